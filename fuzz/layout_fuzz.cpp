@@ -51,7 +51,8 @@ std::string FieldOf(const archive::Slot& slot, int field) {
   const archive::FieldDef& def = slot.fieldDefs[static_cast<size_t>(field)];
   const size_t start = static_cast<size_t>(slot.offsets[static_cast<size_t>(field)]);
   Check(start + static_cast<size_t>(def.width) <= slot.record.size());
-  return archive::FieldText(def, std::string_view(slot.record).substr(start, static_cast<size_t>(def.width)));
+  return archive::FieldText(
+      def, std::string_view(slot.record).substr(start, static_cast<size_t>(def.width)));
 }
 
 }  // namespace
@@ -77,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // decode to all sorts of numbers.
   if (slot.dbf) return 0;  // a dBASE III record's length comes from its header
   slot.record.resize(static_cast<size_t>(slot.recordLength));
-  for (size_t i = 0; i < slot.record.size(); ++i) slot.record[i] = size == 0 ? ' ' : input[i % size];
+  for (size_t i = 0; i < slot.record.size(); ++i)
+    slot.record[i] = size == 0 ? ' ' : input[i % size];
 
   for (int f = 0; f <= slot.FieldCount() + 1 && f <= archive::MaxFields; ++f) {
     try {

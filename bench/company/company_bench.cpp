@@ -68,9 +68,10 @@ int main(int argc, char** argv) {
   std::printf("%-28s %8.2f s\n", "tables and parties", Seconds(t));
 
   const co::JournalSources sources = co::SourcesOf(tables);
-  const co::JournalPeriod periods[] = {{o.year - 1, 10, 12, std::min<long long>(entries / 4, 99999)},
-                                       {o.year, 1, 12, entries},
-                                       {o.year + 1, 1, 1, std::min<long long>(entries / 12, 99999)}};
+  const co::JournalPeriod periods[] = {
+      {o.year - 1, 10, 12, std::min<long long>(entries / 4, 99999)},
+      {o.year, 1, 12, entries},
+      {o.year + 1, 1, 1, std::min<long long>(entries / 12, 99999)}};
   for (const co::JournalPeriod& p : periods) {
     co::Prng rng(p.year);
     co::JournalWriter writer(drive, co::InputsOf(tables), co::YearDigitOf(p.year));
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
   }
   const double total = Seconds(all);
   const double mb = static_cast<double>(FolderBytes(dir)) / 1e6;
-  std::printf("%-28s %8.2f s, %.1f MB on disk (%.1f MB/s)\n", "whole company", total, mb, mb / total);
+  std::printf("%-28s %8.2f s, %.1f MB on disk (%.1f MB/s)\n", "whole company", total, mb,
+              mb / total);
   if (argc <= 2) fs::remove_all(dir);
   return 0;
 }

@@ -48,7 +48,9 @@ using Clock = std::chrono::steady_clock;
 using suite::davuzarebench::CompareWithDrive;
 using suite::davuzarebench::ComputeFloor;
 
-double Seconds(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double Seconds(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 struct Options {
   fs::path cache;
@@ -72,7 +74,9 @@ Options Parse(int argc, char** argv) {
     } else if (a == "--repeat" && i + 1 < argc) {
       o.repeat = std::max(1, std::stoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "usage: davuzare_bench [--cache DIR] [--sizes N,N,...] [--seed S] [--repeat N]\n");
+      std::fprintf(
+          stderr,
+          "usage: davuzare_bench [--cache DIR] [--sizes N,N,...] [--seed S] [--repeat N]\n");
       std::exit(2);
     }
   }
@@ -94,7 +98,8 @@ void EnsureCompany(const fs::path& dir, long entries, unsigned long seed) {
     suite::dos::Drives drives;
     drives.Map('F', dir / "f");
     suite::dos::FileTable files(drives);
-    suite::index::Engine engine([&](std::string_view name, bool create) { return drives.Resolve(name, create); });
+    suite::index::Engine engine(
+        [&](std::string_view name, bool create) { return drives.Resolve(name, create); });
     suite::company::DriveAccess access{drives, files, engine, 'F'};
     suite::company::GeneratorOptions options;
     options.entries = entries;
@@ -144,7 +149,9 @@ int PassChild(const fs::path& dir) {
     rt.block.work_date = "12-31-2003";
     rt.chain.no_chain = true;
     rt.chain.block_path = dir / "block.txt";
-    status = suite::shared::RunFrame(rt, suite::shared::Program::kDavuzare, suite::davuzare::RunDavuzare).status;
+    status =
+        suite::shared::RunFrame(rt, suite::shared::Program::kDavuzare, suite::davuzare::RunDavuzare)
+            .status;
     entries = std::atol(rt.console.screen.RowText(13).substr(34).c_str());
   }
   done = true;
@@ -169,7 +176,8 @@ PassFigures RunPass(const fs::path& self, const fs::path& dir) {
   close(pipefd[1]);
   std::string report;
   char buffer[256];
-  for (ssize_t got; (got = read(pipefd[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(got));
+  for (ssize_t got; (got = read(pipefd[0], buffer, sizeof buffer)) > 0;)
+    report.append(buffer, static_cast<size_t>(got));
   close(pipefd[0]);
   PassFigures f;
   int wstatus = 0;
@@ -195,8 +203,8 @@ int main(int argc, char** argv) {
     root = pattern;
     temporary = true;
   }
-  std::printf("davuzare_bench: seed %lu, best of %d runs, companies in %s\n", options.seed, options.repeat,
-              root.c_str());
+  std::printf("davuzare_bench: seed %lu, best of %d runs, companies in %s\n", options.seed,
+              options.repeat, root.c_str());
 
   bool failed = false;
   double previous_seconds = 0;
@@ -217,23 +225,28 @@ int main(int argc, char** argv) {
     const double floor_seconds = Seconds(floor_start);
     const std::vector<std::string> diffs = CompareWithDrive(floor, dir / "f", "01");
 
-    std::printf("%8ld entries  pass %7.3f s (%6.2f us/entry)  maxrss %7ld KB (peaks: anon %6ld KB, file %7ld KB)  "
-                "floor %6.3f s  x%5.2f",
-                entries, pass.seconds, pass.seconds / static_cast<double>(entries) * 1e6, pass.maxrss_kb,
-                pass.anon_kb, pass.file_kb, floor_seconds, pass.seconds / floor_seconds);
+    std::printf(
+        "%8ld entries  pass %7.3f s (%6.2f us/entry)  maxrss %7ld KB (peaks: anon %6ld KB, file "
+        "%7ld KB)  "
+        "floor %6.3f s  x%5.2f",
+        entries, pass.seconds, pass.seconds / static_cast<double>(entries) * 1e6, pass.maxrss_kb,
+        pass.anon_kb, pass.file_kb, floor_seconds, pass.seconds / floor_seconds);
     std::printf("  (%ld posted)", static_cast<long>(floor.entries_posted));
     if (previous_entries > 0)
       std::printf("  x%.2f time for x%.0f entries", pass.seconds / previous_seconds,
                   static_cast<double>(entries) / static_cast<double>(previous_entries));
     std::printf("\n");
     if (pass.status != 0 || pass.entries_read != floor.entries_read) {
-      std::printf("  the pass ended with status %d after %ld entries (floor: %ld)\n", pass.status, pass.entries_read,
-                  static_cast<long>(floor.entries_read));
+      std::printf("  the pass ended with status %d after %ld entries (floor: %ld)\n", pass.status,
+                  pass.entries_read, static_cast<long>(floor.entries_read));
       failed = true;
     }
-    for (std::size_t i = 0; i < diffs.size() && i < 10; ++i) std::printf("  totals: %s\n", diffs[i].c_str());
-    if (!diffs.empty()) failed = true;
-    else std::printf("  totals agree with the floor\n");
+    for (std::size_t i = 0; i < diffs.size() && i < 10; ++i)
+      std::printf("  totals: %s\n", diffs[i].c_str());
+    if (!diffs.empty())
+      failed = true;
+    else
+      std::printf("  totals agree with the floor\n");
     previous_seconds = pass.seconds;
     previous_entries = entries;
   }

@@ -30,7 +30,8 @@ std::vector<Record> Records(const std::string& bytes) {
   const std::size_t n = bytes.size() / Record::kLength;
   out.reserve(n);
   for (std::size_t i = 0; i < n; ++i)
-    out.push_back(Record::Decode(std::span<const char>(bytes.data() + i * Record::kLength, Record::kLength)));
+    out.push_back(
+        Record::Decode(std::span<const char>(bytes.data() + i * Record::kLength, Record::kLength)));
   return out;
 }
 
@@ -40,11 +41,13 @@ struct LineRun {
   std::int64_t count = 0;
 };
 
-std::vector<LineRun> LineRuns(const std::string& bytes, std::size_t length, std::size_t journal_records) {
+std::vector<LineRun> LineRuns(const std::string& bytes, std::size_t length,
+                              std::size_t journal_records) {
   std::vector<LineRun> runs(journal_records + 1);
   const std::size_t n = bytes.size() / length;
   for (std::size_t i = 0; i < n; ++i) {
-    const auto j = static_cast<std::size_t>(basic::GetSingle(std::span<const char>(bytes.data() + i * length, 4), 0));
+    const auto j = static_cast<std::size_t>(
+        basic::GetSingle(std::span<const char>(bytes.data() + i * length, 4), 0));
     if (j == 0 || j > journal_records) continue;
     if (runs[j].count == 0) runs[j].first = static_cast<std::int64_t>(i);
     ++runs[j].count;
@@ -60,41 +63,50 @@ std::unordered_map<std::string, std::size_t> AccountMap(const std::vector<Record
   return map;
 }
 
-void ClearedGroups(std::size_t n, std::vector<annex::AnnexGroup>& same, std::vector<annex::AnnexGroup>& other) {
+void ClearedGroups(std::size_t n, std::vector<annex::AnnexGroup>& same,
+                   std::vector<annex::AnnexGroup>& other) {
   same.assign(n, annex::AnnexGroup{});
   other.assign(n, annex::AnnexGroup{});
 }
 
 }  // namespace
 
-FloorTotals ComputeFloor(const std::filesystem::path& drive, const std::string& company, char year_digit,
-                         const std::string& yy) {
+FloorTotals ComputeFloor(const std::filesystem::path& drive, const std::string& company,
+                         char year_digit, const std::string& yy) {
   const std::string y(1, year_digit);
   const auto codes = Records<tables::VatCodeRecord>(ReadWhole(drive / "TABIVA.SYS"));
-  const auto customers = Records<annex::CustomerRecord>(ReadWhole(drive / ("CLI" + company + ".DAT")));
-  const auto suppliers = Records<annex::SupplierRecord>(ReadWhole(drive / ("FOR" + company + ".DAT")));
+  const auto customers =
+      Records<annex::CustomerRecord>(ReadWhole(drive / ("CLI" + company + ".DAT")));
+  const auto suppliers =
+      Records<annex::SupplierRecord>(ReadWhole(drive / ("FOR" + company + ".DAT")));
   const std::string journal_bytes = ReadWhole(drive / ("MOV" + y + company + ".DAT"));
   const auto journal = Records<annex::JournalEntry>(journal_bytes);
   const std::string vat_bytes = ReadWhole(drive / ("MVI" + y + company + ".DAT"));
   const std::string account_bytes = ReadWhole(drive / ("MVC" + y + company + ".DAT"));
-  const std::vector<LineRun> vat_runs = LineRuns(vat_bytes, annex::VatLine::kLength, journal.size());
-  const std::vector<LineRun> account_runs = LineRuns(account_bytes, annex::AccountLine::kLength, journal.size());
+  const std::vector<LineRun> vat_runs =
+      LineRuns(vat_bytes, annex::VatLine::kLength, journal.size());
+  const std::vector<LineRun> account_runs =
+      LineRuns(account_bytes, annex::AccountLine::kLength, journal.size());
 
   std::unordered_map<std::string, std::size_t> code_of;
-  for (std::size_t i = 0; i < codes.size(); ++i) code_of.emplace(tables::VatCodeKey(codes[i].vat_code), i);
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    code_of.emplace(tables::VatCodeKey(codes[i].vat_code), i);
   const auto customer_of = AccountMap(customers);
   const auto supplier_of = AccountMap(suppliers);
 
   FloorTotals t;
-  for (const char* stem : {"PROGA", "PROGV", "PROGC"}) t.progressives[stem].assign(codes.size(), annex::VatProgressive{});
+  for (const char* stem : {"PROGA", "PROGV", "PROGC"})
+    t.progressives[stem].assign(codes.size(), annex::VatProgressive{});
   ClearedGroups(customers.size(), t.customer_same, t.customer_other);
   ClearedGroups(suppliers.size(), t.supplier_same, t.supplier_other);
 
   std::vector<std::string> keys(journal.size());
-  for (std::size_t i = 0; i < journal.size(); ++i) keys[i] = basic::DateYymmdd(journal[i].entry_date);
+  for (std::size_t i = 0; i < journal.size(); ++i)
+    keys[i] = basic::DateYymmdd(journal[i].entry_date);
   std::vector<std::size_t> order(journal.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
 
   const std::string start = yy + "0101", end = yy + "1231";
   auto first = std::lower_bound(order.begin(), order.end(), start,
@@ -107,9 +119,12 @@ FloorTotals ComputeFloor(const std::filesystem::path& drive, const std::string& 
     if (keys[i] > end) break;
     const RegisterType type = davuzare::RegisterTypeOf(entry.RegisterType());
     if (type == RegisterType::kNone || entry.IsCancelled()) continue;
-    if (record > static_cast<std::size_t>(annex::kMaxKeyedRecord) || account_runs[record].count == 0) continue;
+    if (record > static_cast<std::size_t>(annex::kMaxKeyedRecord) ||
+        account_runs[record].count == 0)
+      continue;
     const auto line0 = annex::AccountLine::Decode(std::span<const char>(
-        account_bytes.data() + account_runs[record].first * annex::AccountLine::kLength, annex::AccountLine::kLength));
+        account_bytes.data() + account_runs[record].first * annex::AccountLine::kLength,
+        annex::AccountLine::kLength));
     if (!line0.HasAccount()) continue;
     const std::string account = basic::UpperCase(line0.line_account);
     ++t.entries_posted;
@@ -122,15 +137,19 @@ FloorTotals ComputeFloor(const std::filesystem::path& drive, const std::string& 
       if (auto f = map.find(account); f != map.end()) party = f->second;
     }
     if (party && !suppliers_side) consumer = customers[*party].IsFinalConsumer();
-    const bool same_year = basic::RightText(entry.document_date, 2) == basic::RightText(entry.entry_date, 2);
+    const bool same_year =
+        basic::RightText(entry.document_date, 2) == basic::RightText(entry.entry_date, 2);
     const bool negative = entry.CountsNegative();
-    const char* stem = type == RegisterType::kPurchases ? "PROGA" : type == RegisterType::kReceipts ? "PROGC" : "PROGV";
+    const char* stem = type == RegisterType::kPurchases  ? "PROGA"
+                       : type == RegisterType::kReceipts ? "PROGC"
+                                                         : "PROGV";
     auto& progressives = t.progressives[stem];
 
     davuzare::EntryTotals totals;
     for (std::int64_t n = 0; n < vat_runs[record].count; ++n) {
       const auto line = annex::VatLine::Decode(std::span<const char>(
-          vat_bytes.data() + (vat_runs[record].first + n) * annex::VatLine::kLength, annex::VatLine::kLength));
+          vat_bytes.data() + (vat_runs[record].first + n) * annex::VatLine::kLength,
+          annex::VatLine::kLength));
       if (!line.HasVatCode()) continue;
       auto c = code_of.find(tables::VatCodeKey(line.line_vat_code));
       if (c == code_of.end()) continue;
@@ -155,7 +174,8 @@ FloorTotals ComputeFloor(const std::filesystem::path& drive, const std::string& 
   return t;
 }
 
-std::vector<std::string> CompareWithDrive(const FloorTotals& floor, const std::filesystem::path& drive,
+std::vector<std::string> CompareWithDrive(const FloorTotals& floor,
+                                          const std::filesystem::path& drive,
                                           const std::string& company) {
   std::vector<std::string> diffs;
   for (const auto& [stem, expected] : floor.progressives) {
@@ -163,9 +183,11 @@ std::vector<std::string> CompareWithDrive(const FloorTotals& floor, const std::f
     for (std::size_t k = 0; k < expected.size(); ++k) {
       const annex::VatProgressive got = k < found.size() ? found[k] : annex::VatProgressive{};
       if (got.prog_taxable != expected[k].prog_taxable || got.prog_vat != expected[k].prog_vat)
-        diffs.push_back(stem + " record " + std::to_string(k + 1) + ": " + basic::AmountText(got.prog_taxable) +
-                        "/" + basic::AmountText(got.prog_vat) + " instead of " +
-                        basic::AmountText(expected[k].prog_taxable) + "/" + basic::AmountText(expected[k].prog_vat));
+        diffs.push_back(stem + " record " + std::to_string(k + 1) + ": " +
+                        basic::AmountText(got.prog_taxable) + "/" +
+                        basic::AmountText(got.prog_vat) + " instead of " +
+                        basic::AmountText(expected[k].prog_taxable) + "/" +
+                        basic::AmountText(expected[k].prog_vat));
     }
   }
   auto groups = [&](const char* what, const auto& records, const auto& same, const auto& other) {
@@ -183,13 +205,15 @@ std::vector<std::string> CompareWithDrive(const FloorTotals& floor, const std::f
   groups("supplier", Records<annex::SupplierRecord>(ReadWhole(drive / ("FOR" + company + ".DAT"))),
          floor.supplier_same, floor.supplier_other);
 
-  const auto summary = Records<annex::AnnexSummary>(ReadWhole(drive / ("IMPAL" + company + ".SYS")));
+  const auto summary =
+      Records<annex::AnnexSummary>(ReadWhole(drive / ("IMPAL" + company + ".SYS")));
   const davuzare::RunFigures& f = floor.figures;
   if (summary.empty() || summary[0].kind9_count != static_cast<float>(f.kind9_count) ||
       summary[0].kind9_taxable != f.kind9_taxable || summary[0].kind9_vat != f.kind9_vat ||
-      summary[0].kind9_total != f.kind9_taxable + f.kind9_vat || summary[0].consumer_taxable != f.consumer_taxable ||
-      summary[0].consumer_vat != f.consumer_vat || summary[0].subject_taxable != f.subject_taxable ||
-      summary[0].subject_vat != f.subject_vat)
+      summary[0].kind9_total != f.kind9_taxable + f.kind9_vat ||
+      summary[0].consumer_taxable != f.consumer_taxable ||
+      summary[0].consumer_vat != f.consumer_vat ||
+      summary[0].subject_taxable != f.subject_taxable || summary[0].subject_vat != f.subject_vat)
     diffs.push_back("summary record differs");
   return diffs;
 }

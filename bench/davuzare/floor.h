@@ -34,12 +34,13 @@ struct FloorTotals {
 
 // The totals of a pass over 01/01/YY-31/12/YY, all registers, after an
 // initialisation that cleared everything, on the company in `drive`.
-FloorTotals ComputeFloor(const std::filesystem::path& drive, const std::string& company, char year_digit,
-                         const std::string& two_digit_year);
+FloorTotals ComputeFloor(const std::filesystem::path& drive, const std::string& company,
+                         char year_digit, const std::string& two_digit_year);
 
 // The differences between the floor and what the pass left on the drive,
 // one line each (empty when they agree).
-std::vector<std::string> CompareWithDrive(const FloorTotals& floor, const std::filesystem::path& drive,
+std::vector<std::string> CompareWithDrive(const FloorTotals& floor,
+                                          const std::filesystem::path& drive,
                                           const std::string& company);
 
 }  // namespace suite::davuzarebench

@@ -40,9 +40,10 @@ struct Row {
 };
 
 void Print(const Row& r) {
-  std::printf("%-8s %9ld  engine %8.3f s %9.3f us/op   std::map %8.3f s %9.3f us/op   x%6.2f   %s\n",
-              r.name, r.ops, r.engine, r.engine / r.ops * 1e6, r.floor, r.floor / r.ops * 1e6,
-              r.engine / r.floor, r.target);
+  std::printf(
+      "%-8s %9ld  engine %8.3f s %9.3f us/op   std::map %8.3f s %9.3f us/op   x%6.2f   %s\n",
+      r.name, r.ops, r.engine, r.engine / r.ops * 1e6, r.floor, r.floor / r.ops * 1e6,
+      r.engine / r.floor, r.target);
 }
 
 std::string LineKey(int entry) {

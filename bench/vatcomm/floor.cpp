@@ -47,11 +47,12 @@ std::string_view Record(const std::string& file, std::int64_t n, std::size_t len
 void Scan(const std::filesystem::path& drive, const annex::ArchiveInputs& in,
           const vc::ScanParameters& scan, const vc::ScanContext& context,
           const std::unordered_map<std::string, vc::VatCodeFacts>& codes, FloorResult& out) {
-  const std::string journal =
-      ReadWhole(HostFile(drive, annex::DataFileName(annex::Archive::kJournal, in, scan.year_digit)));
-  const std::string lines =
-      ReadWhole(HostFile(drive, annex::DataFileName(annex::Archive::kVatLines, in, scan.year_digit)));
-  const std::int64_t entries = static_cast<std::int64_t>(journal.size()) / annex::JournalEntry::kLength;
+  const std::string journal = ReadWhole(
+      HostFile(drive, annex::DataFileName(annex::Archive::kJournal, in, scan.year_digit)));
+  const std::string lines = ReadWhole(
+      HostFile(drive, annex::DataFileName(annex::Archive::kVatLines, in, scan.year_digit)));
+  const std::int64_t entries =
+      static_cast<std::int64_t>(journal.size()) / annex::JournalEntry::kLength;
   const std::int64_t line_count = static_cast<std::int64_t>(lines.size()) / annex::VatLine::kLength;
 
   // Lines by entry: where each entry's lines start and how many it has.
@@ -61,21 +62,23 @@ void Scan(const std::filesystem::path& drive, const annex::ArchiveInputs& in,
     const auto owner = static_cast<std::int64_t>(
         basic::GetSingle(Record(lines, i + 1, annex::VatLine::kLength), 0));
     if (owner < 1 || owner > entries) continue;
-    if (count[static_cast<std::size_t>(owner)]++ == 0) first[static_cast<std::size_t>(owner)] = static_cast<std::uint32_t>(i);
+    if (count[static_cast<std::size_t>(owner)]++ == 0)
+      first[static_cast<std::size_t>(owner)] = static_cast<std::uint32_t>(i);
   }
 
   const std::string first_key = basic::DateKey(scan.first_date);
   const std::string last_key = basic::DateKey(scan.last_date);
   for (std::int64_t r = 1; r <= entries; ++r) {
     ++out.entries_read;
-    const annex::JournalEntry e = annex::JournalEntry::Decode(Record(journal, r, annex::JournalEntry::kLength));
+    const annex::JournalEntry e =
+        annex::JournalEntry::Decode(Record(journal, r, annex::JournalEntry::kLength));
     const std::string key = basic::DateKey(e.entry_date);
     const vc::EntryFacts facts{
         .kind = e.RegisterType(),
         .activity = vc::ActivityOf(e.register_code),
         .negative = e.CountsNegative(),
-        .deferred_cause =
-            !context.deferred_cause.empty() && vc::TrimmedCause(e.cause_code) == context.deferred_cause,
+        .deferred_cause = !context.deferred_cause.empty() &&
+                          vc::TrimmedCause(e.cause_code) == context.deferred_cause,
         .after_september = key > context.cut_offs.september_30,
         .up_to_january_15 = key <= context.cut_offs.january_15,
     };
@@ -106,7 +109,8 @@ FloorResult ComputeFloor(const std::filesystem::path& drive, const handover::Sha
   const annex::ArchiveInputs in = annex::InputsFrom(block);
   FloorResult out;
 
-  const std::string settings = ReadWhole(HostFile(drive, annex::DataFileName(annex::Archive::kSettings, in)));
+  const std::string settings =
+      ReadWhole(HostFile(drive, annex::DataFileName(annex::Archive::kSettings, in)));
   auto setting = [&](int record) -> std::int16_t {
     const std::size_t at = static_cast<std::size_t>(record - 1) * annex::PointerSetting::kLength;
     return settings.size() >= at + 2 ? basic::GetInt16(settings, at) : std::int16_t{0};
@@ -116,19 +120,22 @@ FloorResult ComputeFloor(const std::filesystem::path& drive, const handover::Sha
 
   const std::string accounts =
       ReadWhole(HostFile(drive, annex::DataFileName(annex::Archive::kBaseAccounts, in)));
-  const std::size_t cause_at =
-      static_cast<std::size_t>(tables::kDeferredInvoiceCauseRecord - 1) * tables::BaseAccountRecord::kLength;
+  const std::size_t cause_at = static_cast<std::size_t>(tables::kDeferredInvoiceCauseRecord - 1) *
+                               tables::BaseAccountRecord::kLength;
   const std::string cause = accounts.size() >= cause_at + tables::BaseAccountRecord::kLength
                                 ? vc::TrimmedCause(std::string_view(accounts).substr(cause_at, 10))
                                 : std::string();
 
   // The first record of each code, as an exact search finds it.
-  const std::string table = ReadWhole(HostFile(drive, annex::DataFileName(annex::Archive::kVatCodes, in)));
+  const std::string table =
+      ReadWhole(HostFile(drive, annex::DataFileName(annex::Archive::kVatCodes, in)));
   std::unordered_map<std::string, vc::VatCodeFacts> codes;
-  for (std::size_t at = 0; at + tables::VatCodeRecord::kLength <= table.size(); at += tables::VatCodeRecord::kLength) {
-    const tables::VatCodeRecord r =
-        tables::VatCodeRecord::Decode(std::string_view(table).substr(at, tables::VatCodeRecord::kLength));
-    codes.emplace(tables::VatCodeKey(r.vat_code), vc::VatCodeFacts{r.annex_kind, r.special_regime, r.non_deductible_pct});
+  for (std::size_t at = 0; at + tables::VatCodeRecord::kLength <= table.size();
+       at += tables::VatCodeRecord::kLength) {
+    const tables::VatCodeRecord r = tables::VatCodeRecord::Decode(
+        std::string_view(table).substr(at, tables::VatCodeRecord::kLength));
+    codes.emplace(tables::VatCodeKey(r.vat_code),
+                  vc::VatCodeFacts{r.annex_kind, r.special_regime, r.non_deductible_pct});
   }
 
   const vc::ScanContext context{cause, vc::CutOffsFor(block.work_date), nullptr};
@@ -138,7 +145,8 @@ FloorResult ComputeFloor(const std::filesystem::path& drive, const handover::Sha
   const std::string unit = block.Currency(1).rounding;
   if (regime == vc::kRegimeFlatRate) {
     const std::string flat = ReadWhole(drive / ("DFORF" + block.company_code + ".SYS"));
-    const double rate = flat.size() >= 4 ? basic::TextValue(basic::SingleText(basic::GetSingle(flat, 0))) : 0.0;
+    const double rate =
+        flat.size() >= 4 ? basic::TextValue(basic::SingleText(basic::GetSingle(flat, 0))) : 0.0;
     vc::ApplyFlatRate(out.totals, rate, unit);
   }
   vc::ApplyProRata(out.totals, pro_rata, false, vc::ActivityRates{}, unit);

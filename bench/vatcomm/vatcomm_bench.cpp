@@ -11,8 +11,8 @@
 // (`--measure engine|floor DIR`), so its memory figures are its own: the
 // best of N runs in seconds, the peak resident size (VmHWM, which counts
 // the index files' mapped pages too) and the anonymous memory in use when
-// the computation ends (RssAnon, the heap and the caches). The engine's totals must equal the floor's, or
-// the benchmark fails.
+// the computation ends (RssAnon, the heap and the caches). The engine's totals must equal the
+// floor's, or the benchmark fails.
 //
 // Targets on the reference machine: one million entries in under 5 s,
 // within 10 times the floor, time linear in the entries, memory flat.
@@ -125,14 +125,17 @@ Figures Spawn(const std::string& what, const fs::path& dir, int repeat) {
   posix_spawn_file_actions_addclose(&actions, pipe_fd[0]);
   const std::string self = fs::read_symlink("/proc/self/exe").string();
   const std::string dir_text = dir.string(), repeat_text = std::to_string(repeat);
-  const char* argv[] = {self.c_str(), "--measure", what.c_str(), dir_text.c_str(), repeat_text.c_str(), nullptr};
+  const char* argv[] = {self.c_str(),     "--measure",         what.c_str(),
+                        dir_text.c_str(), repeat_text.c_str(), nullptr};
   pid_t pid = 0;
-  if (posix_spawn(&pid, self.c_str(), &actions, nullptr, const_cast<char**>(argv), environ) != 0) std::exit(1);
+  if (posix_spawn(&pid, self.c_str(), &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+    std::exit(1);
   posix_spawn_file_actions_destroy(&actions);
   close(pipe_fd[1]);
   std::string out;
   char buffer[4096];
-  for (ssize_t got; (got = read(pipe_fd[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = read(pipe_fd[0], buffer, sizeof buffer)) > 0;)
+    out.append(buffer, static_cast<std::size_t>(got));
   close(pipe_fd[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -140,7 +143,8 @@ Figures Spawn(const std::string& what, const fs::path& dir, int repeat) {
   std::istringstream in(out);
   if (!(in >> f.best >> f.first >> f.entries >> f.lines >> f.hwm_kb >> f.anon_kb >> f.totals) ||
       !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "vatcomm_bench: the %s measurement failed: %s\n", what.c_str(), out.c_str());
+    std::fprintf(stderr, "vatcomm_bench: the %s measurement failed: %s\n", what.c_str(),
+                 out.c_str());
     std::exit(1);
   }
   return f;
@@ -184,7 +188,8 @@ int main(int argc, char** argv) {
     if (args[i] == "--sizes") {
       sizes.clear();
       std::istringstream in(value);
-      for (std::string part; std::getline(in, part, ',');) sizes.push_back(std::atoll(part.c_str()));
+      for (std::string part; std::getline(in, part, ',');)
+        sizes.push_back(std::atoll(part.c_str()));
     } else if (args[i] == "--seed") {
       seed = std::strtoull(value.c_str(), nullptr, 10);
     } else if (args[i] == "--dir") {
@@ -193,12 +198,14 @@ int main(int argc, char** argv) {
     } else if (args[i] == "--repeat") {
       repeat = std::atoi(value.c_str());
     } else {
-      std::fprintf(stderr, "usage: vatcomm_bench [--sizes N,N] [--seed S] [--dir DIR] [--repeat N]\n");
+      std::fprintf(stderr,
+                   "usage: vatcomm_bench [--sizes N,N] [--seed S] [--dir DIR] [--repeat N]\n");
       return 2;
     }
   }
 
-  std::printf("vatcomm_bench: seed %llu, best of %d runs\n", static_cast<unsigned long long>(seed), repeat);
+  std::printf("vatcomm_bench: seed %llu, best of %d runs\n", static_cast<unsigned long long>(seed),
+              repeat);
   bool equal = true;
   for (const std::int64_t n : sizes) {
     const fs::path dir = root / std::to_string(n);
@@ -209,12 +216,14 @@ int main(int argc, char** argv) {
     equal = equal && same;
     std::printf(
         "%8lld entries (%lld read, %lld lines): engine %7.3f s (first %7.3f) %6.3f us/entry, "
-        "peak %4ld MB, heap %4ld MB | floor %6.3f s, peak %4ld MB, heap %4ld MB | x%5.1f | totals %s\n",
+        "peak %4ld MB, heap %4ld MB | floor %6.3f s, peak %4ld MB, heap %4ld MB | x%5.1f | totals "
+        "%s\n",
         static_cast<long long>(n), engine.entries, engine.lines, engine.best, engine.first,
         engine.best / static_cast<double>(engine.entries) * 1e6, engine.hwm_kb / 1024,
-        engine.anon_kb / 1024, floor.best, floor.hwm_kb / 1024, floor.anon_kb / 1024, engine.best / floor.best,
-        same ? "equal" : "DIFFER");
-    if (!same) std::printf("  engine %s\n  floor  %s\n", engine.totals.c_str(), floor.totals.c_str());
+        engine.anon_kb / 1024, floor.best, floor.hwm_kb / 1024, floor.anon_kb / 1024,
+        engine.best / floor.best, same ? "equal" : "DIFFER");
+    if (!same)
+      std::printf("  engine %s\n  floor  %s\n", engine.totals.c_str(), floor.totals.c_str());
   }
   if (own_root) fs::remove_all(root);
   return equal ? 0 : 1;

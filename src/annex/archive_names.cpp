@@ -22,24 +22,42 @@ struct ArchiveEntry {
 
 ArchiveEntry EntryOf(Archive archive) {
   switch (archive) {
-    case Archive::kJournal: return {"MOV", Naming::kYearAndCompany, ".DAT", true};
-    case Archive::kVatLines: return {"MVI", Naming::kYearAndCompany, ".DAT", true};
-    case Archive::kAccountLines: return {"MVC", Naming::kYearAndCompany, ".DAT", true};
-    case Archive::kChart: return {"PDC", Naming::kCompany, ".DAT", true};
-    case Archive::kCustomers: return {"CLI", Naming::kCompany, ".DAT", true};
-    case Archive::kSuppliers: return {"FOR", Naming::kCompany, ".DAT", true};
-    case Archive::kCustomerAnnexIndex: return {"ALLC", Naming::kCompany, "", true};
-    case Archive::kSupplierAnnexIndex: return {"ALLF", Naming::kCompany, "", true};
-    case Archive::kPurchaseProgressives: return {"PROGA", Naming::kCompany, ".SYS", false};
-    case Archive::kSalesProgressives: return {"PROGV", Naming::kCompany, ".SYS", false};
-    case Archive::kReceiptProgressives: return {"PROGC", Naming::kCompany, ".SYS", false};
-    case Archive::kOtherProgressives: return {"PROGS", Naming::kCompany, ".SYS", false};
-    case Archive::kAnnexSummary: return {"IMPAL", Naming::kCompany, ".SYS", false};
-    case Archive::kSettings: return {"POINT", Naming::kCompany, ".SYS", false};
-    case Archive::kVatCodes: return {"TABIVA", Naming::kFixed, ".SYS", true};
-    case Archive::kBaseAccounts: return {tables::kBaseAccountsPrefix, Naming::kCompanyFile, ".SYS", false};
-    case Archive::kCounterEntries: return {"TCPAR", Naming::kCompany, ".SYS", true};
-    case Archive::kCommunication: return {"IVAAN", Naming::kCompany, ".DAT", false};
+    case Archive::kJournal:
+      return {"MOV", Naming::kYearAndCompany, ".DAT", true};
+    case Archive::kVatLines:
+      return {"MVI", Naming::kYearAndCompany, ".DAT", true};
+    case Archive::kAccountLines:
+      return {"MVC", Naming::kYearAndCompany, ".DAT", true};
+    case Archive::kChart:
+      return {"PDC", Naming::kCompany, ".DAT", true};
+    case Archive::kCustomers:
+      return {"CLI", Naming::kCompany, ".DAT", true};
+    case Archive::kSuppliers:
+      return {"FOR", Naming::kCompany, ".DAT", true};
+    case Archive::kCustomerAnnexIndex:
+      return {"ALLC", Naming::kCompany, "", true};
+    case Archive::kSupplierAnnexIndex:
+      return {"ALLF", Naming::kCompany, "", true};
+    case Archive::kPurchaseProgressives:
+      return {"PROGA", Naming::kCompany, ".SYS", false};
+    case Archive::kSalesProgressives:
+      return {"PROGV", Naming::kCompany, ".SYS", false};
+    case Archive::kReceiptProgressives:
+      return {"PROGC", Naming::kCompany, ".SYS", false};
+    case Archive::kOtherProgressives:
+      return {"PROGS", Naming::kCompany, ".SYS", false};
+    case Archive::kAnnexSummary:
+      return {"IMPAL", Naming::kCompany, ".SYS", false};
+    case Archive::kSettings:
+      return {"POINT", Naming::kCompany, ".SYS", false};
+    case Archive::kVatCodes:
+      return {"TABIVA", Naming::kFixed, ".SYS", true};
+    case Archive::kBaseAccounts:
+      return {tables::kBaseAccountsPrefix, Naming::kCompanyFile, ".SYS", false};
+    case Archive::kCounterEntries:
+      return {"TCPAR", Naming::kCompany, ".SYS", true};
+    case Archive::kCommunication:
+      return {"IVAAN", Naming::kCompany, ".DAT", false};
   }
   Raise(kIllegalFunction, "unknown archive");
 }
@@ -48,10 +66,14 @@ ArchiveEntry EntryOf(Archive archive) {
 std::string BaseName(const ArchiveEntry& e, const ArchiveInputs& in, char year_digit) {
   std::string name = in.data_drive + ":";
   switch (e.naming) {
-    case Naming::kYearAndCompany: return name + std::string(e.stem) + year_digit + in.company_code;
-    case Naming::kCompany: return name + std::string(e.stem) + in.company_code;
-    case Naming::kFixed: return name + std::string(e.stem);
-    case Naming::kCompanyFile: return name + tables::CompanyFileName(e.stem, in.company_code);
+    case Naming::kYearAndCompany:
+      return name + std::string(e.stem) + year_digit + in.company_code;
+    case Naming::kCompany:
+      return name + std::string(e.stem) + in.company_code;
+    case Naming::kFixed:
+      return name + std::string(e.stem);
+    case Naming::kCompanyFile:
+      return name + tables::CompanyFileName(e.stem, in.company_code);
   }
   Raise(kIllegalFunction, "unknown naming");
 }
@@ -65,18 +87,21 @@ char YearDigit(std::string_view work_date) {
 
 std::string DataFileName(Archive archive, const ArchiveInputs& in) {
   const ArchiveEntry e = EntryOf(archive);
-  return DataFileName(archive, in, e.naming == Naming::kYearAndCompany ? YearDigit(in.work_date) : ' ');
+  return DataFileName(archive, in,
+                      e.naming == Naming::kYearAndCompany ? YearDigit(in.work_date) : ' ');
 }
 
 std::string DataFileName(Archive archive, const ArchiveInputs& in, char year_digit) {
   const ArchiveEntry e = EntryOf(archive);
-  if (e.extension.empty()) Raise(kIllegalFunction, std::string(e.stem) + " is an index without data file");
+  if (e.extension.empty())
+    Raise(kIllegalFunction, std::string(e.stem) + " is an index without data file");
   return BaseName(e, in, year_digit) + std::string(e.extension);
 }
 
 std::string IndexName(Archive archive, const ArchiveInputs& in) {
   const ArchiveEntry e = EntryOf(archive);
-  return IndexName(archive, in, e.naming == Naming::kYearAndCompany ? YearDigit(in.work_date) : ' ');
+  return IndexName(archive, in,
+                   e.naming == Naming::kYearAndCompany ? YearDigit(in.work_date) : ' ');
 }
 
 std::string IndexName(Archive archive, const ArchiveInputs& in, char year_digit) {

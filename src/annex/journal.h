@@ -49,13 +49,13 @@ struct JournalEntry {
   static constexpr std::size_t kDocumentDateAt = 51;
   static constexpr std::size_t kCancelMarkAt = 65;
 
-  std::string entry_date;     // 8
-  std::string cause_code;     // 2
-  std::string entry_text;     // 30
+  std::string entry_date;  // 8
+  std::string cause_code;  // 2
+  std::string entry_text;  // 30
   char entry_sign = ' ';
-  std::string register_code;  // 2
-  std::string document_date;  // 8
-  std::string cancel_mark;    // 4
+  std::string register_code;           // 2
+  std::string document_date;           // 8
+  std::string cancel_mark;             // 4
   std::array<char, kLength> stored{};  // the record as decoded
 
   static JournalEntry Decode(std::span<const char> record);

@@ -24,7 +24,8 @@ bool FirstAboveBlank(std::string_view text) {
 
 std::string LineKey(std::int64_t journal_record, int line_number) {
   if (journal_record < 1 || journal_record > kMaxKeyedRecord)
-    Raise(kIllegalFunction, "journal record " + std::to_string(journal_record) + " cannot be keyed");
+    Raise(kIllegalFunction,
+          "journal record " + std::to_string(journal_record) + " cannot be keyed");
   if (line_number < 0 || line_number > kMaxKeyedLine)
     Raise(kIllegalFunction, "line " + std::to_string(line_number) + " cannot be keyed");
   return RightAligned(journal_record, 5) + RightAligned(line_number, 3);

@@ -74,7 +74,7 @@ struct AccountLine {
 
   static constexpr std::size_t kLineAccountAt = 4;
 
-  std::string line_account;  // 10
+  std::string line_account;            // 10
   std::array<char, kLength> stored{};  // the record as decoded
 
   static AccountLine Decode(std::span<const char> record);

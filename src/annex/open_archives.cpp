@@ -18,16 +18,18 @@ using U = IndexUse;
 
 // In the order of enum Archive, so that OpeningOf is an index.
 constexpr std::array<ArchiveOpening, 18> kArchives = {{
-    {A::kJournal, "MOV", true, ".DAT", JournalEntry::kLength, kJournalChannel, kJournalChannel, 6, U::kOpen},
-    {A::kVatLines, "MVI", true, ".DAT", VatLine::kLength, kVatLinesChannel, kVatLinesChannel, kLineKeyLength,
-     U::kCreateWhenEmpty},
-    {A::kAccountLines, "MVC", true, ".DAT", AccountLine::kLength, kAccountLinesChannel, kAccountLinesChannel,
+    {A::kJournal, "MOV", true, ".DAT", JournalEntry::kLength, kJournalChannel, kJournalChannel, 6,
+     U::kOpen},
+    {A::kVatLines, "MVI", true, ".DAT", VatLine::kLength, kVatLinesChannel, kVatLinesChannel,
      kLineKeyLength, U::kCreateWhenEmpty},
-    {A::kChart, "PDC", false, ".DAT", AccountRecord::kLength, kChartChannel, kChartChannel, 10, U::kOpen},
-    {A::kCustomers, "CLI", false, ".DAT", CustomerRecord::kLength, kCustomersChannel, kCustomersChannel,
-     kPartyKeyLength, U::kCreateWhenEmpty},
-    {A::kSuppliers, "FOR", false, ".DAT", SupplierRecord::kLength, kSuppliersChannel, kSuppliersChannel,
-     kPartyKeyLength, U::kCreateWhenEmpty},
+    {A::kAccountLines, "MVC", true, ".DAT", AccountLine::kLength, kAccountLinesChannel,
+     kAccountLinesChannel, kLineKeyLength, U::kCreateWhenEmpty},
+    {A::kChart, "PDC", false, ".DAT", AccountRecord::kLength, kChartChannel, kChartChannel, 10,
+     U::kOpen},
+    {A::kCustomers, "CLI", false, ".DAT", CustomerRecord::kLength, kCustomersChannel,
+     kCustomersChannel, kPartyKeyLength, U::kCreateWhenEmpty},
+    {A::kSuppliers, "FOR", false, ".DAT", SupplierRecord::kLength, kSuppliersChannel,
+     kSuppliersChannel, kPartyKeyLength, U::kCreateWhenEmpty},
     {A::kCustomerAnnexIndex, "ALLC", false, "", 0, 0, kCustomerAnnexChannel, kAnnexKeyLength,
      U::kCreateAlways},
     {A::kSupplierAnnexIndex, "ALLF", false, "", 0, 0, kSupplierAnnexChannel, kAnnexKeyLength,
@@ -40,11 +42,12 @@ constexpr std::array<ArchiveOpening, 18> kArchives = {{
     {A::kSettings, "POINT", false, ".SYS", PointerSetting::kLength, 15, 0, 0, U::kNone},
     {A::kVatCodes, "TABIVA", false, ".SYS", tables::VatCodeRecord::kLength, kVatCodesChannel,
      kVatCodesChannel, tables::kVatCodeKeyLength, U::kOpen},
-    {A::kBaseAccounts, tables::kBaseAccountsPrefix, false, ".SYS", tables::BaseAccountRecord::kLength, 16, 0,
+    {A::kBaseAccounts, tables::kBaseAccountsPrefix, false, ".SYS",
+     tables::BaseAccountRecord::kLength, 16, 0, 0, U::kNone},
+    {A::kCounterEntries, "TCPAR", false, ".SYS", tables::CounterEntryRecord::kLength, 17, 17, 2,
+     U::kOpen},
+    {A::kCommunication, "IVAAN", false, ".DAT", communication::CommunicationRecord::kLength, 18, 0,
      0, U::kNone},
-    {A::kCounterEntries, "TCPAR", false, ".SYS", tables::CounterEntryRecord::kLength, 17, 17, 2, U::kOpen},
-    {A::kCommunication, "IVAAN", false, ".DAT", communication::CommunicationRecord::kLength, 18, 0, 0,
-     U::kNone},
 }};
 
 constexpr bool InEnumOrder() {
@@ -69,15 +72,17 @@ const ArchiveOpening& OpeningOf(Archive archive) {
   return kArchives[i];
 }
 
-OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInputs& in, OpenChoice choice) {
+OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInputs& in,
+                          OpenChoice choice) {
   const ArchiveOpening& how = OpeningOf(archive);
-  const char year = how.yearly ? (choice.year_digit != 0 ? choice.year_digit : YearDigit(in.work_date)) : ' ';
+  const char year =
+      how.yearly ? (choice.year_digit != 0 ? choice.year_digit : YearDigit(in.work_date)) : ' ';
   OpenedArchive opened;
 
   if (how.index == IndexUse::kCreateAlways) {
     opened.index_status =
-        Send(rt, "C\\" + IndexName(archive, in, year) + "\\" + std::to_string(how.key_length) + "\\1\\A\\" +
-                     std::to_string(how.channel));
+        Send(rt, "C\\" + IndexName(archive, in, year) + "\\" + std::to_string(how.key_length) +
+                     "\\1\\A\\" + std::to_string(how.channel));
     return opened;
   }
 

@@ -69,7 +69,8 @@ void CustomerRecord::Encode(std::span<char> record) const {
 }
 
 bool CustomerRecord::IsFinalConsumer() const {
-  return WithoutTrailingBlanks(fiscal_code).size() == 16 && WithoutTrailingBlanks(vat_number).empty();
+  return WithoutTrailingBlanks(fiscal_code).size() == 16 &&
+         WithoutTrailingBlanks(vat_number).empty();
 }
 
 SupplierRecord SupplierRecord::Decode(std::span<const char> record) {

@@ -55,11 +55,11 @@ namespace suite::annex {
 
 // Display widths, field by field, as the annex program lists them.
 inline constexpr std::array<int, 36> kCustomerFieldWidths = {
-    30, 30, 10, 30, 30, 5, 2, 25, 16, 11, 1,  1,  30, 2,  1,  6,  1,  1,
-    5,  5,  5,  5,  1,  5, 16, 16, 16, 16, 16, 5,  16, 16, 16, 16, 16, 4};
-inline constexpr std::array<int, 28> kSupplierFieldWidths = {
-    30, 30, 10, 30, 30, 5,  2,  25, 16, 11, 1,  1,  30, 2,
-    5,  5,  16, 16, 16, 16, 16, 5,  16, 16, 16, 16, 16, 4};
+    30, 30, 10, 30, 30, 5, 2,  25, 16, 11, 1,  1, 30, 2,  1,  6,  1,  1,
+    5,  5,  5,  5,  1,  5, 16, 16, 16, 16, 16, 5, 16, 16, 16, 16, 16, 4};
+inline constexpr std::array<int, 28> kSupplierFieldWidths = {30, 30, 10, 30, 30, 5,  2,  25, 16, 11,
+                                                             1,  1,  30, 2,  5,  5,  16, 16, 16, 16,
+                                                             16, 5,  16, 16, 16, 16, 16, 4};
 
 // Field numbers (from 1) of the numeric fields and their stored widths.
 inline constexpr std::array<int, 5> kCustomerSingleFields = {16, 19, 20, 24, 30};
@@ -84,7 +84,8 @@ constexpr std::array<int, N> StoredWidths(const std::array<int, N>& display,
 template <std::size_t N>
 constexpr std::size_t FieldOffset(const std::array<int, N>& stored, int number) {
   std::size_t offset = 0;
-  for (int i = 0; i + 1 < number; ++i) offset += static_cast<std::size_t>(stored[static_cast<std::size_t>(i)]);
+  for (int i = 0; i + 1 < number; ++i)
+    offset += static_cast<std::size_t>(stored[static_cast<std::size_t>(i)]);
   return offset;
 }
 
@@ -96,11 +97,11 @@ inline constexpr auto kSupplierStoredWidths =
 // Where the fields the VAT programs use lie, for one kind of party.
 struct PartyLayout {
   std::size_t length;
-  std::size_t party_account;    // field 3, 10 characters
-  std::size_t fiscal_code;      // field 9, 16 characters
-  std::size_t vat_number;       // field 10, 11 characters
-  std::size_t same_year_group;  // 44 bytes
-  std::size_t other_year_group; // 44 bytes
+  std::size_t party_account;     // field 3, 10 characters
+  std::size_t fiscal_code;       // field 9, 16 characters
+  std::size_t vat_number;        // field 10, 11 characters
+  std::size_t same_year_group;   // 44 bytes
+  std::size_t other_year_group;  // 44 bytes
 };
 
 inline constexpr PartyLayout kCustomerLayout = {
@@ -115,12 +116,12 @@ inline constexpr PartyLayout kSupplierLayout = {
 struct AnnexGroup {
   static constexpr int kLength = 44;
 
-  basic::Amount taxable;       // AnnexTaxable
-  basic::Amount vat;           // AnnexVat
-  basic::Amount exempt;        // AnnexExempt
-  basic::Amount non_taxable;   // AnnexNonTaxable
-  basic::Amount doc_total;     // AnnexDocTotal
-  float doc_count = 0.0f;      // AnnexDocCount
+  basic::Amount taxable;      // AnnexTaxable
+  basic::Amount vat;          // AnnexVat
+  basic::Amount exempt;       // AnnexExempt
+  basic::Amount non_taxable;  // AnnexNonTaxable
+  basic::Amount doc_total;    // AnnexDocTotal
+  float doc_count = 0.0f;     // AnnexDocCount
 
   bool operator==(const AnnexGroup&) const = default;
 };

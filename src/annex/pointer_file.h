@@ -21,7 +21,7 @@ namespace suite::annex {
 inline constexpr int kRegimeCodeRecord = 1;
 inline constexpr int kProRataSettingRecord = 14;
 
-inline constexpr std::int16_t kProRataNone = 0;               // the rule does not apply
+inline constexpr std::int16_t kProRataNone = 0;                 // the rule does not apply
 inline constexpr std::int16_t kProRataNothingDeductible = 999;  // computed pro-rata was 0
 
 struct PointerSetting {

@@ -56,10 +56,10 @@
 
 namespace suite::communication {
 
-inline constexpr std::array<int, 31> kFieldWidths = {
-    4, 1, 1, 1, 16, 11, 2,                          // 1-7
-    8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8,       // 8-21
-    1, 1, 1, 8, 1, 2, 1, 8, 8, 21};                 // 22-31
+inline constexpr std::array<int, 31> kFieldWidths = {4, 1, 1, 1, 16, 11, 2,  // 1-7
+                                                     8, 8, 8, 8, 8,  8,  8, 8, 8, 8,
+                                                     8, 8, 8, 8,                        // 8-21
+                                                     1, 1, 1, 8, 1,  2,  1, 8, 8, 21};  // 22-31
 
 constexpr int SumOfWidths() {
   int sum = 0;
@@ -86,17 +86,17 @@ enum class Total : int {
 };
 
 inline constexpr std::array<Total, 14> kTotals = {
-    Total::kActiveTotal,       Total::kActiveNonTaxable, Total::kActiveExempt,
-    Total::kActiveIntraEu,     Total::kPassiveTotal,     Total::kPassiveNonTaxable,
-    Total::kPassiveExempt,     Total::kPassiveIntraEu,   Total::kGoldSilverTaxable,
-    Total::kGoldSilverVat,     Total::kVatDue,           Total::kVatDeducted,
-    Total::kScrapTaxable,      Total::kScrapVat};
+    Total::kActiveTotal,   Total::kActiveNonTaxable, Total::kActiveExempt,
+    Total::kActiveIntraEu, Total::kPassiveTotal,     Total::kPassiveNonTaxable,
+    Total::kPassiveExempt, Total::kPassiveIntraEu,   Total::kGoldSilverTaxable,
+    Total::kGoldSilverVat, Total::kVatDue,           Total::kVatDeducted,
+    Total::kScrapTaxable,  Total::kScrapVat};
 
 struct CommunicationRecord {
   static constexpr int kLength = 200;
   static constexpr int kFieldCount = 31;
   static constexpr int kYearField = 1;
-  static constexpr int kDateField = 25;         // text, although 8 bytes wide
+  static constexpr int kDateField = 25;  // text, although 8 bytes wide
   static constexpr int kTransmittedField = 28;
 
   std::array<char, kLength> bytes{};

@@ -14,35 +14,35 @@ namespace suite {
 
 // The closed set of error numbers the run time and the programs raise.
 enum ErrorNumber : int {
-  kIllegalFunction = 5,   // illegal function call (bad argument)
-  kOverflow = 6,          // overflow: a number outside its type's range
-  kOutOfMemory = 7,       // out of memory
-  kSubscriptRange = 9,    // subscript out of range
-  kDivisionByZero = 11,   // division by zero
-  kOutOfStringSpace = 14, // out of string space
-  kDeviceTimeout = 24,    // device timeout (printer off)
-  kDeviceFault = 25,      // device fault
-  kOutOfPaper = 27,       // out of paper
-  kInternalError = 51,    // internal error of the run time
-  kBadFileNumber = 52,    // file number not open or out of range
-  kFileNotFound = 53,     // file, or program to start, not found
-  kBadFileMode = 54,      // operation not allowed in the file's mode
-  kFileAlreadyOpen = 55,  // opening a file number that is already open
-  kDeviceIoError = 57,    // device input/output error
-  kDiskFull = 61,         // disk full
-  kInputPastEnd = 62,     // input past end of file
-  kBadRecordNumber = 63,  // record number below 1 or too large
-  kBadFileName = 64,      // bad file name (also: a name leaving its drive)
-  kTooManyFiles = 67,     // too many files open
-  kDeviceUnavailable = 68,// device unavailable
-  kPermissionDenied = 70, // permission denied: file or record locked
-  kDiskNotReady = 71,     // disk not ready (unmapped drive)
-  kDiskMediaError = 72,   // disk media error
-  kPathAccessError = 75,  // path/file access error
-  kPathNotFound = 76,     // path not found
-  kTableCodeMissing = 97, // program's own: a code missing from a table
-  kIndexFailure = 98,     // program's own: index rebuild failed
-  kAccountMissing = 99,   // program's own: an account missing
+  kIllegalFunction = 5,     // illegal function call (bad argument)
+  kOverflow = 6,            // overflow: a number outside its type's range
+  kOutOfMemory = 7,         // out of memory
+  kSubscriptRange = 9,      // subscript out of range
+  kDivisionByZero = 11,     // division by zero
+  kOutOfStringSpace = 14,   // out of string space
+  kDeviceTimeout = 24,      // device timeout (printer off)
+  kDeviceFault = 25,        // device fault
+  kOutOfPaper = 27,         // out of paper
+  kInternalError = 51,      // internal error of the run time
+  kBadFileNumber = 52,      // file number not open or out of range
+  kFileNotFound = 53,       // file, or program to start, not found
+  kBadFileMode = 54,        // operation not allowed in the file's mode
+  kFileAlreadyOpen = 55,    // opening a file number that is already open
+  kDeviceIoError = 57,      // device input/output error
+  kDiskFull = 61,           // disk full
+  kInputPastEnd = 62,       // input past end of file
+  kBadRecordNumber = 63,    // record number below 1 or too large
+  kBadFileName = 64,        // bad file name (also: a name leaving its drive)
+  kTooManyFiles = 67,       // too many files open
+  kDeviceUnavailable = 68,  // device unavailable
+  kPermissionDenied = 70,   // permission denied: file or record locked
+  kDiskNotReady = 71,       // disk not ready (unmapped drive)
+  kDiskMediaError = 72,     // disk media error
+  kPathAccessError = 75,    // path/file access error
+  kPathNotFound = 76,       // path not found
+  kTableCodeMissing = 97,   // program's own: a code missing from a table
+  kIndexFailure = 98,       // program's own: index rebuild failed
+  kAccountMissing = 99,     // program's own: an account missing
 };
 
 class RuntimeError : public std::runtime_error {

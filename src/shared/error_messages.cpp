@@ -10,8 +10,8 @@ namespace {
 
 struct Entry {
   int number;
-  const char* text;                // nullptr: no text of its own here
-  bool with_index_text = false;    // followed by IndexErrorText
+  const char* text;              // nullptr: no text of its own here
+  bool with_index_text = false;  // followed by IndexErrorText
 };
 
 constexpr Entry kFullTable[] = {
@@ -51,7 +51,8 @@ constexpr Entry kDavuzareChanges[] = {
     {99, "Sottoconto Cli/For non Trovato"},
 };
 
-constexpr Entry kClosingChanges[] = {  // VATCLOSE and VATCOMM
+constexpr Entry kClosingChanges[] = {
+    // VATCLOSE and VATCOMM
     {24, "Stampante Spenta o senza Carta"},
     {25, "Stampante Spenta o senza Carta"},
     {19, nullptr},

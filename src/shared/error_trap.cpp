@@ -12,7 +12,7 @@
 namespace suite::shared {
 namespace {
 
-constexpr int kInnerWidth = 38;           // the message is centred in these
+constexpr int kInnerWidth = 38;            // the message is centred in these
 constexpr int kTextColumn = kBoxLeft + 1;  // first column inside the frame
 constexpr double kDaySeconds = 86400.0;
 
@@ -84,7 +84,8 @@ std::string ErrorBox(core::Runtime& rt, Program program, int number, bool may_sk
     PrintInside(rt, kBoxTop + 2, 33, "Non Disponibile");
   } else {
     const std::string message = ErrorMessage(program, number, index_text);
-    PrintInside(rt, kBoxTop + 1, kTextColumn, CentringBlanks(kInnerWidth, message.size()) + message);
+    PrintInside(rt, kBoxTop + 1, kTextColumn,
+                CentringBlanks(kInnerWidth, message.size()) + message);
   }
 
   input::SetTextColour(console, Colour(rt, handover::kPromptColour));

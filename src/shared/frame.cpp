@@ -77,7 +77,8 @@ std::vector<std::string> HeaderItems(std::string_view data) {
   std::size_t begin = 0;
   for (;;) {
     const std::size_t comma = data.find(',', begin);
-    items.push_back(Trimmed(data.substr(begin, comma == std::string_view::npos ? data.npos : comma - begin)));
+    items.push_back(
+        Trimmed(data.substr(begin, comma == std::string_view::npos ? data.npos : comma - begin)));
     if (comma == std::string_view::npos) return items;
     begin = comma + 1;
   }
@@ -108,7 +109,8 @@ void ProgramStart(core::Runtime& rt, Program program) {
     // 6. The header list, then the colours.
     const std::vector<std::string> items = HeaderItems(HeaderData(program));
     const int count = std::min<int>(HeaderCount(program), static_cast<int>(items.size()) - 1);
-    for (int i = 0; i < count; ++i) rt.block.header_texts[static_cast<std::size_t>(i)] = items[static_cast<std::size_t>(i) + 1];
+    for (int i = 0; i < count; ++i)
+      rt.block.header_texts[static_cast<std::size_t>(i)] = items[static_cast<std::size_t>(i) + 1];
     input::SetTextColour(rt.console, Colour(rt, handover::kNormalColour));
     input::SetBackColour(rt.console, Colour(rt, handover::kStartBackColour));
     input::ConsoleRefresh(rt.console);
@@ -129,7 +131,8 @@ void DrawTitleBar(core::Runtime& rt, Program program, std::string_view title) {
                       program == Program::kVatComm;
   rt.console.screen.Clear();
   input::SetTextColour(rt.console, Colour(rt, handover::kTitleColour));
-  input::DrawTitle(rt.console, title, Colour(rt, window ? handover::kWindowColour : handover::kTitleColour));
+  input::DrawTitle(rt.console, title,
+                   Colour(rt, window ? handover::kWindowColour : handover::kTitleColour));
   input::SetTextColour(rt.console, Colour(rt, handover::kNormalColour));
 }
 

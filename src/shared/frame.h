@@ -68,7 +68,7 @@ struct ProgramEnded {
   std::string output;  // for standard output ("CHAIN NAME\n" under SUITE_NO_CHAIN)
 };
 
-inline constexpr int kDosFiles = 50;        // the handle count every program asks for
+inline constexpr int kDosFiles = 50;  // the handle count every program asks for
 inline constexpr int kDescriptorsNeeded = 3 + kDosFiles + 2 * index::kMaxHandles + 16;
 inline constexpr std::int16_t kMaxSlots = 11;    // archive slots (VATFILE)
 inline constexpr std::int16_t kMaxFields = 150;  // fields per archive slot (VATFILE)

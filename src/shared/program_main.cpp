@@ -30,7 +30,8 @@ void WriteExitScreen(const core::Runtime& rt) {
 
 }  // namespace
 
-int RunProgramIn(core::Runtime& rt, Program program, const std::function<void(core::Runtime&)>& body) {
+int RunProgramIn(core::Runtime& rt, Program program,
+                 const std::function<void(core::Runtime&)>& body) {
   int status = 0;
   std::string out;
   std::string err;

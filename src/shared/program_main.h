@@ -40,6 +40,7 @@ int RunProgram(Program program, const std::function<void(core::Runtime&)>& body)
 
 // What RunProgram does once the runtime exists; for tests that run a
 // program in-process as its main would.
-int RunProgramIn(core::Runtime& rt, Program program, const std::function<void(core::Runtime&)>& body);
+int RunProgramIn(core::Runtime& rt, Program program,
+                 const std::function<void(core::Runtime&)>& body);
 
 }  // namespace suite::shared

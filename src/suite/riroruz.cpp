@@ -16,7 +16,7 @@ namespace suite::riroruz {
 namespace {
 
 constexpr int kInfoRow = 5;
-constexpr int kListTop = 8;       // below the company's two lines
+constexpr int kListTop = 8;        // below the company's two lines
 constexpr int kProgramWidth = 36;  // the longest caption and a blank each side
 constexpr int kHintRow = 25;
 
@@ -76,7 +76,8 @@ bool ConfirmEnd(core::Runtime& rt) {
 // Raises 71 while the company's drive cannot be used.
 void CheckDrive(const core::Runtime& rt, const MenuCompany& company) {
   const char letter = company.data_drive[0];
-  if (!rt.drives.IsMapped(letter)) Raise(kDiskNotReady, std::string("drive ") + letter + " not mapped");
+  if (!rt.drives.IsMapped(letter))
+    Raise(kDiskNotReady, std::string("drive ") + letter + " not mapped");
   std::error_code ec;
   if (!std::filesystem::is_directory(rt.drives.HostRoot(letter), ec))
     Raise(kDiskNotReady, rt.drives.HostRoot(letter).string());
@@ -99,13 +100,15 @@ int EntryIndex(const core::Runtime& rt) {
 }
 
 // The program chosen for a company; returns when the user goes back.
-void ProgramList(core::Runtime& rt, const MenuConfig& config, const MenuCompany& company, int& current) {
+void ProgramList(core::Runtime& rt, const MenuConfig& config, const MenuCompany& company,
+                 int& current) {
   std::vector<std::string> captions;
   for (const MenuEntry& e : kMenuEntries) captions.emplace_back(e.caption);
   for (;;) {
     DrawScreen(rt, &company);
-    const int chosen = input::ChoiceBox(rt.console, captions, static_cast<int>(captions.size()),
-                                        current, kProgramWidth, kListTop - 1, 0, 0, "Scelta Programma");
+    const int chosen =
+        input::ChoiceBox(rt.console, captions, static_cast<int>(captions.size()), current,
+                         kProgramWidth, kListTop - 1, 0, 0, "Scelta Programma");
     if (chosen == 0) return;
     current = chosen;
     const MenuEntry& entry = kMenuEntries[static_cast<std::size_t>(chosen - 1)];

@@ -13,11 +13,11 @@ namespace suite::riroruz {
 namespace {
 
 constexpr std::string_view kSuiteNames[] = {
-    "WorkDate",          "WorkstationNo",     "ArcFixFlag",       "PrinterCode",
-    "CurrentPrinter",    "PrinterWidth",      "PrinterPageLength", "Colour",
-    "CurrencyRate",      "CurrencyRounding",  "CurrencyDecimals", "AmountFormat",
-    "AmountSeparator1",  "AmountSeparator2",  "PrintCtlLineStart", "PrintCtlTitleOn",
-    "PrintCtlTitleOff",  "PrintCtlRuleStart",
+    "WorkDate",         "WorkstationNo",     "ArcFixFlag",        "PrinterCode",
+    "CurrentPrinter",   "PrinterWidth",      "PrinterPageLength", "Colour",
+    "CurrencyRate",     "CurrencyRounding",  "CurrencyDecimals",  "AmountFormat",
+    "AmountSeparator1", "AmountSeparator2",  "PrintCtlLineStart", "PrintCtlTitleOn",
+    "PrintCtlTitleOff", "PrintCtlRuleStart",
 };
 constexpr std::string_view kCompanyNames[] = {"DataDrive", "CompanyData"};
 
@@ -89,7 +89,8 @@ std::string Lower(std::string text) {
 // index keeps -1 and is left to the block parser to refuse.
 std::pair<std::string, int> SplitName(std::string_view name) {
   const std::size_t open = name.find('(');
-  if (open == std::string_view::npos || !name.ends_with(')')) return {std::string(name.substr(0, open)), -1};
+  if (open == std::string_view::npos || !name.ends_with(')'))
+    return {std::string(name.substr(0, open)), -1};
   const std::string digits(name.substr(open + 1, name.size() - open - 2));
   const bool plain = !digits.empty() && digits.size() <= 4 &&
                      digits.find_first_not_of("0123456789") == std::string::npos;
@@ -126,7 +127,8 @@ void ApplySuiteDefaults(const Section& s, handover::SharedBlock& b) {
     if (!given("PrinterWidth", i)) b.printer_width[static_cast<std::size_t>(i)] = 80;
     if (!given("PrinterPageLength", i)) b.printer_page_length[static_cast<std::size_t>(i)] = 66;
   }
-  const handover::CurrencySetting defaults[] = {{1.0f, "0.01", 2}, {1936.27f, "1", 0}, {0.0f, "", 0}};
+  const handover::CurrencySetting defaults[] = {
+      {1.0f, "0.01", 2}, {1936.27f, "1", 0}, {0.0f, "", 0}};
   for (int g = 1; g <= handover::SharedBlock::kCurrencyGroups; ++g) {
     handover::CurrencySetting& c = b.Currency(g);
     const handover::CurrencySetting& d = defaults[g - 1];
@@ -177,12 +179,14 @@ MenuConfig ParseMenuConfig(std::string_view text, const std::string& source) {
         continue;
       }
       if (keyword != "company")
-        reader.Fail(number, "sezione sconosciuta \"" + trimmed + "\" (ci sono [suite] e [company CODICE])");
+        reader.Fail(number,
+                    "sezione sconosciuta \"" + trimmed + "\" (ci sono [suite] e [company CODICE])");
       const std::string code = Trim(std::string_view(inside).substr(7));
       bool good = !code.empty() && code.size() <= 4;
       for (char c : code) good = good && IsAsciiAlnum(c);
       if (!good)
-        reader.Fail(number, "codice azienda non valido \"" + code + "\" (da 1 a 4 lettere o cifre)");
+        reader.Fail(number,
+                    "codice azienda non valido \"" + code + "\" (da 1 a 4 lettere o cifre)");
       if (!codes.insert(code).second) reader.Fail(number, "l'azienda " + code + " è già definita");
       sections.push_back(Section{number, code, {}, {}});
       current = sections.size() - 1;
@@ -190,7 +194,8 @@ MenuConfig ParseMenuConfig(std::string_view text, const std::string& source) {
     }
 
     const std::size_t equals = raw.find('=');
-    if (equals == std::string_view::npos) reader.Fail(number, "manca \"=\" (le righe sono Nome=valore)");
+    if (equals == std::string_view::npos)
+      reader.Fail(number, "manca \"=\" (le righe sono Nome=valore)");
     const std::string name = Trim(raw.substr(0, equals));
     Section& section = sections[current];
     auto [base, index] = SplitName(name);
@@ -201,8 +206,9 @@ MenuConfig ParseMenuConfig(std::string_view text, const std::string& source) {
       for (std::string_view n : kCompanyNames) known = known || n == base;
     }
     if (!known)
-      reader.Fail(number, "nome sconosciuto \"" + name + "\" nella sezione " +
-                              (current == 0 ? std::string("[suite]") : "[company " + section.code + "]"));
+      reader.Fail(number,
+                  "nome sconosciuto \"" + name + "\" nella sezione " +
+                      (current == 0 ? std::string("[suite]") : "[company " + section.code + "]"));
     section.given.insert({base, index});
     section.lines.push_back(Line{number, name + "=" + std::string(raw.substr(equals + 1))});
   }
@@ -212,7 +218,8 @@ MenuConfig ParseMenuConfig(std::string_view text, const std::string& source) {
   config.settings = reader.Parse(suite);
   ApplySuiteDefaults(suite, config.settings);
   if (suite.given.count({"WorkDate", -1}) && !IsValidWorkDate(config.settings.work_date))
-    reader.Fail(LineOf(suite, "WorkDate"), "WorkDate deve essere una data valida nella forma MM-GG-AAAA");
+    reader.Fail(LineOf(suite, "WorkDate"),
+                "WorkDate deve essere una data valida nella forma MM-GG-AAAA");
   if (config.settings.workstation_no < 0)
     reader.Fail(LineOf(suite, "WorkstationNo"), "WorkstationNo deve essere un numero da 0 a 32767");
 
@@ -224,7 +231,8 @@ MenuConfig ParseMenuConfig(std::string_view text, const std::string& source) {
     company.data_drive = parsed.data_drive;
     company.company_data = parsed.company_data;
     if (!s.given.count({"DataDrive", -1}))
-      reader.Fail(s.line, "l'azienda " + s.code + " non ha DataDrive (la lettera del disco dei dati)");
+      reader.Fail(s.line,
+                  "l'azienda " + s.code + " non ha DataDrive (la lettera del disco dei dati)");
     const std::string& d = company.data_drive;
     if (d.size() != 1 || !((d[0] >= 'A' && d[0] <= 'Z') || (d[0] >= 'a' && d[0] <= 'z')))
       reader.Fail(LineOf(s, "DataDrive"), "DataDrive deve essere una lettera da A a Z");

@@ -51,10 +51,10 @@ inline constexpr int kVatCodeKeyLength = 2;
 struct VatCodeRecord {
   static constexpr int kLength = 40;
 
-  std::string vat_code;          // 2
+  std::string vat_code;  // 2
   float vat_rate = 0.0f;
   float non_deductible_pct = 0.0f;
-  std::string vat_description;   // 28
+  std::string vat_description;  // 28
   char special_regime = ' ';
   char annex_kind = ' ';
 

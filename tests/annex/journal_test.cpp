@@ -16,18 +16,18 @@ namespace {
 // cancelled, with every unread field holding something of its own.
 std::string HandWrittenEntry() {
   std::string r;
-  r += "05/01/04";                              // 0 EntryDate
-  r += "FD";                                    // 8 CauseCode
-  r += "Fattura n. 17 gi\x85 pagata      ";      // 10 EntryText (30)
-  r += "-";                                     // 40 EntrySign
-  r += "v2";                                    // 41 RegisterCode
-  r += "PROT0017";                              // 43 not read
-  r += "28/12/03";                              // 51 DocumentDate
-  r += "ab";                                    // 59 not read
-  r += "cd";                                    // 61 not read
-  r += "ef";                                    // 63 not read
-  r += "****";                                  // 65 CancelMark
-  r += '\x1A';                                  // 69 spare
+  r += "05/01/04";                           // 0 EntryDate
+  r += "FD";                                 // 8 CauseCode
+  r += "Fattura n. 17 gi\x85 pagata      ";  // 10 EntryText (30)
+  r += "-";                                  // 40 EntrySign
+  r += "v2";                                 // 41 RegisterCode
+  r += "PROT0017";                           // 43 not read
+  r += "28/12/03";                           // 51 DocumentDate
+  r += "ab";                                 // 59 not read
+  r += "cd";                                 // 61 not read
+  r += "ef";                                 // 63 not read
+  r += "****";                               // 65 CancelMark
+  r += '\x1A';                               // 69 spare
   return r;
 }
 
@@ -57,10 +57,8 @@ TEST(JournalEntry, SignRegisterAndCancelMarkReadings) {
     bool cancelled;
   };
   const Case cases[] = {
-      {'-', "A1", "****", true, 'A', true},
-      {'+', "c1", "*** ", false, 'C', false},
-      {' ', "D ", "    ", false, 'D', false},
-      {'_', "  ", "   *", false, ' ', false},
+      {'-', "A1", "****", true, 'A', true},   {'+', "c1", "*** ", false, 'C', false},
+      {' ', "D ", "    ", false, 'D', false}, {'_', "  ", "   *", false, ' ', false},
       {'-', "", "", true, ' ', false},  // a record built in memory
   };
   for (const Case& c : cases) {
@@ -78,9 +76,9 @@ TEST(JournalEntry, EncodeWritesTheFieldsAndKeepsTheUnreadBytes) {
   JournalEntry e = JournalEntry::Decode(HandWrittenEntry());
   e.entry_date = "06/01/04";
   e.entry_sign = ' ';
-  e.register_code = "A";   // padded
-  e.cancel_mark = "";      // blanks
-  e.cause_code = "XYZ";    // cut to 2
+  e.register_code = "A";  // padded
+  e.cancel_mark = "";     // blanks
+  e.cause_code = "XYZ";   // cut to 2
   std::string out(70, '?');
   e.Encode(out);
 

@@ -28,14 +28,11 @@ TEST(LineKey, RecordInFiveAndLineInThreeRightAligned) {
     std::string key;
   };
   const Case cases[] = {
-      {5, 7, "    5  7"},
-      {123, 0, "  123  0"},
-      {123, 12, "  123 12"},
-      {1, 0, "    1  0"},
-      {99999, 999, "99999999"},
-      {10000, 100, "10000100"},
+      {5, 7, "    5  7"}, {123, 0, "  123  0"},     {123, 12, "  123 12"},
+      {1, 0, "    1  0"}, {99999, 999, "99999999"}, {10000, 100, "10000100"},
   };
-  for (const Case& c : cases) EXPECT_EQ(LineKey(c.record, c.line), c.key) << c.record << "/" << c.line;
+  for (const Case& c : cases)
+    EXPECT_EQ(LineKey(c.record, c.line), c.key) << c.record << "/" << c.line;
 }
 
 TEST(LineKey, NumbersThatCannotBeKeyedRaiseIllegalFunction) {
@@ -45,7 +42,8 @@ TEST(LineKey, NumbersThatCannotBeKeyedRaiseIllegalFunction) {
   };
   const Case cases[] = {{100000, 0}, {0, 0}, {-5, 1}, {1, 1000}, {1, -1}};
   for (const Case& c : cases)
-    EXPECT_EQ(ErrorOf([&] { LineKey(c.record, c.line); }), kIllegalFunction) << c.record << "/" << c.line;
+    EXPECT_EQ(ErrorOf([&] { LineKey(c.record, c.line); }), kIllegalFunction)
+        << c.record << "/" << c.line;
 }
 
 std::string HandWrittenVatLine() {
@@ -71,8 +69,16 @@ TEST(VatLine, CodeOrAccountStartingAtCode32OrLowerIsBlank) {
     bool present;
   };
   const Case cases[] = {
-      {"20", true}, {"A ", true}, {"! ", true}, {" 2", false}, {std::string("\0\0", 2), false},
-      {"\x1F" "A", false}, {"\x85 ", true}, {"", false},
+      {"20", true},
+      {"A ", true},
+      {"! ", true},
+      {" 2", false},
+      {std::string("\0\0", 2), false},
+      {"\x1F"
+       "A",
+       false},
+      {"\x85 ", true},
+      {"", false},
   };
   for (const Case& c : cases) {
     VatLine v;

@@ -25,13 +25,14 @@ TEST(PartyLayout, WidthListsGiveTheTabledOffsets) {
     int stored_width;
   };
   const Case customer[] = {
-      {3, 60, 10},  {9, 162, 16},  {10, 178, 11}, {14, 221, 2},  {15, 223, 1},  {16, 224, 4},
-      {17, 228, 1}, {18, 229, 1},  {19, 230, 4},  {20, 234, 4},  {21, 238, 5},  {22, 243, 5},
-      {23, 248, 1}, {24, 249, 4},  {25, 253, 8},  {29, 285, 8},  {30, 293, 4},  {31, 297, 8},
-      {35, 329, 8}, {36, 337, 4},
+      {3, 60, 10},  {9, 162, 16}, {10, 178, 11}, {14, 221, 2}, {15, 223, 1},
+      {16, 224, 4}, {17, 228, 1}, {18, 229, 1},  {19, 230, 4}, {20, 234, 4},
+      {21, 238, 5}, {22, 243, 5}, {23, 248, 1},  {24, 249, 4}, {25, 253, 8},
+      {29, 285, 8}, {30, 293, 4}, {31, 297, 8},  {35, 329, 8}, {36, 337, 4},
   };
   for (const Case& c : customer) {
-    EXPECT_EQ(FieldOffset(kCustomerStoredWidths, c.field), c.offset) << "customer field " << c.field;
+    EXPECT_EQ(FieldOffset(kCustomerStoredWidths, c.field), c.offset)
+        << "customer field " << c.field;
     EXPECT_EQ(kCustomerStoredWidths[static_cast<std::size_t>(c.field - 1)], c.stored_width)
         << "customer field " << c.field;
   }
@@ -40,7 +41,8 @@ TEST(PartyLayout, WidthListsGiveTheTabledOffsets) {
       {22, 273, 4}, {23, 277, 8}, {27, 309, 8}, {28, 317, 4},
   };
   for (const Case& c : supplier) {
-    EXPECT_EQ(FieldOffset(kSupplierStoredWidths, c.field), c.offset) << "supplier field " << c.field;
+    EXPECT_EQ(FieldOffset(kSupplierStoredWidths, c.field), c.offset)
+        << "supplier field " << c.field;
     EXPECT_EQ(kSupplierStoredWidths[static_cast<std::size_t>(c.field - 1)], c.stored_width)
         << "supplier field " << c.field;
   }
@@ -77,10 +79,15 @@ TEST(CustomerRecord, ReadsIdentityAndBothGroupsAtTheirOffsets) {
   EXPECT_EQ(c.vat_number, "           ");
   EXPECT_TRUE(c.IsFinalConsumer());
 
-  const AnnexGroup same{Amount::FromWhole(1000), Amount::FromWhole(200), Amount::FromWhole(50),
-                        Amount::FromUnits(255000), Amount::FromUnits(12755000), 3.0f};
-  const AnnexGroup other{Amount::FromWhole(-100), Amount::FromWhole(-20), Amount{}, Amount{},
-                         Amount::FromUnits(72500), 1.0f};
+  const AnnexGroup same{Amount::FromWhole(1000),     Amount::FromWhole(200),
+                        Amount::FromWhole(50),       Amount::FromUnits(255000),
+                        Amount::FromUnits(12755000), 3.0f};
+  const AnnexGroup other{Amount::FromWhole(-100),
+                         Amount::FromWhole(-20),
+                         Amount{},
+                         Amount{},
+                         Amount::FromUnits(72500),
+                         1.0f};
   EXPECT_EQ(c.same_year, same);
   EXPECT_EQ(c.other_year, other);
 }
@@ -92,8 +99,7 @@ TEST(CustomerRecord, FinalConsumerHasSixteenCharacterCodeAndNoVatNumber) {
     bool consumer;
   };
   const Case cases[] = {
-      {"RSSMRA80A01H501U", "           ", true},
-      {"RSSMRA80A01H501U", "01234567890", false},
+      {"RSSMRA80A01H501U", "           ", true},  {"RSSMRA80A01H501U", "01234567890", false},
       {"01234567890     ", "           ", false},  // a company's code
       {"RSSMRA80A01H501 ", "           ", false},  // 15 characters
       {"RSSMRA80A01H501U", "          1", false},
@@ -114,7 +120,8 @@ TEST(CustomerRecord, ClearingTheGroupsKeepsTheOtherYearTotalAndCount) {
   bytes.replace(329, 12, "            ");  // other-year total and count hold blanks
   CustomerRecord c = CustomerRecord::Decode(bytes);
   c.same_year = AnnexGroup{};
-  c.other_year.taxable = c.other_year.vat = c.other_year.exempt = c.other_year.non_taxable = Amount{};
+  c.other_year.taxable = c.other_year.vat = c.other_year.exempt = c.other_year.non_taxable =
+      Amount{};
   std::string out(341, '\0');
   c.Encode(out);
 

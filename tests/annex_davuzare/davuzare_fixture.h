@@ -43,11 +43,11 @@ class BeepCounter : public screen::Backend {
 
 struct RunOutcome {
   int status = -1;
-  std::string output;                     // "CHAIN RIRORUZ\n" after a normal end
-  std::vector<std::string> rows;          // the screen at the end, rows 1..25 at [0..24]
+  std::string output;             // "CHAIN RIRORUZ\n" after a normal end
+  std::vector<std::string> rows;  // the screen at the end, rows 1..25 at [0..24]
   int beeps = 0;
-  std::size_t keys_left = 0;              // of a key script not used up
-  handover::SharedBlock block;            // as the program left it
+  std::size_t keys_left = 0;    // of a key script not used up
+  handover::SharedBlock block;  // as the program left it
   std::string Row(int row) const { return rows[static_cast<std::size_t>(row - 1)]; }
   // Columns first..last of a row, trailing blanks removed (ASCII rows).
   std::string Cells(int row, int first, int last) const {
@@ -69,7 +69,8 @@ struct Answers {
   std::string init = "S";
 
   std::string Script() const {
-    return start + "<Enter>" + end + "<Enter>" + selector + "<Enter>" + update + "<Enter>" + init + "<Enter>";
+    return start + "<Enter>" + end + "<Enter>" + selector + "<Enter>" + update + "<Enter>" + init +
+           "<Enter>";
   }
 };
 
@@ -79,14 +80,14 @@ class DavuzareFixture : public ::testing::Test {
     std::filesystem::create_directories(drive_);
     company.drive = 'F';
     company.vat_codes = {
-        company::VatCode("20", 20, 0, "ALIQUOTA 20%", ' ', '1'),       // record 1
-        company::VatCode("10", 10, 0, "ALIQUOTA 10%", ' ', '4'),       // 2
-        company::VatCode("E1", 0, 0, "ESENTE", ' ', '2'),              // 3
-        company::VatCode("N8", 0, 0, "NON IMPONIBILE", ' ', '3'),      // 4
-        company::VatCode("X1", 0, 0, "ESCLUSO", ' ', '0'),             // 5
-        company::VatCode("OR", 20, 0, "ORO E ARGENTO", ' ', '5'),      // 6
-        company::VatCode("RT", 20, 0, "ROTTAMI", ' ', '6'),            // 7
-        company::VatCode("F9", 0, 0, "FUORI CAMPO", ' ', '9'),         // 8
+        company::VatCode("20", 20, 0, "ALIQUOTA 20%", ' ', '1'),   // record 1
+        company::VatCode("10", 10, 0, "ALIQUOTA 10%", ' ', '4'),   // 2
+        company::VatCode("E1", 0, 0, "ESENTE", ' ', '2'),          // 3
+        company::VatCode("N8", 0, 0, "NON IMPONIBILE", ' ', '3'),  // 4
+        company::VatCode("X1", 0, 0, "ESCLUSO", ' ', '0'),         // 5
+        company::VatCode("OR", 20, 0, "ORO E ARGENTO", ' ', '5'),  // 6
+        company::VatCode("RT", 20, 0, "ROTTAMI", ' ', '6'),        // 7
+        company::VatCode("F9", 0, 0, "FUORI CAMPO", ' ', '9'),     // 8
     };
   }
 
@@ -109,13 +110,16 @@ class DavuzareFixture : public ::testing::Test {
   }
 
   // An entry of the 2003 journal (year 2003 files hold its January 2004 tail too).
-  void Add(const company::EntryFields& fields) { company.journals[2003].push_back(company::MakeEntry(fields)); }
+  void Add(const company::EntryFields& fields) {
+    company.journals[2003].push_back(company::MakeEntry(fields));
+  }
 
   void Write() {
     dos::Drives drives;
     drives.Map('F', drive_);
     dos::FileTable files(drives);
-    index::Engine engine([&](std::string_view name, bool create) { return drives.Resolve(name, create); });
+    index::Engine engine(
+        [&](std::string_view name, bool create) { return drives.Resolve(name, create); });
     company::DriveAccess access{drives, files, engine, 'F'};
     company::WriteCompany(access, company);
     company::WritePathFileAndLayouts(access, company);
@@ -137,7 +141,8 @@ class DavuzareFixture : public ::testing::Test {
     rt.chain.block_path = scratch_.path() / "block.txt";
     BeepCounter beeps;
     rt.console.backend = &beeps;
-    const shared::ProgramEnded ended = shared::RunFrame(rt, shared::Program::kDavuzare, davuzare::RunDavuzare);
+    const shared::ProgramEnded ended =
+        shared::RunFrame(rt, shared::Program::kDavuzare, davuzare::RunDavuzare);
     rt.console.backend = nullptr;
     RunOutcome out;
     out.status = ended.status;
@@ -145,7 +150,8 @@ class DavuzareFixture : public ::testing::Test {
     for (int row = 1; row <= 25; ++row) out.rows.push_back(rt.console.screen.RowText(row));
     out.beeps = beeps.beeps;
     out.block = rt.block;
-    if (auto* script = dynamic_cast<input::ScriptKeys*>(rt.console.keys)) out.keys_left = script->KeysLeft();
+    if (auto* script = dynamic_cast<input::ScriptKeys*>(rt.console.keys))
+      out.keys_left = script->KeysLeft();
     return out;
   }
 
@@ -170,18 +176,23 @@ class DavuzareFixture : public ::testing::Test {
     return bytes;
   }
   annex::VatProgressive Progressive(std::string_view stem, int record) const {
-    return annex::VatProgressive::Decode(RecordOf(std::string(stem) + "01.SYS", annex::VatProgressive::kLength, record));
+    return annex::VatProgressive::Decode(
+        RecordOf(std::string(stem) + "01.SYS", annex::VatProgressive::kLength, record));
   }
   annex::CustomerRecord Customer(int record) const {
-    return annex::CustomerRecord::Decode(RecordOf("CLI01.DAT", annex::CustomerRecord::kLength, record));
+    return annex::CustomerRecord::Decode(
+        RecordOf("CLI01.DAT", annex::CustomerRecord::kLength, record));
   }
   annex::SupplierRecord Supplier(int record) const {
-    return annex::SupplierRecord::Decode(RecordOf("FOR01.DAT", annex::SupplierRecord::kLength, record));
+    return annex::SupplierRecord::Decode(
+        RecordOf("FOR01.DAT", annex::SupplierRecord::kLength, record));
   }
   annex::AnnexSummary Summary() const {
     return annex::AnnexSummary::Decode(RecordOf("IMPAL01.SYS", annex::AnnexSummary::kLength, 1));
   }
-  std::string FileBytes(std::string_view file) const { return testkit::ReadFile(drive_ / std::string(file)); }
+  std::string FileBytes(std::string_view file) const {
+    return testkit::ReadFile(drive_ / std::string(file));
+  }
 
   const std::filesystem::path& Drive() const { return drive_; }
 

@@ -15,12 +15,18 @@ class Dialogue : public DavuzareFixture {
  protected:
   void SetUp() override {
     AddStandardParties();
-    Add(EntryFields{.date = "10/03/03", .register_code = "V1", .party_account = "12010001",
-                  .lines = {{"20", Money("100"), Money("20")}}});
-    Add(EntryFields{.date = "11/03/03", .register_code = "A1", .party_account = "40010001",
-                  .lines = {{"10", Money("10"), Money("1")}}});
-    Add(EntryFields{.date = "12/03/03", .register_code = "C1", .party_account = "18010001",
-                  .lines = {{"20", Money("5"), Money("1")}}});
+    Add(EntryFields{.date = "10/03/03",
+                    .register_code = "V1",
+                    .party_account = "12010001",
+                    .lines = {{"20", Money("100"), Money("20")}}});
+    Add(EntryFields{.date = "11/03/03",
+                    .register_code = "A1",
+                    .party_account = "40010001",
+                    .lines = {{"10", Money("10"), Money("1")}}});
+    Add(EntryFields{.date = "12/03/03",
+                    .register_code = "C1",
+                    .party_account = "18010001",
+                    .lines = {{"20", Money("5"), Money("1")}}});
     Write();
   }
 };
@@ -62,19 +68,29 @@ TEST_F(Dialogue, ScreenOfTheDialogueTheInitialisationAndThePass) {
   const std::vector<std::string> init = Snap("init");
   ASSERT_EQ(init.size(), 25u);
   EXPECT_EQ(init[6], "     Data Iniziale 01/01/03                    Eseguo Inizializzazione  ? S");
-  EXPECT_EQ(init[10], "     Numero di registro: .                     Clienti da Inizializzare : 3");
-  EXPECT_EQ(init[12], "                                               Clienti    Inizializzati : 0");
-  EXPECT_EQ(init[14], "     Registrazioni di Prima Nota : 3           Fornitori da Inizializz. : 2");
-  EXPECT_EQ(init[16], "                                               Fornitori  Inizializzati : 0");
-  EXPECT_EQ(init[18], "                                               Progr.Iva da Inizializz. : 32");
-  EXPECT_EQ(init[20], "     Effettuo Aggiornamento ? S                Progr.Iva  Inizializzati : 0");
+  EXPECT_EQ(init[10],
+            "     Numero di registro: .                     Clienti da Inizializzare : 3");
+  EXPECT_EQ(init[12],
+            "                                               Clienti    Inizializzati : 0");
+  EXPECT_EQ(init[14],
+            "     Registrazioni di Prima Nota : 3           Fornitori da Inizializz. : 2");
+  EXPECT_EQ(init[16],
+            "                                               Fornitori  Inizializzati : 0");
+  EXPECT_EQ(init[18],
+            "                                               Progr.Iva da Inizializz. : 32");
+  EXPECT_EQ(init[20],
+            "     Effettuo Aggiornamento ? S                Progr.Iva  Inizializzati : 0");
 
   // At the end: the counters of the initialisation and of the pass.
-  EXPECT_EQ(out.Row(13), "     Registrazione da Aggiornare : 3           Clienti    Inizializzati : 3");
-  EXPECT_EQ(out.Row(15), "     Numero Record da Aggiornare : 3           Fornitori da Inizializz. : 2");
+  EXPECT_EQ(out.Row(13),
+            "     Registrazione da Aggiornare : 3           Clienti    Inizializzati : 3");
+  EXPECT_EQ(out.Row(15),
+            "     Numero Record da Aggiornare : 3           Fornitori da Inizializz. : 2");
   EXPECT_EQ(out.Row(16), "     Codice Conto  da Aggiornare : 18010001");
-  EXPECT_EQ(out.Row(17), "     Aliquota Iva  da Aggiornare : 20          Fornitori  Inizializzati : 2");
-  EXPECT_EQ(out.Row(21), "     Effettuo Aggiornamento ? S                Progr.Iva  Inizializzati : 32");
+  EXPECT_EQ(out.Row(17),
+            "     Aliquota Iva  da Aggiornare : 20          Fornitori  Inizializzati : 2");
+  EXPECT_EQ(out.Row(21),
+            "     Effettuo Aggiornamento ? S                Progr.Iva  Inizializzati : 32");
   EXPECT_EQ(out.block.help_context, 94);
   EXPECT_EQ(out.block.program_name, "DAVUZARE");
   EXPECT_EQ(out.block.header_texts[0], "Aggiornamento Dati per Davuzare");
@@ -93,7 +109,8 @@ TEST_F(Dialogue, RefusalsBeepAndAskAgain) {
       {"31 February as start date", "310203<Enter><Enter><Enter><Enter><Enter><Enter>", 1, "3"},
       {"Esc on the start date", "<Esc><Enter><Enter><Enter><Enter><Enter>", 1, "3"},
       {"day 32 as end date", "<Enter>320103<Enter><Enter><Enter><Enter><Enter>", 1, "3"},
-      {"two bad end dates", "<Enter>000003<Enter>311303<Enter>100303<Enter><Enter><Enter><Enter>", 2, "2"},
+      {"two bad end dates", "<Enter>000003<Enter>311303<Enter>100303<Enter><Enter><Enter><Enter>",
+       2, "2"},
       {"a register letter, without a beep", "<Enter><Enter>A<Enter><Enter><Enter><Enter>", 0, "3"},
       {"a blank register, without a beep", "<Enter><Enter> <Enter>1<Enter><Enter><Enter>", 0, "3"},
       {"X to the update question starts again from the start date",
@@ -103,7 +120,9 @@ TEST_F(Dialogue, RefusalsBeepAndAskAgain) {
     const RunOutcome out = Run(c.keys);
     EXPECT_EQ(out.status, 0) << c.what;
     EXPECT_EQ(out.beeps, c.beeps) << c.what;
-    EXPECT_EQ(out.Cells(13, 1, 47), std::string("     Registrazione da Aggiornare : ") + c.entries_read) << c.what;
+    EXPECT_EQ(out.Cells(13, 1, 47),
+              std::string("     Registrazione da Aggiornare : ") + c.entries_read)
+        << c.what;
   }
 }
 
@@ -118,7 +137,8 @@ TEST_F(Dialogue, TheDateRangeTyped) {
 }
 
 TEST_F(Dialogue, NoToTheUpdateQuestionLeavesEverythingAsItWas) {
-  const std::string before = FileBytes("PROGV01.SYS") + FileBytes("CLI01.DAT") + FileBytes("IMPAL01.SYS");
+  const std::string before =
+      FileBytes("PROGV01.SYS") + FileBytes("CLI01.DAT") + FileBytes("IMPAL01.SYS");
   const RunOutcome out = Run("<Enter><Enter><Enter>n<Enter>");
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(out.output, "CHAIN RIRORUZ\n");

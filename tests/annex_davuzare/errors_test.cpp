@@ -19,11 +19,14 @@ class PassErrors : public DavuzareFixture {
 };
 
 bool Shows(const std::vector<std::string>& snap, int row, std::string_view text) {
-  return snap.size() >= static_cast<std::size_t>(row) && snap[static_cast<std::size_t>(row - 1)].find(text) != std::string::npos;
+  return snap.size() >= static_cast<std::size_t>(row) &&
+         snap[static_cast<std::size_t>(row - 1)].find(text) != std::string::npos;
 }
 
 TEST_F(PassErrors, VatCodeMissingFromTheTablePassesOverTheLine) {
-  Add(EntryFields{.date = "10/03/03", .register_code = "V1", .party_account = "12010001",
+  Add(EntryFields{.date = "10/03/03",
+                  .register_code = "V1",
+                  .party_account = "12010001",
                   .lines = {{"zz", Money("100"), Money("20")}, {"20", Money("10"), Money("2")}}});
   Write();
   // Esc at once, or a retry that finds the code missing again and then Esc.
@@ -38,15 +41,20 @@ TEST_F(PassErrors, VatCodeMissingFromTheTablePassesOverTheLine) {
     EXPECT_EQ(out.block.last_error_text, "Segnalato/a Aliquota Iva non Trovata");
     EXPECT_EQ(Of(Progressive("PROGV", k20)), (Pair{Money("10"), Money("2")})) << answer;
     EXPECT_EQ(Customer(1).same_year,
-              (annex::AnnexGroup{Money("10"), Money("2"), {}, {}, Money("12"), 1.0f})) << answer;
+              (annex::AnnexGroup{Money("10"), Money("2"), {}, {}, Money("12"), 1.0f}))
+        << answer;
     EXPECT_EQ(Summary().consumer_taxable, Money("10")) << answer;
   }
 }
 
 TEST_F(PassErrors, AccountThatIsNoPartyGoesOnWithoutOne) {
-  Add(EntryFields{.date = "10/03/03", .register_code = "V1", .party_account = "12019999",
+  Add(EntryFields{.date = "10/03/03",
+                  .register_code = "V1",
+                  .party_account = "12019999",
                   .lines = {{"20", Money("100"), Money("20")}}});
-  Add(EntryFields{.date = "11/03/03", .register_code = "A1", .party_account = "12010001",  // a customer's
+  Add(EntryFields{.date = "11/03/03",
+                  .register_code = "A1",
+                  .party_account = "12010001",  // a customer's
                   .lines = {{"10", Money("10"), Money("1")}}});
   Write();
   const RunOutcome out = Run(Answers{}.Script() + "<Snap box><Esc><Esc>");
@@ -63,7 +71,9 @@ TEST_F(PassErrors, AccountThatIsNoPartyGoesOnWithoutOne) {
 }
 
 TEST_F(PassErrors, StartDateAfterTheLastEntryReadsNothing) {
-  Add(EntryFields{.date = "15/05/03", .register_code = "V1", .party_account = "12010001",
+  Add(EntryFields{.date = "15/05/03",
+                  .register_code = "V1",
+                  .party_account = "12010001",
                   .lines = {{"20", Money("100"), Money("20")}}});
   Write();
   Answers answers;
@@ -88,7 +98,9 @@ TEST_F(PassErrors, EmptyJournal) {
 // touched, and Esc leaves for the menu with the year's totals as they were
 // (going on would clear them and then read nothing).
 TEST_F(PassErrors, JournalWithoutItsIndexLeavesTheTotalsAlone) {
-  Add(EntryFields{.date = "10/03/03", .register_code = "V1", .party_account = "12010001",
+  Add(EntryFields{.date = "10/03/03",
+                  .register_code = "V1",
+                  .party_account = "12010001",
                   .lines = {{"20", Money("100"), Money("20")}}});
   Write();
   ASSERT_EQ(Run(Answers{}.Script()).status, 0);
@@ -107,28 +119,33 @@ TEST_F(PassErrors, JournalWithoutItsIndexLeavesTheTotalsAlone) {
 }
 
 TEST_F(PassErrors, RecordLockedElsewhereIsWaitedFor) {
-  Add(EntryFields{.date = "10/03/03", .register_code = "V1", .party_account = "12010001",
+  Add(EntryFields{.date = "10/03/03",
+                  .register_code = "V1",
+                  .party_account = "12010001",
                   .lines = {{"20", Money("100"), Money("20")}}});
   Write();
   // Another workstation holds the sales progressive of code 20 for a while.
   dos::Drives drives;
   drives.Map('F', Drive());
   dos::FileTable other(drives);
-  other.Open(1, "F:PROGV01.SYS", dos::OpenOptions{dos::OpenMode::kRandom, std::nullopt, dos::Share::kShared, 16});
+  other.Open(1, "F:PROGV01.SYS",
+             dos::OpenOptions{dos::OpenMode::kRandom, std::nullopt, dos::Share::kShared, 16});
   other.LockRecord(1, k20, k20);
   constexpr int kReleaseAfterPolls = 100;  // 5 s of the box's clock: one retry of its own
 
   core::Runtime rt({{'F', Drive()}}, "");
   const std::string e(input::key::kEnter);
-  auto keys = std::make_unique<ListKeys>(std::vector<std::string>{e, e, e, e, e}, rt.block.help_step,
-                                         [&](int polls) {
-                                           if (polls == kReleaseAfterPolls) other.UnlockRecord(1, k20, k20);
+  auto keys = std::make_unique<ListKeys>(std::vector<std::string>{e, e, e, e, e},
+                                         rt.block.help_step, [&](int polls) {
+                                           if (polls == kReleaseAfterPolls)
+                                             other.UnlockRecord(1, k20, k20);
                                          });
   ListKeys& source = *keys;
   rt.UseKeys(std::move(keys));
   const RunOutcome out = RunIn(rt);
   ASSERT_EQ(out.status, 0);
-  EXPECT_EQ(source.empty_polls, kReleaseAfterPolls + 60 - kReleaseAfterPolls % 60);  // closed by itself twice
+  EXPECT_EQ(source.empty_polls,
+            kReleaseAfterPolls + 60 - kReleaseAfterPolls % 60);  // closed by itself twice
   EXPECT_EQ(out.block.last_error_text, "Segnalato/a Accesso Impedito ... Attendere");
   EXPECT_EQ(Of(Progressive("PROGV", k20)), (Pair{Money("100"), Money("20")}));  // added once
 }

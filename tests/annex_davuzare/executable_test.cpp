@@ -41,11 +41,14 @@ class Executable : public DavuzareFixture {
 
 TEST_F(Executable, RunsFromAKeyScript) {
   AddStandardParties();
-  Add(EntryFields{.date = "10/03/03", .register_code = "V1", .party_account = "12010001",
+  Add(EntryFields{.date = "10/03/03",
+                  .register_code = "V1",
+                  .party_account = "12010001",
                   .lines = {{"20", Money("100"), Money("20")}}});
   Write();
   const std::filesystem::path dir = Drive().parent_path();
-  std::ofstream(dir / "block.txt") << "DataDrive=F\nCompanyCode=01\nWorkDate=12-31-2003\nWorkstationNo=1\n";
+  std::ofstream(dir / "block.txt")
+      << "DataDrive=F\nCompanyCode=01\nWorkDate=12-31-2003\nWorkstationNo=1\n";
   struct Case {
     const char* what;
     std::string keys;
@@ -61,7 +64,9 @@ TEST_F(Executable, RunsFromAKeyScript) {
   for (const Case& c : cases) {
     std::filesystem::remove(dir / "snaps" / "exit.txt");
     std::ofstream(dir / "keys.txt") << c.keys;
-    const Ran ran = RunExecutable("davuzare", {"SUITE_DRIVE_F=" + Drive().string(), "SUITE_BLOCK=" + (dir / "block.txt").string(),
+    const Ran ran =
+        RunExecutable("davuzare", {"SUITE_DRIVE_F=" + Drive().string(),
+                                   "SUITE_BLOCK=" + (dir / "block.txt").string(),
                                    "SUITE_KEYS=" + (dir / "keys.txt").string(),
                                    "SUITE_SCREEN_DIR=" + SnapDir().string(), "SUITE_NO_CHAIN=1"});
     EXPECT_EQ(ran.status, c.status) << c.what;
@@ -69,7 +74,9 @@ TEST_F(Executable, RunsFromAKeyScript) {
     EXPECT_EQ(Progressive("PROGV", k20).prog_taxable, Money(c.sales)) << c.what;
     const std::vector<std::string> exit = Snap("exit");
     ASSERT_EQ(exit.size(), 25u) << c.what;
-    EXPECT_EQ(exit[1], "║                  A G G I O R N A M E N T O   A L L E G A T I                 ║") << c.what;
+    EXPECT_EQ(exit[1],
+              "║                  A G G I O R N A M E N T O   A L L E G A T I                 ║")
+        << c.what;
   }
   const std::string text = testkit::ReadFile(dir / "block.txt");
   EXPECT_NE(text.find("ProgramName=DAVUZARE\n"), std::string::npos);

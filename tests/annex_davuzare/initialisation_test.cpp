@@ -25,8 +25,9 @@ class Initialisation : public DavuzareFixture {
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
   static annex::AnnexGroup Group(int first, float count) {
-    return {Money(std::to_string(first)), Money(std::to_string(first + 1)), Money(std::to_string(first + 2)),
-            Money(std::to_string(first + 3)), Money(std::to_string(first + 4)), count};
+    return {Money(std::to_string(first)),     Money(std::to_string(first + 1)),
+            Money(std::to_string(first + 2)), Money(std::to_string(first + 3)),
+            Money(std::to_string(first + 4)), count};
   }
 };
 
@@ -68,9 +69,11 @@ TEST_F(Initialisation, NoAddsToWhatIsThereAndStillFindsTheParties) {
   Answers no;
   no.init = "N";
   ASSERT_EQ(Run(no.Script()).status, 0);
-  EXPECT_EQ(Customer(1).same_year, (annex::AnnexGroup{Money("150"), Money("30"), {}, {}, Money("181"), 4.0f}));
+  EXPECT_EQ(Customer(1).same_year,
+            (annex::AnnexGroup{Money("150"), Money("30"), {}, {}, Money("181"), 4.0f}));
   ASSERT_EQ(Run(no.Script()).status, 0);
-  EXPECT_EQ(Customer(1).same_year, (annex::AnnexGroup{Money("250"), Money("50"), {}, {}, Money("302"), 5.0f}));
+  EXPECT_EQ(Customer(1).same_year,
+            (annex::AnnexGroup{Money("250"), Money("50"), {}, {}, Money("302"), 5.0f}));
   EXPECT_EQ(Of(Progressive("PROGV", k20)), (Pair{Money("200"), Money("40")}));
   EXPECT_EQ(Summary().kind9_count, 2.0f);
   EXPECT_EQ(Summary().kind9_total, Money("2"));
@@ -81,8 +84,9 @@ TEST_F(Initialisation, NoAddsToWhatIsThereAndStillFindsTheParties) {
 TEST_F(Initialisation, EveryPartyKeepsItsRecordNumberInTheAnnexIndex) {
   // An account the index engine cannot take as a key (it holds the field
   // separator) must not move the parties after it onto other records.
-  company.customers.insert(company.customers.begin(),
-                           company::NewCustomer({"ERRATO", "1201\\0009", "", "", "", "", "", "", false}));
+  company.customers.insert(
+      company.customers.begin(),
+      company::NewCustomer({"ERRATO", "1201\\0009", "", "", "", "", "", "", false}));
   Sale("10/03/03", "12010002", {{"20", Money("100"), Money("20")}});
   Write();
   ASSERT_EQ(Run(Answers{}.Script()).status, 0);
@@ -93,14 +97,24 @@ TEST_F(Initialisation, EveryPartyKeepsItsRecordNumberInTheAnnexIndex) {
 TEST_F(Initialisation, TwoHalvesWithoutInitialisationGiveTheWholeYear) {
   Sale("15/01/03", "12010001", {{"20", Money("100"), Money("20")}, {"E1", Money("3"), {}}});
   Sale("20/03/03", "12010002", {{"10", Money("200.5"), Money("20.05")}, {"F9", Money("4"), {}}});
-  Add(EntryFields{.date = "02/04/03", .register_code = "A1", .party_account = "40010001",
-                  .lines = {{"20", Money("300"), Money("60")}}, .document_date = "30/12/02"});
-  Add(EntryFields{.date = "30/06/03", .register_code = "C1", .party_account = "18010001",
+  Add(EntryFields{.date = "02/04/03",
+                  .register_code = "A1",
+                  .party_account = "40010001",
+                  .lines = {{"20", Money("300"), Money("60")}},
+                  .document_date = "30/12/02"});
+  Add(EntryFields{.date = "30/06/03",
+                  .register_code = "C1",
+                  .party_account = "18010001",
                   .lines = {{"20", Money("10"), Money("2")}}});
   Sale("01/07/03", "12010001", {{"20", Money("1000"), Money("200")}});
-  Add(EntryFields{.date = "15/09/03", .register_code = "V2", .party_account = "12010003",
-                  .lines = {{"N8", Money("70"), {}}, {"F9", Money("6"), {}}}, .negative = true});
-  Add(EntryFields{.date = "20/11/03", .register_code = "A2", .party_account = "40010002",
+  Add(EntryFields{.date = "15/09/03",
+                  .register_code = "V2",
+                  .party_account = "12010003",
+                  .lines = {{"N8", Money("70"), {}}, {"F9", Money("6"), {}}},
+                  .negative = true});
+  Add(EntryFields{.date = "20/11/03",
+                  .register_code = "A2",
+                  .party_account = "40010002",
                   .lines = {{"10", Money("40"), Money("4")}}});
   Sale("31/12/03", "12010002", {{"OR", Money("8"), Money("1.6")}});
   Write();

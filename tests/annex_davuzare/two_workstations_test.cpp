@@ -29,7 +29,8 @@ class TwoWorkstations : public DavuzareFixture {
     dos::Drives drives;
     drives.Map('F', dir);
     dos::FileTable files(drives);
-    index::Engine engine([&](std::string_view name, bool create) { return drives.Resolve(name, create); });
+    index::Engine engine(
+        [&](std::string_view name, bool create) { return drives.Resolve(name, create); });
     company::DriveAccess access{drives, files, engine, 'F'};
     company::GeneratorOptions options;
     options.entries = kEntries;
@@ -54,7 +55,8 @@ class TwoWorkstations : public DavuzareFixture {
       rt.block.work_date = "12-31-2003";
       rt.chain.no_chain = true;
       rt.chain.block_path = dir.parent_path() / ("block-" + std::to_string(getpid()) + ".txt");
-      const shared::ProgramEnded ended = shared::RunFrame(rt, shared::Program::kDavuzare, davuzare::RunDavuzare);
+      const shared::ProgramEnded ended =
+          shared::RunFrame(rt, shared::Program::kDavuzare, davuzare::RunDavuzare);
       // No error but, on a loaded machine, a lock held long enough for the
       // error box to wait it out.
       const std::string& error = rt.block.last_error_text;
@@ -86,12 +88,14 @@ std::vector<Record> All(const std::string& bytes) {
 }
 
 annex::AnnexGroup Twice(const annex::AnnexGroup& g) {
-  return {g.taxable + g.taxable, g.vat + g.vat, g.exempt + g.exempt, g.non_taxable + g.non_taxable,
+  return {g.taxable + g.taxable,     g.vat + g.vat,
+          g.exempt + g.exempt,       g.non_taxable + g.non_taxable,
           g.doc_total + g.doc_total, g.doc_count * 2};
 }
 
 TEST_F(TwoWorkstations, TotalsAreTheSumOfBothRuns) {
-  std::printf("seed %llu, %lld entries\n", static_cast<unsigned long long>(kSeed), static_cast<long long>(kEntries));
+  std::printf("seed %llu, %lld entries\n", static_cast<unsigned long long>(kSeed),
+              static_cast<long long>(kEntries));
   Generate(Drive());
   // The totals of one run alone, on a copy of the company.
   const std::filesystem::path alone = Drive().parent_path() / "alone";
@@ -122,7 +126,8 @@ TEST_F(TwoWorkstations, TotalsAreTheSumOfBothRuns) {
     const auto both = All<annex::VatProgressive>(testkit::ReadFile(Drive() / name));
     ASSERT_EQ(one.size(), both.size()) << name;
     for (std::size_t r = 0; r < one.size(); ++r) {
-      EXPECT_EQ(both[r].prog_taxable, one[r].prog_taxable + one[r].prog_taxable) << name << " " << r + 1;
+      EXPECT_EQ(both[r].prog_taxable, one[r].prog_taxable + one[r].prog_taxable)
+          << name << " " << r + 1;
       EXPECT_EQ(both[r].prog_vat, one[r].prog_vat + one[r].prog_vat) << name << " " << r + 1;
       changed += one[r].prog_taxable != basic::Amount{};
     }
@@ -131,19 +136,25 @@ TEST_F(TwoWorkstations, TotalsAreTheSumOfBothRuns) {
   const auto customers_both = All<annex::CustomerRecord>(testkit::ReadFile(Drive() / "CLI01.DAT"));
   ASSERT_EQ(customers_one.size(), customers_both.size());
   for (std::size_t i = 0; i < customers_one.size(); ++i) {
-    EXPECT_EQ(customers_both[i].same_year, Twice(customers_one[i].same_year)) << "customer " << i + 1;
-    EXPECT_EQ(customers_both[i].other_year.taxable, customers_one[i].other_year.taxable * 2) << "customer " << i + 1;
+    EXPECT_EQ(customers_both[i].same_year, Twice(customers_one[i].same_year))
+        << "customer " << i + 1;
+    EXPECT_EQ(customers_both[i].other_year.taxable, customers_one[i].other_year.taxable * 2)
+        << "customer " << i + 1;
     changed += customers_one[i].same_year.doc_count > 0;
   }
   const auto suppliers_one = All<annex::SupplierRecord>(testkit::ReadFile(alone / "FOR01.DAT"));
   const auto suppliers_both = All<annex::SupplierRecord>(testkit::ReadFile(Drive() / "FOR01.DAT"));
   ASSERT_EQ(suppliers_one.size(), suppliers_both.size());
   for (std::size_t i = 0; i < suppliers_one.size(); ++i) {
-    EXPECT_EQ(suppliers_both[i].same_year, Twice(suppliers_one[i].same_year)) << "supplier " << i + 1;
-    EXPECT_EQ(suppliers_both[i].other_year.vat, suppliers_one[i].other_year.vat * 2) << "supplier " << i + 1;
+    EXPECT_EQ(suppliers_both[i].same_year, Twice(suppliers_one[i].same_year))
+        << "supplier " << i + 1;
+    EXPECT_EQ(suppliers_both[i].other_year.vat, suppliers_one[i].other_year.vat * 2)
+        << "supplier " << i + 1;
   }
-  const annex::AnnexSummary one = All<annex::AnnexSummary>(testkit::ReadFile(alone / "IMPAL01.SYS")).at(0);
-  const annex::AnnexSummary both = All<annex::AnnexSummary>(testkit::ReadFile(Drive() / "IMPAL01.SYS")).at(0);
+  const annex::AnnexSummary one =
+      All<annex::AnnexSummary>(testkit::ReadFile(alone / "IMPAL01.SYS")).at(0);
+  const annex::AnnexSummary both =
+      All<annex::AnnexSummary>(testkit::ReadFile(Drive() / "IMPAL01.SYS")).at(0);
   EXPECT_EQ(both.kind9_count, one.kind9_count * 2);
   EXPECT_EQ(both.kind9_total, one.kind9_total * 2);
   EXPECT_EQ(both.consumer_taxable, one.consumer_taxable);  // each run replaces them

@@ -14,13 +14,19 @@ class UpdatePass : public DavuzareFixture {
  protected:
   void SetUp() override { AddStandardParties(); }
 
-  void Sale(std::string date, std::string account, std::vector<company::LineFields> lines, bool negative = false) {
-    Add(EntryFields{.date = date, .register_code = "V1", .party_account = account, .lines = lines, .negative = negative});
+  void Sale(std::string date, std::string account, std::vector<company::LineFields> lines,
+            bool negative = false) {
+    Add(EntryFields{.date = date,
+                    .register_code = "V1",
+                    .party_account = account,
+                    .lines = lines,
+                    .negative = negative});
   }
 };
 
 TEST_F(UpdatePass, SaleToAFinalConsumer) {
-  Sale("10/03/03", "12010001", {{"20", Money("100"), Money("20")}, {"E1", Money("50"), Money("0")}});
+  Sale("10/03/03", "12010001",
+       {{"20", Money("100"), Money("20")}, {"E1", Money("50"), Money("0")}});
   Write();
   const RunOutcome out = Run(Answers{}.Script());
   ASSERT_EQ(out.status, 0);
@@ -28,8 +34,8 @@ TEST_F(UpdatePass, SaleToAFinalConsumer) {
   EXPECT_EQ(Of(Progressive("PROGV", k20)), (Pair{Money("100"), Money("20")}));
   EXPECT_EQ(Of(Progressive("PROGV", kE1)), (Pair{Money("50"), Money("0")}));
   EXPECT_EQ(Of(Progressive("PROGA", k20)), (Pair{}));
-  EXPECT_EQ(Customer(1).same_year,
-            (annex::AnnexGroup{Money("100"), Money("20"), Money("50"), Money("0"), Money("170"), 1.0f}));
+  EXPECT_EQ(Customer(1).same_year, (annex::AnnexGroup{Money("100"), Money("20"), Money("50"),
+                                                      Money("0"), Money("170"), 1.0f}));
   const annex::AnnexSummary s = Summary();
   EXPECT_EQ(s.consumer_taxable, Money("150"));
   EXPECT_EQ(s.consumer_vat, Money("20"));
@@ -48,24 +54,52 @@ TEST_F(UpdatePass, StopsAtTheFirstEntryAfterTheEndDate) {
   ASSERT_EQ(out.status, 0);
   EXPECT_EQ(Of(Progressive("PROGV", k20)), (Pair{Money("110"), Money("22")}));
   EXPECT_EQ(Customer(1).same_year.doc_count, 2.0f);
-  EXPECT_EQ(out.Cells(13, 1, 47), "     Registrazione da Aggiornare : 3");  // the third one ended the pass
+  EXPECT_EQ(out.Cells(13, 1, 47),
+            "     Registrazione da Aggiornare : 3");  // the third one ended the pass
 }
 
 TEST_F(UpdatePass, RegisterSelector) {
-  Add(EntryFields{.date = "01/02/03", .register_code = "V1", .party_account = "12010002", .lines = {{"20", Money("1"), {}}}});
-  Add(EntryFields{.date = "01/02/03", .register_code = "V3", .party_account = "12010002", .lines = {{"20", Money("10"), {}}}});
-  Add(EntryFields{.date = "01/02/03", .register_code = "D3", .party_account = "12010002", .lines = {{"20", Money("100"), {}}}});
-  Add(EntryFields{.date = "01/02/03", .register_code = "v3", .party_account = "12010002", .lines = {{"20", Money("1000"), {}}}});
-  Add(EntryFields{.date = "01/02/03", .register_code = "A3", .party_account = "40010001", .lines = {{"20", Money("2"), {}}}});
-  Add(EntryFields{.date = "01/02/03", .register_code = "A2", .party_account = "40010001", .lines = {{"20", Money("20"), {}}}});
-  Add(EntryFields{.date = "01/02/03", .register_code = "C3", .party_account = "18010001", .lines = {{"20", Money("3"), {}}}});
-  Add(EntryFields{.date = "01/02/03", .register_code = "X3", .party_account = "12010002", .lines = {{"20", Money("9"), {}}}});
+  Add(EntryFields{.date = "01/02/03",
+                  .register_code = "V1",
+                  .party_account = "12010002",
+                  .lines = {{"20", Money("1"), {}}}});
+  Add(EntryFields{.date = "01/02/03",
+                  .register_code = "V3",
+                  .party_account = "12010002",
+                  .lines = {{"20", Money("10"), {}}}});
+  Add(EntryFields{.date = "01/02/03",
+                  .register_code = "D3",
+                  .party_account = "12010002",
+                  .lines = {{"20", Money("100"), {}}}});
+  Add(EntryFields{.date = "01/02/03",
+                  .register_code = "v3",
+                  .party_account = "12010002",
+                  .lines = {{"20", Money("1000"), {}}}});
+  Add(EntryFields{.date = "01/02/03",
+                  .register_code = "A3",
+                  .party_account = "40010001",
+                  .lines = {{"20", Money("2"), {}}}});
+  Add(EntryFields{.date = "01/02/03",
+                  .register_code = "A2",
+                  .party_account = "40010001",
+                  .lines = {{"20", Money("20"), {}}}});
+  Add(EntryFields{.date = "01/02/03",
+                  .register_code = "C3",
+                  .party_account = "18010001",
+                  .lines = {{"20", Money("3"), {}}}});
+  Add(EntryFields{.date = "01/02/03",
+                  .register_code = "X3",
+                  .party_account = "12010002",
+                  .lines = {{"20", Money("9"), {}}}});
   Write();
   struct Case {
     std::string selector;
     std::string sales, purchases, receipts;
   };
-  const Case cases[] = {{"3", "1110", "2", "3"}, {".", "1111", "22", "3"}, {"1", "1", "0", "0"}, {"7", "0", "0", "0"}};
+  const Case cases[] = {{"3", "1110", "2", "3"},
+                        {".", "1111", "22", "3"},
+                        {"1", "1", "0", "0"},
+                        {"7", "0", "0", "0"}};
   for (const Case& c : cases) {
     Answers answers;
     answers.selector = c.selector;
@@ -82,15 +116,17 @@ TEST_F(UpdatePass, CreditNoteSubtractsButCountsAsADocument) {
   Write();
   ASSERT_EQ(Run(Answers{}.Script()).status, 0);
   EXPECT_EQ(Of(Progressive("PROGV", k20)), (Pair{Money("70"), Money("14")}));
-  EXPECT_EQ(Customer(1).same_year,
-            (annex::AnnexGroup{Money("70"), Money("14"), Money("0"), Money("0"), Money("84"), 2.0f}));
+  EXPECT_EQ(Customer(1).same_year, (annex::AnnexGroup{Money("70"), Money("14"), Money("0"),
+                                                      Money("0"), Money("84"), 2.0f}));
   EXPECT_EQ(Summary().consumer_taxable, Money("70"));
   EXPECT_EQ(Summary().consumer_vat, Money("14"));
 }
 
 TEST_F(UpdatePass, ReceiptsOnAnAccountThatIsNoCustomer) {
-  Add(EntryFields{.date = "05/05/03", .register_code = "C1", .party_account = "18010001",
-                .lines = {{"20", Money("100"), Money("20")}, {"X1", Money("50"), {}}}});
+  Add(EntryFields{.date = "05/05/03",
+                  .register_code = "C1",
+                  .party_account = "18010001",
+                  .lines = {{"20", Money("100"), Money("20")}, {"X1", Money("50"), {}}}});
   Write();
   const RunOutcome out = Run(Answers{}.Script());
   ASSERT_EQ(out.status, 0);  // no error box: a box would have run the key script out
@@ -103,8 +139,10 @@ TEST_F(UpdatePass, ReceiptsOnAnAccountThatIsNoCustomer) {
 }
 
 TEST_F(UpdatePass, OtherSalesAddToTheSalesProgressivesOnly) {
-  Add(EntryFields{.date = "05/05/03", .register_code = "D1", .party_account = "12010001",
-                .lines = {{"20", Money("100"), Money("20")}, {"F9", Money("5"), {}}}});
+  Add(EntryFields{.date = "05/05/03",
+                  .register_code = "D1",
+                  .party_account = "12010001",
+                  .lines = {{"20", Money("100"), Money("20")}, {"F9", Money("5"), {}}}});
   Write();
   ASSERT_EQ(Run(Answers{}.Script()).status, 0);
   EXPECT_EQ(Of(Progressive("PROGV", k20)), (Pair{Money("100"), Money("20")}));
@@ -118,12 +156,14 @@ TEST_F(UpdatePass, OtherSalesAddToTheSalesProgressivesOnly) {
 
 TEST_F(UpdatePass, KindsFiveSixAndNineCountOnlyAsDocument) {
   Sale("05/05/03", "12010002",
-       {{"OR", Money("100"), Money("20")}, {"RT", Money("50"), Money("10")}, {"F9", Money("30"), {}},
+       {{"OR", Money("100"), Money("20")},
+        {"RT", Money("50"), Money("10")},
+        {"F9", Money("30"), {}},
         {"20", Money("10"), Money("2")}});
   Write();
   ASSERT_EQ(Run(Answers{}.Script()).status, 0);
-  EXPECT_EQ(Customer(2).same_year,
-            (annex::AnnexGroup{Money("10"), Money("2"), Money("0"), Money("0"), Money("222"), 1.0f}));
+  EXPECT_EQ(Customer(2).same_year, (annex::AnnexGroup{Money("10"), Money("2"), Money("0"),
+                                                      Money("0"), Money("222"), 1.0f}));
   const annex::AnnexSummary s = Summary();
   EXPECT_EQ(s.kind9_count, 1.0f);
   EXPECT_EQ(s.kind9_taxable, Money("30"));
@@ -146,25 +186,37 @@ TEST_F(UpdatePass, ConsumerOrSubjectByFiscalCodeAndVatNumber) {
 }
 
 TEST_F(UpdatePass, DocumentOfAnotherYearGoesToTheOtherGroup) {
-  Add(EntryFields{.date = "10/01/03", .register_code = "A1", .party_account = "40010002",
-                .lines = {{"20", Money("100"), Money("20")}, {"E1", Money("7"), {}}}, .document_date = "28/12/02"});
+  Add(EntryFields{.date = "10/01/03",
+                  .register_code = "A1",
+                  .party_account = "40010002",
+                  .lines = {{"20", Money("100"), Money("20")}, {"E1", Money("7"), {}}},
+                  .document_date = "28/12/02"});
   Write();
   ASSERT_EQ(Run(Answers{}.Script()).status, 0);
   const annex::SupplierRecord s = Supplier(2);
   EXPECT_EQ(s.same_year, annex::AnnexGroup{});
-  EXPECT_EQ(s.other_year, (annex::AnnexGroup{Money("100"), Money("20"), Money("7"), Money("0"), Money("0"), 0.0f}));
+  EXPECT_EQ(s.other_year, (annex::AnnexGroup{Money("100"), Money("20"), Money("7"), Money("0"),
+                                             Money("0"), 0.0f}));
   EXPECT_EQ(Of(Progressive("PROGA", k20)), (Pair{Money("100"), Money("20")}));
 }
 
 TEST_F(UpdatePass, EntriesThatAreSkipped) {
   const std::vector<company::LineFields> line = {{"20", Money("100"), Money("20")}};
-  Add(EntryFields{.date = "05/05/03", .register_code = "V1", .party_account = "12010001", .lines = line, .cancelled = true});
-  Add(EntryFields{.date = "05/05/03", .register_code = "S1", .party_account = "12010001", .lines = line});
-  Add(EntryFields{.date = "05/05/03", .register_code = "V1", .party_account = std::nullopt, .lines = line});
+  Add(EntryFields{.date = "05/05/03",
+                  .register_code = "V1",
+                  .party_account = "12010001",
+                  .lines = line,
+                  .cancelled = true});
+  Add(EntryFields{
+      .date = "05/05/03", .register_code = "S1", .party_account = "12010001", .lines = line});
+  Add(EntryFields{
+      .date = "05/05/03", .register_code = "V1", .party_account = std::nullopt, .lines = line});
   Add(EntryFields{.date = "05/05/03", .register_code = "V1", .party_account = "", .lines = line});
   // Lines without a VAT code are passed over, the entry is not.
-  Add(EntryFields{.date = "06/05/03", .register_code = "V1", .party_account = "12010002",
-                .lines = {{"", Money("500"), {}}, {"10", Money("1"), {}}}});
+  Add(EntryFields{.date = "06/05/03",
+                  .register_code = "V1",
+                  .party_account = "12010002",
+                  .lines = {{"", Money("500"), {}}, {"10", Money("1"), {}}}});
   Write();
   ASSERT_EQ(Run(Answers{}.Script()).status, 0);
   EXPECT_EQ(Of(Progressive("PROGV", k20)), (Pair{}));

@@ -19,8 +19,10 @@ class ScratchDir {
  public:
   // `prefix` names the directory, so one left behind by a crash tells whose it was.
   explicit ScratchDir(std::string_view prefix = "suite_test") {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "_XXXXXX")).string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string(prefix) + "_XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr)
+      throw std::runtime_error("mkdtemp failed for " + pattern);
     path_ = pattern;
   }
   ~ScratchDir() {

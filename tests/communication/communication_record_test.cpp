@@ -22,13 +22,13 @@ using testkit::ErrorOf;
 // zero, the date field blank although it is 8 bytes wide.
 std::string NewRecordOf2003() {
   std::string r = "2003";
-  r += std::string(32, ' ');            // fields 2-7
-  r += std::string(14 * 8, '\0');       // fields 8-21
-  r += std::string(3, ' ');             // 22-24
-  r += std::string(8, ' ');             // 25, the date
-  r += std::string(4, ' ');             // 26-28
-  r += std::string(16, '\0');           // 29-30
-  r += std::string(21, ' ');            // 31
+  r += std::string(32, ' ');       // fields 2-7
+  r += std::string(14 * 8, '\0');  // fields 8-21
+  r += std::string(3, ' ');        // 22-24
+  r += std::string(8, ' ');        // 25, the date
+  r += std::string(4, ' ');        // 26-28
+  r += std::string(16, '\0');      // 29-30
+  r += std::string(21, ' ');       // 31
   return r;
 }
 
@@ -52,7 +52,7 @@ TEST(CommunicationRecord, TotalsSitInTheirFieldsRoundedToTheUnit) {
     double stored;
   };
   const Case cases[] = {
-      {Total::kActiveTotal, 36, Amount::FromUnits(12345000), 1235.0},  // 1234.5
+      {Total::kActiveTotal, 36, Amount::FromUnits(12345000), 1235.0},   // 1234.5
       {Total::kActiveNonTaxable, 44, Amount::FromUnits(-25000), -3.0},  // -2.5
       {Total::kActiveExempt, 52, Amount::FromUnits(4999), 0.0},
       {Total::kActiveIntraEu, 60, Amount::FromUnits(5000), 1.0},

@@ -30,7 +30,6 @@ struct ProRataCase {
 };
 void PrintTo(const ProRataCase& c, std::ostream* os) { *os << c.name; }
 
-
 class ProRata : public ::testing::TestWithParam<ProRataCase> {};
 
 TEST_P(ProRata, LimitsTheDeductedVat) {
@@ -47,22 +46,21 @@ TEST_P(ProRata, LimitsTheDeductedVat) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProRata,
-    ::testing::Values(
-        ProRataCase{"None", 0, false, "1", "3333.83"},
-        // The switch alone does nothing while the setting is 0.
-        ProRataCase{"NonePerActivity", 0, true, "1", "3333.83"},
-        ProRataCase{"NothingDeductible", 999, false, "1", "0"},
-        // 40 % of 3333.83 is 1333.532.
-        ProRataCase{"Uniform40", 40, false, "1", "1334"},
-        ProRataCase{"Uniform40ToCents", 40, false, "0.01", "1333.53"},
-        ProRataCase{"Uniform40NoUnit", 40, false, "", "1333.532"},
-        // Activity 1 at 40 %: 400.20, the others in full.
-        ProRataCase{"Activity1Only", -40, false, "1", "2733.33"},
-        ProRataCase{"Activity1NothingDeductible", -999, false, "1", "2333.33"},
-        // 166.665 -> 167, 400.2 -> 400, 250 -> 250; activity 9 has no rate.
-        ProRataCase{"PerActivity", 40, true, "1", "817"},
-        ProRataCase{"PerActivityWinsOver999", 999, true, "1", "817"},
-        ProRataCase{"PerActivityWithNegativeSetting", -40, true, "0.01", "816.87"}),
+    ::testing::Values(ProRataCase{"None", 0, false, "1", "3333.83"},
+                      // The switch alone does nothing while the setting is 0.
+                      ProRataCase{"NonePerActivity", 0, true, "1", "3333.83"},
+                      ProRataCase{"NothingDeductible", 999, false, "1", "0"},
+                      // 40 % of 3333.83 is 1333.532.
+                      ProRataCase{"Uniform40", 40, false, "1", "1334"},
+                      ProRataCase{"Uniform40ToCents", 40, false, "0.01", "1333.53"},
+                      ProRataCase{"Uniform40NoUnit", 40, false, "", "1333.532"},
+                      // Activity 1 at 40 %: 400.20, the others in full.
+                      ProRataCase{"Activity1Only", -40, false, "1", "2733.33"},
+                      ProRataCase{"Activity1NothingDeductible", -999, false, "1", "2333.33"},
+                      // 166.665 -> 167, 400.2 -> 400, 250 -> 250; activity 9 has no rate.
+                      ProRataCase{"PerActivity", 40, true, "1", "817"},
+                      ProRataCase{"PerActivityWinsOver999", 999, true, "1", "817"},
+                      ProRataCase{"PerActivityWithNegativeSetting", -40, true, "0.01", "816.87"}),
     [](const ::testing::TestParamInfo<ProRataCase>& p) { return std::string(p.param.name); });
 
 TEST(ActivityOneRate, IsTheStoredValueWithoutItsSign) {

@@ -44,8 +44,8 @@ TEST(RecordOf, StoresEachTotalInItsFieldRoundedToTheUnit) {
   const CommunicationRecord r = RecordOf(t, "12-31-2003");
   EXPECT_EQ(r.Year(), "2003");
   const std::pair<int, std::int64_t> expected[] = {
-      {8, 1001}, {9, 1},   {10, 3},  {11, 4},  {12, -3}, {13, 6},  {14, 7},  {15, 8},
-      {16, 9},   {17, 10}, {18, 11}, {19, 12}, {20, 0},  {21, 0},  {29, 13}, {30, 14}};
+      {8, 1001}, {9, 1},   {10, 3},  {11, 4},  {12, -3}, {13, 6}, {14, 7},  {15, 8},
+      {16, 9},   {17, 10}, {18, 11}, {19, 12}, {20, 0},  {21, 0}, {29, 13}, {30, 14}};
   for (const auto& [field, whole] : expected)
     EXPECT_EQ(r.AmountField(field), Amount::FromWhole(whole)) << "field " << field;
 }

@@ -20,15 +20,18 @@ struct ComputeCase {
 };
 void PrintTo(const ComputeCase& c, std::ostream* os) { *os << c.name; }
 
-
 void NoJournal(Company&) {}
 
 void EmptyJournal(Company& c) { c.journals[2003] = {}; }
 
 void Sales(Company& c) {
   c.journals[2003] = {
-      MakeEntry("15/03/03", "V1", {{"20", "1000", "200"}, {"ES", "500", "0"}, {"NI", "300", "0"},
-                                   {"C4", "400", "0"}, {"EX", "5000", "1000"}}),
+      MakeEntry("15/03/03", "V1",
+                {{"20", "1000", "200"},
+                 {"ES", "500", "0"},
+                 {"NI", "300", "0"},
+                 {"C4", "400", "0"},
+                 {"EX", "5000", "1000"}}),
       MakeEntry("16/03/03", "C1", {{"20", "100", "20"}}),
       // Intra-EU VAT and register kind D: VAT due, no operations.
       MakeEntry("17/03/03", "V2", {{"CE", "800", "160"}}),
@@ -40,10 +43,19 @@ void Sales(Company& c) {
 
 void Purchases(Company& c) {
   c.journals[2003] = {
-      MakeEntry("20/03/03", "A1", {{"20", "2000", "400"}, {"50", "1000", "200"}, {"IN", "100", "20"},
-                                   {"OR", "600", "120"}, {"RT", "700", "140"}}),
-      MakeEntry("21/03/03", "A2", {{"CE", "800", "160"}, {"C4", "90", "18"}, {"ES", "50", "0"},
-                                   {"NI", "60", "0"}, {"DF", "900", "180"}, {"EX", "70", "14"}}),
+      MakeEntry("20/03/03", "A1",
+                {{"20", "2000", "400"},
+                 {"50", "1000", "200"},
+                 {"IN", "100", "20"},
+                 {"OR", "600", "120"},
+                 {"RT", "700", "140"}}),
+      MakeEntry("21/03/03", "A2",
+                {{"CE", "800", "160"},
+                 {"C4", "90", "18"},
+                 {"ES", "50", "0"},
+                 {"NI", "60", "0"},
+                 {"DF", "900", "180"},
+                 {"EX", "70", "14"}}),
   };
 }
 
@@ -171,7 +183,8 @@ void PerActivityWithoutSetting(Company& c) {
 }
 
 void DecimalsRoundedWhenStored(Company& c) {
-  c.journals[2003] = {MakeEntry("10/08/03", "V1", {{"20", "1000.50", "200.49"}, {"ES", "0.5", "0"}})};
+  c.journals[2003] = {
+      MakeEntry("10/08/03", "V1", {{"20", "1000.50", "200.49"}, {"ES", "0.5", "0"}})};
 }
 
 const ComputeCase kCases[] = {
@@ -180,44 +193,88 @@ const ComputeCase kCases[] = {
     {"Sales",
      Sales,
      {},
-     {{T::kActiveTotal, 2550}, {T::kActiveExempt, 500}, {T::kActiveNonTaxable, 300},
-      {T::kActiveIntraEu, 400}, {T::kVatDue, 440}}},
+     {{T::kActiveTotal, 2550},
+      {T::kActiveExempt, 500},
+      {T::kActiveNonTaxable, 300},
+      {T::kActiveIntraEu, 400},
+      {T::kVatDue, 440}}},
     {"Purchases",
      Purchases,
      {},
-     {{T::kPassiveTotal, 6300}, {T::kPassiveIntraEu, 800}, {T::kPassiveExempt, 50},
-      {T::kPassiveNonTaxable, 60}, {T::kGoldSilverTaxable, 600}, {T::kGoldSilverVat, 120},
-      {T::kScrapTaxable, 700}, {T::kScrapVat, 140}, {T::kVatDeducted, 938}}},
-    {"SkippedEntriesAndLines", SkippedEntriesAndLines, {}, {{T::kActiveTotal, 10}, {T::kActiveExempt, 10}}},
+     {{T::kPassiveTotal, 6300},
+      {T::kPassiveIntraEu, 800},
+      {T::kPassiveExempt, 50},
+      {T::kPassiveNonTaxable, 60},
+      {T::kGoldSilverTaxable, 600},
+      {T::kGoldSilverVat, 120},
+      {T::kScrapTaxable, 700},
+      {T::kScrapVat, 140},
+      {T::kVatDeducted, 938}}},
+    {"SkippedEntriesAndLines",
+     SkippedEntriesAndLines,
+     {},
+     {{T::kActiveTotal, 10}, {T::kActiveExempt, 10}}},
     {"Reversing",
      Reversing,
      {},
-     {{T::kActiveTotal, -900}, {T::kActiveExempt, -300}, {T::kVatDue, -120}, {T::kPassiveTotal, -1100},
-      {T::kGoldSilverTaxable, -100}, {T::kGoldSilverVat, -20}, {T::kVatDeducted, -120}}},
+     {{T::kActiveTotal, -900},
+      {T::kActiveExempt, -300},
+      {T::kVatDue, -120},
+      {T::kPassiveTotal, -1100},
+      {T::kGoldSilverTaxable, -100},
+      {T::kGoldSilverVat, -20},
+      {T::kVatDeducted, -120}}},
     {"NonDeductible100", NonDeductible100, {}, {{T::kPassiveTotal, 1000}, {T::kActiveTotal, 500}}},
-    {"TransportAtTheQuarter", TransportAtTheQuarter, {}, {{T::kActiveTotal, 3000}, {T::kVatDue, 100}}},
-    {"PreviousQuarterTransport", PreviousQuarterTransport, {}, {{T::kActiveTotal, 2000}, {T::kVatDue, 100}}},
+    {"TransportAtTheQuarter",
+     TransportAtTheQuarter,
+     {},
+     {{T::kActiveTotal, 3000}, {T::kVatDue, 100}}},
+    {"PreviousQuarterTransport",
+     PreviousQuarterTransport,
+     {},
+     {{T::kActiveTotal, 2000}, {T::kVatDue, 100}}},
     {"PreviousQuarterIgnored", PreviousQuarterIgnored, {}, {{T::kActiveTotal, 2000}}},
     {"DeferredInvoices", DeferredInvoices, {}, {{T::kActiveTotal, 1100}, {T::kVatDue, 140}}},
     {"NoDeferredCause", NoDeferredCause, {}, {{T::kActiveTotal, 1100}, {T::kVatDue, 220}}},
-    {"FlatRateEmptyFile", FlatRateEmptyFile, {}, {{T::kActiveTotal, 1001}, {T::kPassiveTotal, 1500}}},
+    {"FlatRateEmptyFile",
+     FlatRateEmptyFile,
+     {},
+     {{T::kActiveTotal, 1001}, {T::kPassiveTotal, 1500}}},
     // 37.5 % of 201 is 75.375.
-    {"FlatRate", FlatRate, {}, {{T::kActiveTotal, 1001}, {T::kPassiveTotal, 1500}, {T::kVatDue, 75}}},
-    {"ProRata999", ProRata999, {}, {{T::kActiveTotal, 1001}, {T::kPassiveTotal, 1500}, {T::kVatDue, 201}}},
+    {"FlatRate",
+     FlatRate,
+     {},
+     {{T::kActiveTotal, 1001}, {T::kPassiveTotal, 1500}, {T::kVatDue, 75}}},
+    {"ProRata999",
+     ProRata999,
+     {},
+     {{T::kActiveTotal, 1001}, {T::kPassiveTotal, 1500}, {T::kVatDue, 201}}},
     // 40 % of 301 is 120.4.
     {"ProRata40",
      ProRata40,
      {},
-     {{T::kActiveTotal, 1001}, {T::kPassiveTotal, 1500}, {T::kVatDue, 201}, {T::kVatDeducted, 120}}},
+     {{T::kActiveTotal, 1001},
+      {T::kPassiveTotal, 1500},
+      {T::kVatDue, 201},
+      {T::kVatDeducted, 120}}},
     // Register 2 in full, register 1 at 40 %.
     {"ProRataActivity1",
      ProRataActivity1,
      {},
-     {{T::kActiveTotal, 1001}, {T::kPassiveTotal, 1500}, {T::kVatDue, 201}, {T::kVatDeducted, 181}}},
+     {{T::kActiveTotal, 1001},
+      {T::kPassiveTotal, 1500},
+      {T::kVatDue, 201},
+      {T::kVatDeducted, 181}}},
     // 10 % of 200, 20 % of 200, 90 % of 200; register 9 has no rate, and
     // the tenth number of the file is never read.
-    {"PerActivity", PerActivity, {"GPRORATA=99"}, {{T::kPassiveTotal, 4000}, {T::kVatDeducted, 240}}},
-    {"PerActivityOtherSwitch", PerActivity, {"GPRORATA=9"}, {{T::kPassiveTotal, 4000}, {T::kVatDeducted, 320}}},
+    {"PerActivity",
+     PerActivity,
+     {"GPRORATA=99"},
+     {{T::kPassiveTotal, 4000}, {T::kVatDeducted, 240}}},
+    {"PerActivityOtherSwitch",
+     PerActivity,
+     {"GPRORATA=9"},
+     {{T::kPassiveTotal, 4000}, {T::kVatDeducted, 320}}},
     {"PerActivityWithoutSetting",
      PerActivityWithoutSetting,
      {"GPRORATA=99"},
@@ -269,7 +326,8 @@ TEST_F(ProgramTest, AMissingPerActivityFileGoesToTheErrorBox) {
   Write(c);
   const Outcome o = Run("S<Snap box><Esc>", {"GPRORATA=99"});
   EXPECT_EQ(o.block.last_error_text, "Segnalato/a Programma non Disponibile");
-  EXPECT_NE(testkit::ReadFile(scratch_ / "screens" / "box.txt").find("<Enter> Ritenta ... <Esc> Continua"),
+  EXPECT_NE(testkit::ReadFile(scratch_ / "screens" / "box.txt")
+                .find("<Enter> Ritenta ... <Esc> Continua"),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(Drive() / "PRATA01.SYS"));
   ASSERT_EQ(Records().size(), 1u);
@@ -301,7 +359,9 @@ TEST_F(ProgramTest, MissingSettingsFileReadsAsZeroAndIsCreatedEmpty) {
   std::filesystem::remove(Drive() / "POINT01.SYS");
   Run("S");
   ASSERT_EQ(Records().size(), 1u);
-  ExpectTotals(Records()[0], {{T::kActiveTotal, 1001}, {T::kPassiveTotal, 1500}, {T::kVatDue, 201},
+  ExpectTotals(Records()[0], {{T::kActiveTotal, 1001},
+                              {T::kPassiveTotal, 1500},
+                              {T::kVatDue, 201},
                               {T::kVatDeducted, 301}});
   EXPECT_TRUE(std::filesystem::exists(Drive() / "POINT01.SYS"));
   EXPECT_EQ(std::filesystem::file_size(Drive() / "POINT01.SYS"), 0u);

@@ -47,7 +47,6 @@ struct LineCase {
 };
 void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
-
 class LineRules : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(LineRules, FeedsTheTotalsOfItsKindClassAndRegime) {
@@ -70,10 +69,12 @@ constexpr EntryFacts kEarlyOtherCause{.up_to_january_15 = true};
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineRules,
     ::testing::Values(
-        LineCase{"PurchaseTaxable", PeriodKind::kYear, 'A', '1', ' ', kPlain, "PT=100 DED=20 ACT3=20"},
+        LineCase{"PurchaseTaxable", PeriodKind::kYear, 'A', '1', ' ', kPlain,
+                 "PT=100 DED=20 ACT3=20"},
         LineCase{"PurchaseNonTaxable", PeriodKind::kYear, 'A', '3', ' ', kPlain,
                  "PT=100 PNT=100 DED=20 ACT3=20"},
-        LineCase{"PurchaseExempt", PeriodKind::kYear, 'A', '2', ' ', kPlain, "PT=100 PE=100 DED=20 ACT3=20"},
+        LineCase{"PurchaseExempt", PeriodKind::kYear, 'A', '2', ' ', kPlain,
+                 "PT=100 PE=100 DED=20 ACT3=20"},
         LineCase{"PurchaseIntraEu", PeriodKind::kYear, 'A', '4', 'I', kPlain,
                  "PT=100 PIE=100 DED=20 ACT3=20"},
         LineCase{"PurchaseIntraEuGoodsWithoutRegimeI", PeriodKind::kYear, 'A', '4', ' ', kPlain,
@@ -88,30 +89,37 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"ExcludedClass", PeriodKind::kYear, 'V', '0', ' ', kPlain, ""},
         LineCase{"ExcludedPurchase", PeriodKind::kYear, 'A', '0', ' ', kPlain, ""},
         LineCase{"Sale", PeriodKind::kYear, 'V', '1', ' ', kPlain, "AT=100 DUE=20"},
-        LineCase{"SaleNonTaxable", PeriodKind::kYear, 'V', '3', ' ', kPlain, "AT=100 ANT=100 DUE=20"},
+        LineCase{"SaleNonTaxable", PeriodKind::kYear, 'V', '3', ' ', kPlain,
+                 "AT=100 ANT=100 DUE=20"},
         LineCase{"ReceiptExempt", PeriodKind::kYear, 'C', '2', ' ', kPlain, "AT=100 AE=100 DUE=20"},
-        LineCase{"SaleIntraEuGoods", PeriodKind::kYear, 'V', '4', ' ', kPlain, "AT=100 AIE=100 DUE=20"},
+        LineCase{"SaleIntraEuGoods", PeriodKind::kYear, 'V', '4', ' ', kPlain,
+                 "AT=100 AIE=100 DUE=20"},
         LineCase{"SaleIntraEuVat", PeriodKind::kYear, 'V', '4', 'I', kPlain, "DUE=20"},
-        LineCase{"SaleGoldIsOnlyTheTotal", PeriodKind::kYear, 'V', '5', ' ', kPlain, "AT=100 DUE=20"},
+        LineCase{"SaleGoldIsOnlyTheTotal", PeriodKind::kYear, 'V', '5', ' ', kPlain,
+                 "AT=100 DUE=20"},
         LineCase{"KindDSale", PeriodKind::kYear, 'D', '3', ' ', kPlain, "DUE=20"},
         LineCase{"SaleDeferredRegime", PeriodKind::kYear, 'V', '1', 'D', kPlain, "AT=100"},
         LineCase{"TransportBySeptember", PeriodKind::kYear, 'V', '1', 'T', kPlain, "AT=100 DUE=20"},
-        LineCase{"TransportAfterSeptember", PeriodKind::kYear, 'V', '1', 'T', kAfterSeptember, "AT=100"},
+        LineCase{"TransportAfterSeptember", PeriodKind::kYear, 'V', '1', 'T', kAfterSeptember,
+                 "AT=100"},
         LineCase{"OtherRegimeAfterSeptember", PeriodKind::kYear, 'V', '1', ' ', kAfterSeptember,
                  "AT=100 DUE=20"},
-        LineCase{"DeferredCauseByJanuary15", PeriodKind::kYear, 'V', '1', ' ', kDeferredEarly, "AT=100"},
-        LineCase{"DeferredCauseLater", PeriodKind::kYear, 'V', '1', ' ', kDeferredLate, "AT=100 DUE=20"},
+        LineCase{"DeferredCauseByJanuary15", PeriodKind::kYear, 'V', '1', ' ', kDeferredEarly,
+                 "AT=100"},
+        LineCase{"DeferredCauseLater", PeriodKind::kYear, 'V', '1', ' ', kDeferredLate,
+                 "AT=100 DUE=20"},
         LineCase{"OtherCauseByJanuary15", PeriodKind::kYear, 'V', '1', ' ', kEarlyOtherCause,
                  "AT=100 DUE=20"},
-        LineCase{"DeferredCausePurchaseCountsInFull", PeriodKind::kYear, 'A', '1', ' ', kDeferredEarly,
-                 "PT=100 DED=20 ACT3=20"},
-        LineCase{"TransportScanTakesRegimeT", PeriodKind::kTransport, 'V', '1', 'T', kAfterSeptember,
-                 "DUE=20"},
+        LineCase{"DeferredCausePurchaseCountsInFull", PeriodKind::kYear, 'A', '1', ' ',
+                 kDeferredEarly, "PT=100 DED=20 ACT3=20"},
+        LineCase{"TransportScanTakesRegimeT", PeriodKind::kTransport, 'V', '1', 'T',
+                 kAfterSeptember, "DUE=20"},
         LineCase{"TransportScanTakesRegimeTOfClass0", PeriodKind::kTransport, 'V', '0', 'T', kPlain,
                  "DUE=20"},
-        LineCase{"TransportScanSkipsOtherRegimes", PeriodKind::kTransport, 'V', '1', ' ', kPlain, ""},
-        LineCase{"DeferredScanAnyClassAndRegime", PeriodKind::kDeferred, 'V', '0', 'D', kDeferredEarly,
-                 "DUE=20"}),
+        LineCase{"TransportScanSkipsOtherRegimes", PeriodKind::kTransport, 'V', '1', ' ', kPlain,
+                 ""},
+        LineCase{"DeferredScanAnyClassAndRegime", PeriodKind::kDeferred, 'V', '0', 'D',
+                 kDeferredEarly, "DUE=20"}),
     [](const ::testing::TestParamInfo<LineCase>& p) { return std::string(p.param.name); });
 
 struct EntryCase {
@@ -125,7 +133,6 @@ struct EntryCase {
 };
 void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 
-
 class EntrySelection : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(EntrySelection, TakesTheEntriesOfItsPeriodAndRegisters) {
@@ -138,21 +145,23 @@ TEST_P(EntrySelection, TakesTheEntriesOfItsPeriodAndRegisters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EntrySelection,
-    ::testing::Values(EntryCase{"YearPurchase", PeriodKind::kYear, 'A', false, false, "20030615", true},
-                      EntryCase{"YearReceipt", PeriodKind::kYear, 'C', false, false, "20030615", true},
-                      EntryCase{"YearKindD", PeriodKind::kYear, 'D', false, false, "20030615", true},
-                      EntryCase{"YearOtherRegister", PeriodKind::kYear, 'X', false, false, "20030615", false},
-                      EntryCase{"FirstDayIncluded", PeriodKind::kYear, 'V', false, false, "20030101", true},
-                      EntryCase{"LastDayIncluded", PeriodKind::kYear, 'V', false, false, "20031231", true},
-                      EntryCase{"DayBefore", PeriodKind::kYear, 'V', false, false, "20021231", false},
-                      EntryCase{"DayAfter", PeriodKind::kYear, 'V', false, false, "20040101", false},
-                      EntryCase{"BlankDate", PeriodKind::kYear, 'V', false, false, "00000000", false},
-                      EntryCase{"Cancelled", PeriodKind::kYear, 'V', false, true, "20030615", false},
-                      EntryCase{"TransportSale", PeriodKind::kTransport, 'V', false, false, "20030615", true},
-                      EntryCase{"TransportReceipt", PeriodKind::kTransport, 'C', false, false, "20030615", false},
-                      EntryCase{"DeferredWithCause", PeriodKind::kDeferred, 'V', true, false, "20030615", true},
-                      EntryCase{"DeferredOtherCause", PeriodKind::kDeferred, 'V', false, false, "20030615", false},
-                      EntryCase{"DeferredPurchase", PeriodKind::kDeferred, 'A', true, false, "20030615", false}),
+    ::testing::Values(
+        EntryCase{"YearPurchase", PeriodKind::kYear, 'A', false, false, "20030615", true},
+        EntryCase{"YearReceipt", PeriodKind::kYear, 'C', false, false, "20030615", true},
+        EntryCase{"YearKindD", PeriodKind::kYear, 'D', false, false, "20030615", true},
+        EntryCase{"YearOtherRegister", PeriodKind::kYear, 'X', false, false, "20030615", false},
+        EntryCase{"FirstDayIncluded", PeriodKind::kYear, 'V', false, false, "20030101", true},
+        EntryCase{"LastDayIncluded", PeriodKind::kYear, 'V', false, false, "20031231", true},
+        EntryCase{"DayBefore", PeriodKind::kYear, 'V', false, false, "20021231", false},
+        EntryCase{"DayAfter", PeriodKind::kYear, 'V', false, false, "20040101", false},
+        EntryCase{"BlankDate", PeriodKind::kYear, 'V', false, false, "00000000", false},
+        EntryCase{"Cancelled", PeriodKind::kYear, 'V', false, true, "20030615", false},
+        EntryCase{"TransportSale", PeriodKind::kTransport, 'V', false, false, "20030615", true},
+        EntryCase{"TransportReceipt", PeriodKind::kTransport, 'C', false, false, "20030615", false},
+        EntryCase{"DeferredWithCause", PeriodKind::kDeferred, 'V', true, false, "20030615", true},
+        EntryCase{"DeferredOtherCause", PeriodKind::kDeferred, 'V', false, false, "20030615",
+                  false},
+        EntryCase{"DeferredPurchase", PeriodKind::kDeferred, 'A', true, false, "20030615", false}),
     [](const ::testing::TestParamInfo<EntryCase>& p) { return std::string(p.param.name); });
 
 TEST(LineRulesHelpers, ActivityIsTheRegisterDigit) {

@@ -63,8 +63,8 @@ struct EntryOptions {
   bool cancelled = false;
 };
 
-inline company::Entry MakeEntry(const char* date, const char* register_code, std::vector<Line> lines,
-                                EntryOptions options = {}) {
+inline company::Entry MakeEntry(const char* date, const char* register_code,
+                                std::vector<Line> lines, EntryOptions options = {}) {
   company::EntryFields fields;
   fields.date = date;
   fields.register_code = register_code;
@@ -131,7 +131,8 @@ class ProgramTest : public ::testing::Test {
   std::vector<CommunicationRecord> Records() const {
     const std::string bytes = Host("IVAAN01.DAT");
     std::vector<CommunicationRecord> out;
-    for (std::size_t at = 0; at + CommunicationRecord::kLength <= bytes.size(); at += CommunicationRecord::kLength)
+    for (std::size_t at = 0; at + CommunicationRecord::kLength <= bytes.size();
+         at += CommunicationRecord::kLength)
       out.push_back(CommunicationRecord::Decode(
           std::string_view(bytes).substr(at, CommunicationRecord::kLength)));
     return out;

@@ -16,7 +16,8 @@ TEST(VariableValue, FindsTheVariableByItsWholeName) {
 }
 
 TEST(RatesFromItems, ReadsNumbersAsTheTextToNumberConversionDoes) {
-  const ActivityRates rates = RatesFromItems({" 40", "12.5", "abc", "", "-3", "1e1", "7", "8", "9", "10"});
+  const ActivityRates rates =
+      RatesFromItems({" 40", "12.5", "abc", "", "-3", "1e1", "7", "8", "9", "10"});
   const ActivityRates expected = {40.0f, 12.5f, 0.0f, 0.0f, -3.0f, 10.0f, 7.0f, 8.0f, 9.0f, 0.0f};
   EXPECT_EQ(rates, expected);
 }

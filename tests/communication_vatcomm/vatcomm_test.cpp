@@ -22,7 +22,6 @@ struct DialogueCase {
 };
 void PrintTo(const DialogueCase& c, std::ostream* os) { *os << c.name; }
 
-
 class Dialogue : public ProgramTest, public ::testing::WithParamInterface<DialogueCase> {};
 
 TEST_P(Dialogue, AsksUntilTheAnswerIsSOrN) {
@@ -144,7 +143,8 @@ TEST_F(ProgramTest, ALockedArchiveWaitsInTheErrorBoxUntilItIsFree) {
   dos::Drives drives;
   drives.Map('F', Drive());
   dos::FileTable other(drives);
-  other.Open(1, "F:IVAAN01.DAT", dos::OpenOptions{.mode = dos::OpenMode::kRandom, .recordLength = 200});
+  other.Open(1, "F:IVAAN01.DAT",
+             dos::OpenOptions{.mode = dos::OpenMode::kRandom, .recordLength = 200});
   other.LockFile(1);
 
   screen::Screen at_release;

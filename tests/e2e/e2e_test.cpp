@@ -47,10 +47,10 @@ TEST_F(EndToEnd, MenuStartsAProgramGetsItBackAndEnds) {
   Terminal t(dir_);
   const std::string command =
       "env -u SUITE_KEYS -u SUITE_NO_CHAIN -u SUITE_SCREEN_DIR"
-      " SUITE_DRIVE_F=" + (dir_ / "F").string() +
-      " SUITE_MENU_CONFIG=" + (dir_ / "menu.conf").string() +
-      " SUITE_BLOCK=" + (dir_ / "block.txt").string() + " " + (dir_ / "riroruz").string() +
-      " 2>" + (dir_ / "stderr.txt").string() + "; echo EXIT=$? > " + (dir_ / "status.txt").string();
+      " SUITE_DRIVE_F=" +
+      (dir_ / "F").string() + " SUITE_MENU_CONFIG=" + (dir_ / "menu.conf").string() +
+      " SUITE_BLOCK=" + (dir_ / "block.txt").string() + " " + (dir_ / "riroruz").string() + " 2>" +
+      (dir_ / "stderr.txt").string() + "; echo EXIT=$? > " + (dir_ / "status.txt").string();
   ASSERT_TRUE(t.Start(command));
 
   ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();

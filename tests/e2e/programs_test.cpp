@@ -17,8 +17,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using suite::testkit::ReadFile;
 using e2e::Terminal;
+using suite::testkit::ReadFile;
 
 class ProgramsEndToEnd : public testing::Test {
  protected:
@@ -43,10 +43,11 @@ class ProgramsEndToEnd : public testing::Test {
 
   std::string Command() const {
     return "env -u SUITE_KEYS -u SUITE_NO_CHAIN -u SUITE_SCREEN_DIR -u SUITE_KEYS_AT"
-           " SUITE_DRIVE_F=" + (dir_ / "F").string() +
-           " SUITE_MENU_CONFIG=" + (dir_ / "menu.conf").string() +
+           " SUITE_DRIVE_F=" +
+           (dir_ / "F").string() + " SUITE_MENU_CONFIG=" + (dir_ / "menu.conf").string() +
            " SUITE_BLOCK=" + (dir_ / "block.txt").string() + " " + (dir_ / "riroruz").string() +
-           " 2>" + (dir_ / "stderr.txt").string() + "; echo EXIT=$? > " + (dir_ / "status.txt").string();
+           " 2>" + (dir_ / "stderr.txt").string() + "; echo EXIT=$? > " +
+           (dir_ / "status.txt").string();
   }
 
   std::uintmax_t Size(const char* name) const { return fs::file_size(dir_ / "F" / name); }
@@ -55,7 +56,9 @@ class ProgramsEndToEnd : public testing::Test {
 };
 
 // True for a file of zero bytes only (or none at all).
-bool AllZero(const std::string& bytes) { return bytes.find_first_not_of('\0') == std::string::npos; }
+bool AllZero(const std::string& bytes) {
+  return bytes.find_first_not_of('\0') == std::string::npos;
+}
 
 TEST_F(ProgramsEndToEnd, DavuzareThenVatcommFromTheMenu) {
   ASSERT_TRUE(AllZero(ReadFile(dir_ / "F" / "PROGV01.SYS")));
@@ -76,7 +79,7 @@ TEST_F(ProgramsEndToEnd, DavuzareThenVatcommFromTheMenu) {
   ASSERT_TRUE(t.WaitFor("Effettuo Aggiornamento")) << t.Screen();
   t.Keys("Enter");  // S
   ASSERT_TRUE(t.WaitFor("Eseguo Inizializzazione")) << t.Screen();
-  t.Keys("Enter");  // S
+  t.Keys("Enter");                                         // S
   ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();  // back in the menu
   EXPECT_FALSE(AllZero(ReadFile(dir_ / "F" / "PROGV01.SYS")));
 

@@ -86,7 +86,8 @@ const char* Expected(Program program, int number, const char* full) {
 TEST(ErrorMessages, EveryProgramShowsTheFullTableOrItsOwnDifference) {
   for (Program program : kAll)
     for (const Row& row : kFull)
-      EXPECT_EQ(ErrorMessage(program, row.number, "IGNORED"), Expected(program, row.number, row.message))
+      EXPECT_EQ(ErrorMessage(program, row.number, "IGNORED"),
+                Expected(program, row.number, row.message))
           << "program " << static_cast<int>(program) << " error " << row.number;
 }
 

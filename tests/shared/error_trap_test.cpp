@@ -49,8 +49,8 @@ TEST_F(ErrorBoxTest, MessageIsCentredInTheBox) {
       {Program::kVatClose, kDiskFull, "Disco Pieno", 35},               // 13.5 -> 14 blanks
       {Program::kVatFile, kPathNotFound, "Errore N. 76", 34},           // 13 blanks
       {Program::kVatClose, kDeviceTimeout, "Stampante Spenta o senza Carta", 25},  // 4 blanks
-      {Program::kVatFile, kDeviceTimeout, "Dispositivo Spento", 31},    // 10 blanks
-      {Program::kDavuzare, kTableCodeMissing, "Aliquota Iva non Trovata", 28},  // 7 blanks
+      {Program::kVatFile, kDeviceTimeout, "Dispositivo Spento", 31},               // 10 blanks
+      {Program::kDavuzare, kTableCodeMissing, "Aliquota Iva non Trovata", 28},     // 7 blanks
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -59,7 +59,8 @@ TEST_F(ErrorBoxTest, MessageIsCentredInTheBox) {
     ASSERT_EQ(keys.seen.size(), 1u);
     const screen::Screen& box = keys.seen[0];
     EXPECT_EQ(ColumnOf(box, 11, c.message), c.column);
-    EXPECT_EQ(CellsAt(box, 11, 21, c.column - 21), std::string(static_cast<std::size_t>(c.column - 21), ' '));
+    EXPECT_EQ(CellsAt(box, 11, 21, c.column - 21),
+              std::string(static_cast<std::size_t>(c.column - 21), ' '));
     EXPECT_EQ(ColumnOf(box, 13, kBoxPrompt), 23);
     EXPECT_EQ(box.At(13, 23).attr & 15, 11) << "the prompt in PromptColour";
     EXPECT_EQ(box.At(11, 40).attr >> 4, 4) << "the inside in AccentColour";
@@ -215,9 +216,10 @@ TEST_F(ErrorBoxTest, PendingInputClosesTheBoxAtOnceForABoundedNumberOfRetries) {
     rt_.block.pending_input = "\r";
     ClockKeys& keys = Use(c.program, {kEsc});
     int runs = 0;
-    EXPECT_EQ(Attempt(rt_, [&] {
-                if (++runs <= c.failures) Raise(kDeviceTimeout);
-              }),
+    EXPECT_EQ(Attempt(rt_,
+                      [&] {
+                        if (++runs <= c.failures) Raise(kDeviceTimeout);
+                      }),
               c.result);
     EXPECT_EQ(runs, c.runs);
     EXPECT_EQ(keys.polls, c.keys_used);
@@ -244,7 +246,8 @@ TEST(Attempt, WithoutATrapTheFailureGoesOn) {
 TEST(Attempt, OtherExceptionsPassThroughTheTrap) {
   core::Runtime rt(core::DriveMap{}, "<Enter>");
   rt.trap = MakeErrorTrap(Program::kVatClose);
-  EXPECT_THROW(Attempt(rt, [] { throw std::logic_error("not a run-time error"); }), std::logic_error);
+  EXPECT_THROW(Attempt(rt, [] { throw std::logic_error("not a run-time error"); }),
+               std::logic_error);
   EXPECT_EQ(rt.block.last_error_text, "");
 }
 

@@ -17,10 +17,10 @@ namespace suite::shared {
 namespace {
 
 using frametest::CellsAt;
-using testkit::ReadFile;
 using frametest::RecordingLauncher;
-using testkit::ScratchDir;
 using frametest::Shows;
+using testkit::ReadFile;
+using testkit::ScratchDir;
 using testkit::WriteFile;
 
 class FrameTest : public testing::Test {
@@ -55,10 +55,10 @@ class FrameTest : public testing::Test {
 
 TEST_F(FrameTest, HeaderTextsFollowEachProgramsHeaderList) {
   const std::vector<std::string> setupco = {
-      "Menu Tabelle Aziendali",         "Modifica Tabella Pagamenti",
-      "Modifica Tabella Iva",           "Modifica Tabella Sconti",
-      "Modifica Tabella Bolli",         "Modifica Tabella Conti Base 1",
-      "Modifica Tabella Monete",        "Modifica Tabella Contropartite",
+      "Menu Tabelle Aziendali",        "Modifica Tabella Pagamenti",
+      "Modifica Tabella Iva",          "Modifica Tabella Sconti",
+      "Modifica Tabella Bolli",        "Modifica Tabella Conti Base 1",
+      "Modifica Tabella Monete",       "Modifica Tabella Contropartite",
       "Modifica Tabella Conti Base 2*"};
   struct Case {
     Program program;
@@ -76,7 +76,8 @@ TEST_F(FrameTest, HeaderTextsFollowEachProgramsHeaderList) {
     rt_.block.header_texts.fill("stale");
     ProgramStart(rt_, c.program);
     for (std::size_t i = 0; i < handover::SharedBlock::kHeaderTexts; ++i)
-      EXPECT_EQ(rt_.block.header_texts[i], i < c.texts.size() ? c.texts[i] : "") << "HeaderTexts " << i;
+      EXPECT_EQ(rt_.block.header_texts[i], i < c.texts.size() ? c.texts[i] : "")
+          << "HeaderTexts " << i;
     EXPECT_EQ(rt_.block.program_name, ProgramName(c.program));
   }
 }
@@ -178,8 +179,11 @@ TEST_F(FrameTest, TitleBarFrameColourDependsOnTheProgram) {
     Program program;
     int frame;
   };
-  const Case cases[] = {{Program::kVatClose, 15}, {Program::kDavuzare, 15}, {Program::kVatComm, 15},
-                        {Program::kSetupCo, 14},  {Program::kRiroruz, 14}};
+  const Case cases[] = {{Program::kVatClose, 15},
+                        {Program::kDavuzare, 15},
+                        {Program::kVatComm, 15},
+                        {Program::kSetupCo, 14},
+                        {Program::kRiroruz, 14}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(ProgramName(c.program)));
     ProgramStart(rt_, c.program);
@@ -196,7 +200,8 @@ TEST(PathFileName, WorkstationNumberWithoutBlanks) {
     std::int16_t workstation;
     std::string name;
   };
-  const Case cases[] = {{"F", 3, "F:DBGPATH3.SYS"}, {"F", 12, "F:DBGPATH12.SYS"}, {"C", 0, "C:DBGPATH0.SYS"}};
+  const Case cases[] = {
+      {"F", 3, "F:DBGPATH3.SYS"}, {"F", 12, "F:DBGPATH12.SYS"}, {"C", 0, "C:DBGPATH0.SYS"}};
   for (const Case& c : cases) {
     handover::SharedBlock b;
     b.data_drive = c.drive;
@@ -290,14 +295,15 @@ TEST_F(FrameTest, SuccessorRule) {
     const char* successor;
   };
   const Case cases[] = {
-      {"VATFILE", "", "", "RIRORUZ"},     {"VATFILE", "", "N", "RIRORUZ"},
-      {"VATFILE", "", "s", "RIRORUZ"},    {"VATFILE", "", "S", "ARCFIX"},
+      {"VATFILE", "", "", "RIRORUZ"},       {"VATFILE", "", "N", "RIRORUZ"},
+      {"VATFILE", "", "s", "RIRORUZ"},      {"VATFILE", "", "S", "ARCFIX"},
       {"VATFILE", "ZIDUZO", "S", "ZIDUZO"}, {"VATCLOSE", "", "S", "RIRORUZ"},
       {"VATCOMM", "ZIDUZO", "", "ZIDUZO"},
   };
   InstallPrograms({"riroruz", "arcfix", "ziduzo"});
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.program) + " next \"" + c.next + "\" flag \"" + c.arc_fix_flag + "\"");
+    SCOPED_TRACE(std::string(c.program) + " next \"" + c.next + "\" flag \"" + c.arc_fix_flag +
+                 "\"");
     EXPECT_EQ(SuccessorOf(c.program, c.next, c.arc_fix_flag), c.successor);
     launcher_.requests.clear();
     rt_.block.program_name = c.program;
@@ -342,8 +348,8 @@ TEST_F(FrameTest, MissingSuccessorShowsTheBoxAndEscEndsTheProgram) {
   InstallPrograms({});
   ProgramStart(rt_, Program::kVatClose);
   rt_.console.screen.PrintAt(20, 1, "left over");
-  auto keys = std::make_unique<frametest::ClockKeys>(rt_.console.screen,
-                                                     std::vector<std::string>{"\r", "\x1b"}, 0, 0.05);
+  auto keys = std::make_unique<frametest::ClockKeys>(
+      rt_.console.screen, std::vector<std::string>{"\r", "\x1b"}, 0, 0.05);
   frametest::ClockKeys& seen = *keys;
   rt_.UseKeys(std::move(keys));
 
@@ -371,9 +377,8 @@ TEST_F(FrameTest, EnterRetriesAStartThatFailed) {
 TEST_F(FrameTest, RunFrameRunsStartBodyAndExit) {
   InstallPrograms({"riroruz"});
   std::string seen_name;
-  const ProgramEnded ended = RunFrame(rt_, Program::kSetupCo, [&](core::Runtime& rt) {
-    seen_name = rt.block.program_name;
-  });
+  const ProgramEnded ended = RunFrame(
+      rt_, Program::kSetupCo, [&](core::Runtime& rt) { seen_name = rt.block.program_name; });
   EXPECT_EQ(seen_name, "SETUPCO");
   EXPECT_EQ(ended.status, 0);
   ASSERT_EQ(launcher_.requests.size(), 1u);

@@ -25,7 +25,8 @@ class ArchiveTest : public ::testing::Test {
   explicit ArchiveTest(std::string_view keyScript = {}) {
     std::filesystem::create_directories(cDrive() / "WORK");
     std::filesystem::create_directories(fDrive() / "TRK");
-    rt_ = std::make_unique<core::Runtime>(core::DriveMap{{'C', cDrive()}, {'F', fDrive()}}, keyScript);
+    rt_ = std::make_unique<core::Runtime>(core::DriveMap{{'C', cDrive()}, {'F', fDrive()}},
+                                          keyScript);
     handover::SharedBlock& block = rt_->block;
     block.data_drive = "F";
     block.company_code = "01";

@@ -25,8 +25,9 @@ using testkit::ErrorOf;
 class RecordFileTest : public ArchiveTest {
  protected:
   RecordFileTest() {
-    WriteLayout("MOV.TRK", {"#:MOV+@.DAT", "5,2,12,2,40", "CODE,$,5", "NAME,C,10", "AMOUNT,#,8",
-                            "DATE,D,8", "QTY,%,2", "\"$1\",\"\",\"\",\"\"", "\"$4\",\"$1\",\"\",\"\"", "\"1,5\",2"});
+    WriteLayout("MOV.TRK",
+                {"#:MOV+@.DAT", "5,2,12,2,40", "CODE,$,5", "NAME,C,10", "AMOUNT,#,8", "DATE,D,8",
+                 "QTY,%,2", "\"$1\",\"\",\"\",\"\"", "\"$4\",\"$1\",\"\",\"\"", "\"1,5\",2"});
   }
 
   std::filesystem::path DataFile() const { return fDrive() / "MOV301.DAT"; }
@@ -245,7 +246,8 @@ TEST_F(RecordFileTest, AFailedRebuildRaises98AndSaysWhere) {
   std::int32_t rec = 0;
   EXPECT_EQ(ErrorOf([&] { lib().StoreRecord(1, "X", rec); }), kIndexFailure);
   // Record 1 could not be added: no index was made to add it to.
-  EXPECT_EQ(rt().library.index_error_text, " 1 " + std::to_string(index::ToInt(index::Status::kNoBuild)));
+  EXPECT_EQ(rt().library.index_error_text,
+            " 1 " + std::to_string(index::ToInt(index::Status::kNoBuild)));
   EXPECT_EQ(rt().console.screen.SavedAreas(), 0u);
   EXPECT_EQ(rt().drives.CurrentDirectoryText(), "C:\\WORK");
 }
@@ -299,8 +301,8 @@ TEST_F(ArchiveTest, IndexBaseNameChangesDriveAndDirectory) {
       {"C:\\WORK", "F:\\DATI\\2003\\MOV301.DBF", "MOV301", "F:\\DATI\\2003"},
       {"C:\\WORK", "F:\\TABIVA.SYS", "TABIVA", "F:\\"},
       {"F:\\", "F:DATI\\PROGV.DAT", "PROGV", "F:\\DATI"},  // relative to F's directory
-      {"F:\\DATI", "C:ARC", "ARC", "C:\\WORK"},              // a drive only: its directory stays
-      {"C:\\WORK", "2003\\X.DAT", "X", "C:\\WORK\\2003"},   // no drive: the current one
+      {"F:\\DATI", "C:ARC", "ARC", "C:\\WORK"},            // a drive only: its directory stays
+      {"C:\\WORK", "2003\\X.DAT", "X", "C:\\WORK\\2003"},  // no drive: the current one
       {"C:\\WORK", "TELANN3.TMP", "TELANN3", "C:\\WORK"},
   };
   for (const auto& c : cases) {
@@ -332,10 +334,12 @@ TEST_F(RecordFileTest, LockModeIsTheShareModeOfLaterOpens) {
   EXPECT_EQ(rt().library.lock_mode, 3);
   ASSERT_EQ(Load("MOV.TRK", 1), 1);
   dos::FileTable other(rt().drives);
-  EXPECT_EQ(ErrorOf([&] { other.Open(1, "F:MOV301.DAT", dos::OpenOptions{dos::OpenMode::kBinary}); }),
-            kPermissionDenied);
+  EXPECT_EQ(
+      ErrorOf([&] { other.Open(1, "F:MOV301.DAT", dos::OpenOptions{dos::OpenMode::kBinary}); }),
+      kPermissionDenied);
   lib().CloseArchive(1);
-  EXPECT_EQ(ErrorOf([&] { other.Open(1, "F:MOV301.DAT", dos::OpenOptions{dos::OpenMode::kBinary}); }), 0);
+  EXPECT_EQ(
+      ErrorOf([&] { other.Open(1, "F:MOV301.DAT", dos::OpenOptions{dos::OpenMode::kBinary}); }), 0);
   EXPECT_EQ(ErrorOf([&] { lib().SetLockMode(4); }), kIllegalFunction);
   EXPECT_EQ(rt().library.lock_mode, 3);
 }
@@ -394,7 +398,8 @@ TEST_F(RecordFileTest, AFileHeldByAnotherWorkstationEndsTheProgram) {
     EXPECT_EQ(end.output, "CHAIN RIRORUZ\n");
   }
   EXPECT_TRUE(ended);
-  EXPECT_NE(seen.Seen().find("Accesso Impedito al file F:MOV301.DAT"), std::string::npos) << seen.Seen();
+  EXPECT_NE(seen.Seen().find("Accesso Impedito al file F:MOV301.DAT"), std::string::npos)
+      << seen.Seen();
   EXPECT_FALSE(rt().files.IsOpen(102));
 
   ASSERT_EQ(write(done[1], &byte, 1), 1);

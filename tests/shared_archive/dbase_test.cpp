@@ -50,7 +50,8 @@ TEST_F(DbaseTest, AnEmptyFileGetsItsHeaderAndRecordOneFollowsIt) {
   std::string header = {3, 13, 3, 5, 0, 0, 0, 0, static_cast<char>(193), 0, 27, 0};
   header += std::string(20, '\0');
   header += Descriptor("CODE", 'C', 5, 0) + Descriptor("AMOUNT", 'N', 8, 2) +
-            Descriptor("DATE", 'D', 8, 0) + Descriptor("PAID", 'L', 1, 0) + Descriptor("QTY", 'N', 4, 0);
+            Descriptor("DATE", 'D', 8, 0) + Descriptor("PAID", 'L', 1, 0) +
+            Descriptor("QTY", 'N', 4, 0);
   header += '\r';
   ASSERT_EQ(header.size(), 193u);
   EXPECT_EQ(testkit::ReadFile(DataFile()), header);
@@ -107,12 +108,14 @@ TEST_F(DbaseTest, AnIndependentReaderSeesTheSameFile) {
     f.seekp(193 + 2 * 27);
     f.put('*');
   }
-  const std::string command = python + " " + SHARED_ARCHIVE_TEST_DIR "/read_dbf.py " + DataFile().string();
+  const std::string command =
+      python + " " + SHARED_ARCHIVE_TEST_DIR "/read_dbf.py " + DataFile().string();
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;
   std::array<char, 256> chunk{};
-  while (fgets(chunk.data(), static_cast<int>(chunk.size()), pipe) != nullptr) output += chunk.data();
+  while (fgets(chunk.data(), static_cast<int>(chunk.size()), pipe) != nullptr)
+    output += chunk.data();
   ASSERT_EQ(pclose(pipe), 0) << output;
   EXPECT_EQ(output,
             "FIELD|CODE       |C|5|0\n"
@@ -150,13 +153,15 @@ TEST_F(DbaseTest, ARebuildThatFailsKeepsTheOldIndex) {
 class DbaseRawTest : public ArchiveTest {
  protected:
   DbaseRawTest() {
-    WriteLayout("RAW.TRK", {"#:RAW.DBF", "4,0,0,0,0", "RAW,$,4", "TEXT,C,3", "NUM,2,6", "MEMO,M,4"});
+    WriteLayout("RAW.TRK",
+                {"#:RAW.DBF", "4,0,0,0,0", "RAW,$,4", "TEXT,C,3", "NUM,2,6", "MEMO,M,4"});
   }
 };
 
 TEST_F(DbaseRawTest, ADeletedRecordReadsAsBlanks) {
   ASSERT_EQ(Load("RAW.TRK", 2), 2);
-  for (const auto& [f, value] : {std::pair{1, "wxyz"}, {2, "abc"}, {3, "1.5"}, {4, "memo"}}) lib().SetField(2, f, value);
+  for (const auto& [f, value] : {std::pair{1, "wxyz"}, {2, "abc"}, {3, "1.5"}, {4, "memo"}})
+    lib().SetField(2, f, value);
   lib().WriteRecord(1, 2);
   {
     std::fstream f(fDrive() / "RAW.DBF", std::ios::in | std::ios::out | std::ios::binary);
@@ -225,7 +230,8 @@ TEST(DbaseHeaderBytes, DateBytesComeFromTheWorkingDate) {
   const struct {
     const char* workDate;
     int year, month, day;
-  } cases[] = {{"03-05-2013", 13, 3, 5}, {"12-31-1999", 99, 12, 31}, {"", 0, 0, 0}, {"-1-xx-20-1", 0, 0, 0}};
+  } cases[] = {
+      {"03-05-2013", 13, 3, 5}, {"12-31-1999", 99, 12, 31}, {"", 0, 0, 0}, {"-1-xx-20-1", 0, 0, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.workDate);
     const std::string header = DbaseHeader(slot, c.workDate);

@@ -73,7 +73,8 @@ TEST(FieldCodec, StoresAndReadsEveryType) {
       {'X', 3, "anything", q3, q3},
   };
   for (const RoundTrip& c : cases) {
-    SCOPED_TRACE(std::string(1, c.type) + " width " + std::to_string(c.width) + " value '" + c.value + "'");
+    SCOPED_TRACE(std::string(1, c.type) + " width " + std::to_string(c.width) + " value '" +
+                 c.value + "'");
     const FieldDef def = Def(c.type, c.width);
     const std::string stored = FieldBytes(def, c.value);
     EXPECT_EQ(stored, c.stored);
@@ -105,10 +106,8 @@ TEST(FieldCodec, StoredTextsReadByTheirOwnRules) {
     std::string stored;
     std::string text;
   } cases[] = {
-      {'L', "S", "1"}, {'L', "Y", "1"}, {'L', "T", "1"}, {'L', "N", "0"}, {'L', "t", "0"},
-      {'D', "00000000", ""},
-      {'$', " a b ", " a b "},
-      {'4', "  1.2500", "1.2500"},
+      {'L', "S", "1"}, {'L', "Y", "1"},       {'L', "T", "1"},         {'L', "N", "0"},
+      {'L', "t", "0"}, {'D', "00000000", ""}, {'$', " a b ", " a b "}, {'4', "  1.2500", "1.2500"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(1, c.type) + " '" + c.stored + "'");
@@ -131,14 +130,10 @@ TEST(FieldCodec, NumbersThatDoNotFitAreErrors) {
     int error;
   } cases[] = {
       {'%', 1, "1", kIllegalFunction},  // half an int16 is never stored
-      {'#', 4, "1", kIllegalFunction},
-      {'@', 7, "1", kIllegalFunction},
-      {'*', 1, "256", kIllegalFunction},
-      {'*', 1, "-1", kIllegalFunction},
-      {'%', 2, "40000", kOverflow},
-      {'&', 4, "3000000000", kOverflow},
-      {'!', 4, "1E300", kOverflow},
-      {'2', 8, "1E300", kOverflow},
+      {'#', 4, "1", kIllegalFunction},   {'@', 7, "1", kIllegalFunction},
+      {'*', 1, "256", kIllegalFunction}, {'*', 1, "-1", kIllegalFunction},
+      {'%', 2, "40000", kOverflow},      {'&', 4, "3000000000", kOverflow},
+      {'!', 4, "1E300", kOverflow},      {'2', 8, "1E300", kOverflow},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(1, c.type) + " width " + std::to_string(c.width) + " " + c.value);

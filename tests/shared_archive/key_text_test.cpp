@@ -29,7 +29,8 @@ Slot KeySlot(int keyLength, const std::array<const char*, 4>& parts) {
   }
   slot.keyCount = 1;
   slot.keyLength = static_cast<std::int16_t>(keyLength);
-  for (int p = 0; p < 4; ++p) slot.keyParts[static_cast<size_t>(p + 1)] = parts[static_cast<size_t>(p)];
+  for (int p = 0; p < 4; ++p)
+    slot.keyParts[static_cast<size_t>(p + 1)] = parts[static_cast<size_t>(p)];
   return slot;
 }
 
@@ -38,17 +39,17 @@ TEST(KeyText, BuildsKeysFromTheirParts) {
   const FieldReader read = [&](int field) { return record.at(field); };
   const KeyCase cases[] = {
       {5, {"@3,5", "", "", ""}, "   42"},
-      {10, {"@3,6", "$2", "", ""}, "    42ROSS"},   // the "$" part takes the 4 left
-      {10, {"$1", "$2", "", ""}, "AB   ROSSI"},     // "$1" padded to its width 5
-      {8, {"$1,2", "$2,20", "", ""}, "ABROSSI "},   // a length is cut to what is left
-      {12, {"$4", "$1", "", ""}, "190305  AB  "},   // a date as YYMMDD, padded to its width
+      {10, {"@3,6", "$2", "", ""}, "    42ROSS"},  // the "$" part takes the 4 left
+      {10, {"$1", "$2", "", ""}, "AB   ROSSI"},    // "$1" padded to its width 5
+      {8, {"$1,2", "$2,20", "", ""}, "ABROSSI "},  // a length is cut to what is left
+      {12, {"$4", "$1", "", ""}, "190305  AB  "},  // a date as YYMMDD, padded to its width
       {6, {"$4,6", "", "", ""}, "190305"},
-      {9, {"$1,2", "", "$2", ""}, "AB"},            // an empty part ends the key
+      {9, {"$1,2", "", "$2", ""}, "AB"},  // an empty part ends the key
       {4, {"@3", "", "", ""}, "  42"},
       {2, {"@3,5", "", "", ""}, "42"},
-      {10, {"$2", "$5", "", ""}, ""},               // field past the count: no key at all
+      {10, {"$2", "$5", "", ""}, ""},  // field past the count: no key at all
       {10, {"$0", "", "", ""}, ""},
-      {10, {"#2", "", "", ""}, ""},                 // a kind that is neither "@" nor "$"
+      {10, {"#2", "", "", ""}, ""},  // a kind that is neither "@" nor "$"
       {10, {"$x", "", "", ""}, ""},
   };
   for (const KeyCase& c : cases) {

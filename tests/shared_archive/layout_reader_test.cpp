@@ -21,11 +21,10 @@ ItemReader Items(const std::vector<std::string>& items) {
 }
 
 const std::vector<std::string> kGood = {
-    "#:MOV+@.DAT", "3", "2", "10", "2", "40",     // name, fields, keys, key length, columns, width
-    "CODE", "$", "5", "NAME", "C", "20", "AMOUNT", "#", "8",
-    "$1", "", "", "",                              // key 1
-    "$2,8", "$1", "", "",                          // key 2
-    "1,5", "2",                                    // columns
+    "#:MOV+@.DAT", "3",  "2", "10",   "2", "40",  // name, fields, keys, key length, columns, width
+    "CODE",        "$",  "5", "NAME", "C", "20", "AMOUNT", "#", "8", "$1", "", "", "",  // key 1
+    "$2,8",        "$1", "",  "",                                                       // key 2
+    "1,5",         "2",                                                                 // columns
 };
 
 TEST(LayoutReader, ReadsEveryPartOfALayout) {
@@ -55,7 +54,8 @@ TEST(LayoutReader, ReadsEveryPartOfALayout) {
 }
 
 TEST(LayoutReader, DbaseLayoutsKeepTheirOffsetsOnly) {
-  std::vector<std::string> items = {"#:MOV.DBF", "2", "0", "0", "0", "0", "A", "C", "3", "B", "2", "8"};
+  std::vector<std::string> items = {"#:MOV.DBF", "2", "0", "0", "0", "0",
+                                    "A",         "C", "3", "B", "2", "8"};
   Slot slot;
   ReadLayout(Items(items), slot);
   EXPECT_TRUE(slot.dbf);
@@ -106,7 +106,8 @@ TEST(LayoutReader, RefusesShortOrBadLayoutsAndKeepsTheSlot) {
 }
 
 TEST(LayoutReader, RecordsLongerThanARandomFileCanHoldAreRefused) {
-  std::vector<std::string> items = {"A.DAT", "2", "0", "0", "0", "0", "A", "C", "20000", "B", "C", "20000"};
+  std::vector<std::string> items = {"A.DAT", "2", "0",     "0", "0", "0",
+                                    "A",     "C", "20000", "B", "C", "20000"};
   Slot slot;
   try {
     ReadLayout(Items(items), slot);

@@ -16,12 +16,9 @@ TEST(ExpandName, ReplacesTheFivePatternCharacters) {
     const char* pattern;
     const char* name;
   } cases[] = {
-      {"#:MOV+@.DBF", "F:MOV301.DBF"},
-      {"*TEL-TAB.DAT", "C:\\TRK\\TEL-TAB.DAT"},
-      {"TELANN%.TMP", "TELANN12.TMP"},
-      {"#:\\DATI\\IVA@+.SYS", "F:\\DATI\\IVA013.SYS"},
-      {"PLAIN.DAT", "PLAIN.DAT"},
-      {"", ""},
+      {"#:MOV+@.DBF", "F:MOV301.DBF"}, {"*TEL-TAB.DAT", "C:\\TRK\\TEL-TAB.DAT"},
+      {"TELANN%.TMP", "TELANN12.TMP"}, {"#:\\DATI\\IVA@+.SYS", "F:\\DATI\\IVA013.SYS"},
+      {"PLAIN.DAT", "PLAIN.DAT"},      {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ExpandName(c.pattern, context), c.name) << c.pattern;
 }

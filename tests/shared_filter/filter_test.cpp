@@ -65,14 +65,15 @@ TEST(SetFilter, GathersEveryClauseInOrder) {
       {"FILTER=@A1=1;FILTER=", "@A1=1;"},
       {"FILTER=FILTER=x", "FILTER=x;x"},  // searching goes on from the mark's next character
   };
-  for (const auto& [parameter, expected] : cases) EXPECT_EQ(SetFilter(parameter), expected) << parameter;
+  for (const auto& [parameter, expected] : cases)
+    EXPECT_EQ(SetFilter(parameter), expected) << parameter;
 }
 
 TEST(OperatorNumber, TableLookup) {
   const std::vector<std::pair<std::string, int>> cases = {
-      {"&&", 1}, {"&", 1},  {"=", 2},  {">", 3},  {"<", 4},   {"<>", 5}, {"><", 5},
-      {">=", 6}, {"=>", 6}, {"<=", 7}, {"=<", 7}, {"==", 0},  {"&=", 0}, {"<>=", 0},
-      {">>", 0}, {"&&&", 0}, {"", 0},
+      {"&&", 1}, {"&", 1},   {"=", 2},  {">", 3},   {"<", 4},  {"<>", 5},
+      {"><", 5}, {">=", 6},  {"=>", 6}, {"<=", 7},  {"=<", 7}, {"==", 0},
+      {"&=", 0}, {"<>=", 0}, {">>", 0}, {"&&&", 0}, {"", 0},
   };
   for (const auto& [run, number] : cases) EXPECT_EQ(OperatorNumber(run), number) << run;
 }
@@ -134,7 +135,7 @@ TEST(FilterResult, Conditions) {
       {"@A7<-1", kUnreadable},  // no sign can be written
       {"@A5>.5", kUnreadable},
       {"@A11=0", kUnreadable},  // slot A has 10 fields
-      {"@C1=0", kUnreadable},  // slot C holds no layout
+      {"@C1=0", kUnreadable},   // slot C holds no layout
       {"@L1=0", kUnreadable},
       {"@a1=0", kUnreadable},
       {"@A=0", kUnreadable},

@@ -29,7 +29,8 @@ class TestKeys : public input::KeySource {
  public:
   explicit TestKeys(const screen::Screen& screen) : screen_(screen) {}
   std::string Poll() override {
-    if (next_ >= keys.size()) throw std::runtime_error("the list asked for a key after the last one");
+    if (next_ >= keys.size())
+      throw std::runtime_error("the list asked for a key after the last one");
     shots.push_back(screen_);
     return keys[next_++];
   }

@@ -30,14 +30,10 @@ TEST(ListGeometry, FromListWidthAndScreenRows) {
     int listWidth, screenRows, left, bottom, lines, textWidth;
   };
   const Case cases[] = {
-      {40, 25, 39, 22, 14, 37},
-      {78, 25, 1, 22, 14, 75},
-      {4, 25, 75, 22, 14, 1},
-      {40, 20, 39, 17, 9, 37},
-      {40, 12, 39, 9, 1, 37},
-      {0, 25, 1, 22, 14, 75},   // no usable width: the widest window
-      {120, 25, 1, 22, 14, 75},
-      {40, 0, 39, 22, 14, 37},  // ScreenRows never set: 25
+      {40, 25, 39, 22, 14, 37}, {78, 25, 1, 22, 14, 75},
+      {4, 25, 75, 22, 14, 1},   {40, 20, 39, 17, 9, 37},
+      {40, 12, 39, 9, 1, 37},   {0, 25, 1, 22, 14, 75},   // no usable width: the widest window
+      {120, 25, 1, 22, 14, 75}, {40, 0, 39, 22, 14, 37},  // ScreenRows never set: 25
       {40, 11, 39, 22, 14, 37},
   };
   for (const Case& c : cases) {
@@ -89,7 +85,8 @@ TEST_F(ListTest, DrawsWindowTitleRulesPageAndClosesCleanly) {
   // Line 14 would lie on the lower rule: with no line it is blank.
   EXPECT_EQ(Cells(s, 10, 40, 78), std::string(39, ' '));
   EXPECT_EQ(Cells(s, 20, 40, 78), std::string(39, ' '));
-  EXPECT_EQ(Cells(s, 21, 40, 78), std::string(7, ' ') + "\x18 \x19 PgUp PgDn Enter Esc" + std::string(9, ' '));
+  EXPECT_EQ(Cells(s, 21, 40, 78),
+            std::string(7, ' ') + "\x18 \x19 PgUp PgDn Enter Esc" + std::string(9, ' '));
   EXPECT_FALSE(s.CursorVisible());
 
   EXPECT_TRUE(SameCells(screen(), before));
@@ -142,9 +139,9 @@ TEST_F(ListTest, NothingToListClosesAtOnce) {
     std::string start;
   };
   const Case cases[] = {
-      {"", "D"},                // start key beyond the last key
-      {"$A2='NESSUNO'", ""},    // no record passes
-      {"@A2>'X'", ""},          // the filter cannot be read
+      {"", "D"},              // start key beyond the last key
+      {"$A2='NESSUNO'", ""},  // no record passes
+      {"@A2>'X'", ""},        // the filter cannot be read
   };
   for (const Case& c : cases) {
     rt().library.filter_text = c.filter;
@@ -194,8 +191,8 @@ TEST_F(PagingTest, PagesInKeyOrder) {
       {{dn, S(key::kUp)}, 28, "Pag.  2"},
       {{dn, dn, up}, 15, "Pag.  2"},
       {{dn, dn, dn, dn}, 57, "Pag.  5"},
-      {{dn, dn, dn, dn, dn}, 57, "Pag.  5"},         // page 5 is not full
-      {{dn, dn, dn, dn, up}, 43, "Pag.  4"},         // back from the short last page
+      {{dn, dn, dn, dn, dn}, 57, "Pag.  5"},  // page 5 is not full
+      {{dn, dn, dn, dn, up}, 43, "Pag.  4"},  // back from the short last page
       {{dn, dn, dn, dn, up, up, up, up}, 1, "Pag.  1"},
       {{dn, dn, dn, dn, up, dn, S(key::kDown)}, 58, "Pag.  5"},
   };

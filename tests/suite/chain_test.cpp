@@ -52,7 +52,8 @@ class ChainTest : public testing::Test {
 };
 
 TEST_F(ChainTest, BlockSurvivesMenuProgramMenu) {
-  const std::string vatclose = "<Enter><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>";
+  const std::string vatclose =
+      "<Enter><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>";
   proctest::Result menu = Run(kMenu, vatclose + "<Enter>");
   ASSERT_EQ(menu.status, 0) << menu.err;
   EXPECT_EQ(menu.out, "CHAIN VATCLOSE\n");
@@ -96,8 +97,10 @@ TEST_F(ChainTest, OneScriptDrivesARealChain) {
   WriteFile(bin / "watched", "#!/bin/sh\nexec timeout 60 " + (bin / "riroruz").string() + "\n");
   std::filesystem::permissions(bin / "watched", std::filesystem::perms::owner_all);
 
-  const std::string vatclose = "<Enter><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>";
-  WriteFile(work_ / "keys.txt", vatclose + "<Enter>" + "<Snap PROGRAM><Enter>" + "<Snap BACK><Esc>S");
+  const std::string vatclose =
+      "<Enter><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>";
+  WriteFile(work_ / "keys.txt",
+            vatclose + "<Enter>" + "<Snap PROGRAM><Enter>" + "<Snap BACK><Esc>S");
   const std::vector<std::string> env = {
       "SUITE_DRIVE_F=" + drive_.path().string(),
       "SUITE_KEYS=" + (work_ / "keys.txt").string(),
@@ -134,7 +137,8 @@ TEST_F(ChainTest, BadConfigurationIsStatusTwoWithAnItalianMessage) {
   const Case cases[] = {
       {"missing file", nullptr, "riroruz: manca il file di configurazione del menu "},
       {"no company", "[suite]\nWorkstationNo=1\n", "nessuna azienda configurata"},
-      {"company without drive", "[company 01]\nCompanyData(2)=X\n", "l'azienda 01 non ha DataDrive"},
+      {"company without drive", "[company 01]\nCompanyData(2)=X\n",
+       "l'azienda 01 non ha DataDrive"},
       {"bad line", "[company 01]\nDataDrive=F\nColore=3\n", "riga 3: nome sconosciuto \"Colore\""},
   };
   for (const Case& c : cases) {

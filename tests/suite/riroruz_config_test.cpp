@@ -99,17 +99,24 @@ TEST(MenuConfig, FaultsNameTheLine) {
       {"[company 01]\nDataDrive=FF\n", "riga 2: DataDrive deve essere una lettera"},
       {"[company 01]\nDataDrive=3\n", "riga 2: DataDrive deve essere una lettera"},
       {"[company 01]\nDataDrive F\n", "riga 2: manca \"=\""},
-      {"[company 01]\nDataDrive=F\nWorkDate=01-01-2004\n", "riga 3: nome sconosciuto \"WorkDate\" nella sezione [company 01]"},
+      {"[company 01]\nDataDrive=F\nWorkDate=01-01-2004\n",
+       "riga 3: nome sconosciuto \"WorkDate\" nella sezione [company 01]"},
       {"[suite]\nDataDrive=F\n", "riga 2: nome sconosciuto \"DataDrive\" nella sezione [suite]"},
       {"[suite]\nProgramName=X\n", "riga 2: nome sconosciuto \"ProgramName\""},
       {"[suite]\n\nWorkstationNo=uno\n[company 01]\nDataDrive=F\n", "riga 3: valore non valido"},
       {"[suite]\nColour(16)=1\n[company 01]\nDataDrive=F\n", "riga 2: valore non valido"},
-      {"[suite]\nColour(1)=1\nColour(1)=2\n[company 01]\nDataDrive=F\n", "riga 3: valore non valido"},
-      {"[suite]\nWorkDate=13-01-2004\n[company 01]\nDataDrive=F\n", "riga 2: WorkDate deve essere una data valida"},
-      {"[suite]\nWorkDate=02-29-2003\n[company 01]\nDataDrive=F\n", "riga 2: WorkDate deve essere una data valida"},
-      {"[suite]\nWorkDate=2003-12-31\n[company 01]\nDataDrive=F\n", "riga 2: WorkDate deve essere una data valida"},
-      {"[suite]\nWorkstationNo=-1\n[company 01]\nDataDrive=F\n", "riga 2: WorkstationNo deve essere"},
-      {"[company 01]\nDataDrive=F\n[company 01]\nDataDrive=G\n", "riga 3: l'azienda 01 è già definita"},
+      {"[suite]\nColour(1)=1\nColour(1)=2\n[company 01]\nDataDrive=F\n",
+       "riga 3: valore non valido"},
+      {"[suite]\nWorkDate=13-01-2004\n[company 01]\nDataDrive=F\n",
+       "riga 2: WorkDate deve essere una data valida"},
+      {"[suite]\nWorkDate=02-29-2003\n[company 01]\nDataDrive=F\n",
+       "riga 2: WorkDate deve essere una data valida"},
+      {"[suite]\nWorkDate=2003-12-31\n[company 01]\nDataDrive=F\n",
+       "riga 2: WorkDate deve essere una data valida"},
+      {"[suite]\nWorkstationNo=-1\n[company 01]\nDataDrive=F\n",
+       "riga 2: WorkstationNo deve essere"},
+      {"[company 01]\nDataDrive=F\n[company 01]\nDataDrive=G\n",
+       "riga 3: l'azienda 01 è già definita"},
       {"[company ../x]\nDataDrive=F\n", "riga 1: codice azienda non valido"},
       {"[company]\nDataDrive=F\n", "riga 1: codice azienda non valido"},
       {"[company 12345]\nDataDrive=F\n", "riga 1: codice azienda non valido"},
@@ -130,8 +137,8 @@ TEST(MenuConfig, FaultsNameTheLine) {
 }
 
 TEST(MenuConfig, LeapDayAndCrLfLinesAreFine) {
-  const MenuConfig c =
-      ParseMenuConfig("[suite]\r\nWorkDate=02-29-2004\r\n# note\r\n[company 01]\r\nDataDrive=F\r\n", "m");
+  const MenuConfig c = ParseMenuConfig(
+      "[suite]\r\nWorkDate=02-29-2004\r\n# note\r\n[company 01]\r\nDataDrive=F\r\n", "m");
   EXPECT_EQ(c.settings.work_date, "02-29-2004");
   EXPECT_EQ(c.companies.at(0).data_drive, "F");
 }
@@ -142,7 +149,8 @@ TEST(MenuConfig, MissingFileIsAClearMessage) {
     ReadMenuConfig(dir / "none.conf");
     ADD_FAILURE() << "read";
   } catch (const MenuConfigError& e) {
-    EXPECT_NE(std::string(e.what()).find("manca il file di configurazione del menu " + (dir / "none.conf").string()),
+    EXPECT_NE(std::string(e.what()).find("manca il file di configurazione del menu " +
+                                         (dir / "none.conf").string()),
               std::string::npos);
   }
   testkit::WriteFile(dir / "ok.conf", "[company 01]\nDataDrive=F\n");

@@ -15,8 +15,8 @@
 namespace suite::riroruz {
 namespace {
 
-using testkit::ReadFile;
 using frametest::RecordingLauncher;
+using testkit::ReadFile;
 using testkit::ScratchDir;
 
 constexpr const char* kConfig = R"([suite]
@@ -133,8 +133,7 @@ TEST_F(MenuTest, MissingProgramShowsTheBoxAndEscComesBackToTheMenu) {
 
 TEST_F(MenuTest, EscOnTheCompanyListAsksBeforeEnding) {
   // N, Esc and other keys keep the menu going; only S ends it.
-  const shared::ProgramEnded ended =
-      Run("<Esc>N<Snap AFTER_NO><Esc><Esc><Esc>x<Snap AFTER_X>s");
+  const shared::ProgramEnded ended = Run("<Esc>N<Snap AFTER_NO><Esc><Esc><Esc>x<Snap AFTER_X>s");
   EXPECT_EQ(ended.status, 0);
   EXPECT_TRUE(launcher_.requests.empty());
   EXPECT_NE(Snap("AFTER_NO").find("Scelta Azienda"), std::string::npos) << Snap("AFTER_NO");
@@ -143,8 +142,7 @@ TEST_F(MenuTest, EscOnTheCompanyListAsksBeforeEnding) {
 }
 
 TEST_F(MenuTest, CompanyOnAnUnmappedDriveIsDiskNotReady) {
-  const shared::ProgramEnded ended =
-      Run("<End><Enter><Snap BOX><Esc><Snap LIST><Esc>S");
+  const shared::ProgramEnded ended = Run("<End><Enter><Snap BOX><Esc><Snap LIST><Esc>S");
   EXPECT_EQ(ended.status, 0);
   EXPECT_NE(Snap("BOX").find("Disco non Pronto"), std::string::npos) << Snap("BOX");
   EXPECT_NE(Snap("LIST").find("Scelta Azienda"), std::string::npos) << Snap("LIST");

@@ -1,7 +1,7 @@
-// Runs the arcfix executable (and dbcmd, to look into an index) for the tests: a temporary company drive F
-// with its layouts in F:\TRK\ and the path file of workstation 1, the
-// program started with the environment the test gives (nothing of the
-// test's own environment), its output and status collected.
+// Runs the arcfix executable (and dbcmd, to look into an index) for the tests: a temporary company
+// drive F with its layouts in F:\TRK\ and the path file of workstation 1, the program started with
+// the environment the test gives (nothing of the test's own environment), its output and status
+// collected.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -40,7 +40,9 @@ class ArcfixTest : public ::testing::Test {
 
   std::filesystem::path Root() const { return root_.path(); }
   std::filesystem::path Drive() const { return root_ / "f"; }
-  void WriteLayout(const std::string& name, std::string_view text) { testkit::WriteFile(Drive() / "TRK" / name, text); }
+  void WriteLayout(const std::string& name, std::string_view text) {
+    testkit::WriteFile(Drive() / "TRK" / name, text);
+  }
 
   // arcfix with the arguments, under the test's environment.
   Outcome Run(const std::vector<std::string>& args) { return Spawn(ARCFIX_BIN, args, ""); }
@@ -51,14 +53,16 @@ class ArcfixTest : public ::testing::Test {
     return Spawn(DBCMD_BIN, {}, (root_ / "stdin.txt").string()).out;
   }
 
-  Outcome Spawn(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
+  Outcome Spawn(const std::string& program, const std::vector<std::string>& args,
+                const std::string& input) {
     testkit::ChildCommand command;
     command.program = program;
     command.arguments = args;
     for (const auto& [name, value] : env_) command.environment.push_back(name + "=" + value);
     // The sanitizers of the test build report through these.
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "PATH"})
-      if (const char* v = std::getenv(name)) command.environment.push_back(std::string(name) + "=" + v);
+      if (const char* v = std::getenv(name))
+        command.environment.push_back(std::string(name) + "=" + v);
     if (!input.empty()) command.input = input;
     command.out = root_.path() / "stdout.txt";
     command.err = root_.path() / "stderr.txt";
@@ -72,7 +76,8 @@ class ArcfixTest : public ::testing::Test {
 
   // A script command on company 01 of drive F, workstation 1.
   Outcome Script(std::vector<std::string> args) {
-    for (const char* option : {"--drive", "F", "--company", "01", "--workstation", "1", "--year", "2003"})
+    for (const char* option :
+         {"--drive", "F", "--company", "01", "--workstation", "1", "--year", "2003"})
       args.push_back(option);
     return Run(args);
   }

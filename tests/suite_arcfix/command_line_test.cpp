@@ -14,12 +14,14 @@ TEST(CommandLine, ReadsEveryCommand) {
   const CommandLine none = ParseCommandLine({});
   EXPECT_EQ(none.verb, Verb::kInteractive);
 
-  const CommandLine list = ParseCommandLine({"list", "CLI.TRK", "FILTER=@A3>=1000", "FILTER=$A2='X'"});
+  const CommandLine list =
+      ParseCommandLine({"list", "CLI.TRK", "FILTER=@A3>=1000", "FILTER=$A2='X'"});
   EXPECT_EQ(list.verb, Verb::kList);
   EXPECT_EQ(list.layout, "CLI.TRK");
   EXPECT_EQ(list.filters, (Args{"FILTER=@A3>=1000", "FILTER=$A2='X'"}));
 
-  const CommandLine set = ParseCommandLine({"--drive=f", "set", "CLI.TRK", "12", "NOME=A=B", "3=", "--year", "2003"});
+  const CommandLine set =
+      ParseCommandLine({"--drive=f", "set", "CLI.TRK", "12", "NOME=A=B", "3=", "--year", "2003"});
   EXPECT_EQ(set.verb, Verb::kSet);
   EXPECT_EQ(set.record, "12");
   ASSERT_EQ(set.assignments.size(), 2u);
@@ -30,7 +32,8 @@ TEST(CommandLine, ReadsEveryCommand) {
   EXPECT_EQ(set.drive, 'F');
   EXPECT_EQ(set.year, "2003");
 
-  const CommandLine add = ParseCommandLine({"add", "CLI.TRK", "--company", "01", "--workstation", "12"});
+  const CommandLine add =
+      ParseCommandLine({"add", "CLI.TRK", "--company", "01", "--workstation", "12"});
   EXPECT_EQ(add.verb, Verb::kAdd);
   EXPECT_TRUE(add.assignments.empty());
   EXPECT_EQ(add.company, "01");
@@ -72,9 +75,10 @@ TEST(CommandLine, RefusesWhatItCannotCarryOut) {
 
 TEST(CommandLine, HelpTellsTheCommandsAndTheEnvironment) {
   const std::string help(HelpText());
-  for (const char* word : {"list LAYOUT", "get LAYOUT REC", "set LAYOUT REC FIELD=VALUE", "add LAYOUT",
-                           "clear LAYOUT REC", "rebuild LAYOUT", "--drive", "--company", "--year",
-                           "--workstation", "SUITE_DRIVE_X", "SUITE_BLOCK", "Exit status"})
+  for (const char* word :
+       {"list LAYOUT", "get LAYOUT REC", "set LAYOUT REC FIELD=VALUE", "add LAYOUT",
+        "clear LAYOUT REC", "rebuild LAYOUT", "--drive", "--company", "--year", "--workstation",
+        "SUITE_DRIVE_X", "SUITE_BLOCK", "Exit status"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

@@ -23,9 +23,10 @@ TEST_F(ArcfixTest, EditsARecordPickedFromTheFilteredList) {
   ASSERT_EQ(Script({"add", "CLI.TRK", "CODICE=C01", "NOME=BIANCHI", "IMPORTO=12"}).out, "2\n");
   ASSERT_EQ(Script({"add", "CLI.TRK", "CODICE=A09", "NOME=VERDI", "IMPORTO=2000"}).out, "3\n");
 
-  testkit::WriteFile(Root() / "block.txt",
-                     "DataDrive=F\nCompanyCode=01\nWorkDate=01-01-2003\nWorkstationNo=1\nScreenRows=25\n"
-                     "Colour(1)=15\nColour(2)=7\nColour(3)=14\nColour(4)=11\nColour(5)=1\n");
+  testkit::WriteFile(
+      Root() / "block.txt",
+      "DataDrive=F\nCompanyCode=01\nWorkDate=01-01-2003\nWorkstationNo=1\nScreenRows=25\n"
+      "Colour(1)=15\nColour(2)=7\nColour(3)=14\nColour(4)=11\nColour(5)=1\n");
   testkit::WriteFile(Root() / "keys.txt",
                      "# the layout, then the filter (second choice)\n"
                      "CLI.TRK<Enter>\n"

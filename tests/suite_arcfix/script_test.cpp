@@ -30,7 +30,10 @@ const std::string kVerdi = "3\tA09   \tVERDI               \t2000\t";
 class ScriptTest : public ArcfixTest {
  protected:
   void AddThree() {
-    ASSERT_EQ(Script({"add", "CLI.TRK", "CODICE=C02", "NOME=ROSSI", "IMPORTO=1000.5", "DATA=01/03/02"}).out, "1\n");
+    ASSERT_EQ(
+        Script({"add", "CLI.TRK", "CODICE=C02", "NOME=ROSSI", "IMPORTO=1000.5", "DATA=01/03/02"})
+            .out,
+        "1\n");
     ASSERT_EQ(Script({"add", "CLI.TRK", "codice=C01", "2=BIANCHI", "IMPORTO=12"}).out, "2\n");
     ASSERT_EQ(Script({"add", "CLI.TRK", "1=A09", "NOME=VERDI", "3=2000"}).out, "3\n");
   }
@@ -86,12 +89,9 @@ TEST_F(ScriptTest, RefusedValuesWriteNothing) {
   AddThree();
   const std::string before = testkit::ReadFile(Drive() / "CLI01.DAT");
   const std::vector<std::vector<std::string>> cases = {
-      {"set", "CLI.TRK", "1", "IMPORTO=12,5"},
-      {"set", "CLI.TRK", "1", "NOME=X", "DATA=31/02/03"},
-      {"set", "CLI.TRK", "1", "NESSUNO=1"},
-      {"set", "CLI.TRK", "1", "5=1"},
-      {"set", "CLI.TRK", "1", "NOME=5 €"},
-      {"add", "CLI.TRK", "CODICE=C05", "IMPORTO=molto"},
+      {"set", "CLI.TRK", "1", "IMPORTO=12,5"}, {"set", "CLI.TRK", "1", "NOME=X", "DATA=31/02/03"},
+      {"set", "CLI.TRK", "1", "NESSUNO=1"},    {"set", "CLI.TRK", "1", "5=1"},
+      {"set", "CLI.TRK", "1", "NOME=5 €"},     {"add", "CLI.TRK", "CODICE=C05", "IMPORTO=molto"},
       {"set", "CLI.TRK", "4", "NOME=X"},
   };
   for (const auto& args : cases) {
@@ -117,7 +117,8 @@ TEST_F(ScriptTest, AddGivesTheNextNumberAndClearDropsTheKeys) {
 TEST_F(ScriptTest, RebuildBringsBackALostIndex) {
   AddThree();
   for (const auto& entry : std::filesystem::directory_iterator(Drive()))
-    if (entry.path().filename().string().rfind("CLI01.IDX", 0) == 0) std::filesystem::remove(entry.path());
+    if (entry.path().filename().string().rfind("CLI01.IDX", 0) == 0)
+      std::filesystem::remove(entry.path());
   EXPECT_EQ(List(), "");  // a fresh, empty index was made in its place
   const Outcome rebuild = Script({"rebuild", "CLI.TRK"});
   ASSERT_EQ(rebuild.status, 0) << rebuild.err;
@@ -135,7 +136,8 @@ TEST_F(ScriptTest, ArchiveWithoutKeysListsInRecordOrder) {
 
 TEST_F(ScriptTest, SetupFromTheBlockAndOptionsOverIt) {
   AddThree();
-  testkit::WriteFile(Root() / "block.txt", "DataDrive=F\nCompanyCode=01\nWorkDate=01-01-2003\nWorkstationNo=1\n");
+  testkit::WriteFile(Root() / "block.txt",
+                     "DataDrive=F\nCompanyCode=01\nWorkDate=01-01-2003\nWorkstationNo=1\n");
   env_["SUITE_BLOCK"] = (Root() / "block.txt").string();
   EXPECT_EQ(Run({"get", "CLI.TRK", "1"}).out, kRossi + "\n");
   // Company 02 has no customers yet.
@@ -153,12 +155,14 @@ TEST_F(ScriptTest, SetupFromTheBlockAndOptionsOverIt) {
 TEST_F(ScriptTest, RawFieldsOfADbaseFileTakeTheWholeWidth) {
   // A "$" field of a dBASE III record is written for the value's own length;
   // arcfix pads it, so a shorter value leaves nothing of the old one.
-  WriteLayout("ANA.TRK", "\"#:ANA@.DBF\",2,1,6,1,40,\"SIGLA\",\"$\",6,\"NOTE\",\"C\",10,"
-                         "\"$1\",\"\",\"\",\"\",\"1\"\r\n");
+  WriteLayout("ANA.TRK",
+              "\"#:ANA@.DBF\",2,1,6,1,40,\"SIGLA\",\"$\",6,\"NOTE\",\"C\",10,"
+              "\"$1\",\"\",\"\",\"\",\"1\"\r\n");
   EXPECT_EQ(Script({"add", "ANA.TRK", "SIGLA=ABCDEF", "NOTE=uno"}).out, "1\n");
   EXPECT_EQ(Script({"add", "ANA.TRK", "SIGLA=ZZ"}).out, "2\n");
   ASSERT_EQ(Script({"set", "ANA.TRK", "1", "SIGLA=X"}).status, 0);
-  EXPECT_EQ(Script({"list", "ANA.TRK"}).out, Lines({"1\tX     \tuno       ", "2\tZZ    \t          "}));
+  EXPECT_EQ(Script({"list", "ANA.TRK"}).out,
+            Lines({"1\tX     \tuno       ", "2\tZZ    \t          "}));
   const std::string data = testkit::ReadFile(Drive() / "ANA01.DBF");
   EXPECT_NE(data.find(" X     uno       "), std::string::npos);
 }

@@ -34,7 +34,7 @@ TEST(CheckCodes, KnownFiscalCodes) {
       {"rssmra85t10a562s", false},                               // the codes are upper case
       {"RSSMRA85T10A562", false},                                // 15 characters
       {"RSSMRA85F10A562S", false},                               // F is no month letter
-      {"RSSMRA8XT10A562S", false},                               // a letter where the year's digit goes
+      {"RSSMRA8XT10A562S", false},  // a letter where the year's digit goes
   };
   for (const Case& c : cases) EXPECT_EQ(IsValidFiscalCode(c.code), c.valid) << c.code;
 }

@@ -8,7 +8,9 @@
 namespace suite::company {
 namespace {
 
-CommandLine Parse(std::vector<std::string_view> args) { return ParseCommandLine(args, "/shipped/layouts"); }
+CommandLine Parse(std::vector<std::string_view> args) {
+  return ParseCommandLine(args, "/shipped/layouts");
+}
 
 TEST(CommandLine, OptionsAndDefaults) {
   const CommandLine d = Parse({"--drive", "/tmp/f"});
@@ -21,11 +23,11 @@ TEST(CommandLine, OptionsAndDefaults) {
   EXPECT_EQ(d.options.layouts, "/shipped/layouts");
   EXPECT_TRUE(d.menu_config.empty());
 
-  const CommandLine c =
-      Parse({"--drive",     "/d",   "--letter",    "g",       "--company",     "ab1",
-             "--year",      "1999", "--entries",   "1000000", "--seed",        "18446744073709551615",
-             "--regime",    "3",    "--prorata",   "-40",     "--customers",   "12",
-             "--suppliers", "7",    "--templates", "/t",      "--menu-config", "/m.conf"});
+  const CommandLine c = Parse(
+      {"--drive",     "/d",   "--letter",    "g",       "--company",     "ab1",
+       "--year",      "1999", "--entries",   "1000000", "--seed",        "18446744073709551615",
+       "--regime",    "3",    "--prorata",   "-40",     "--customers",   "12",
+       "--suppliers", "7",    "--templates", "/t",      "--menu-config", "/m.conf"});
   EXPECT_EQ(c.options.drive, 'G');
   EXPECT_EQ(c.options.company_code, "AB1");
   EXPECT_EQ(c.options.year, 1999);

@@ -30,7 +30,8 @@ class WrittenCompany : public ::testing::Test {
  protected:
   void SetUp() override {
     c_ = BaseCompany("01", 2003);
-    c_.vat_codes = {VatCode("20", 20, 0, "ALIQUOTA 20%"), VatCode("e", 0, 0, "ESENTE ART.10", ' ', '2'),
+    c_.vat_codes = {VatCode("20", 20, 0, "ALIQUOTA 20%"),
+                    VatCode("e", 0, 0, "ESENTE ART.10", ' ', '2'),
                     VatCode("D2", 20, 50, "ESIG. DIFFERITA", 'D', '1')};
     c_.regime_code = 2;
     c_.pro_rata_setting = -40;
@@ -38,12 +39,14 @@ class WrittenCompany : public ::testing::Test {
     c_.flat_rate_pct = 4.5f;
     c_.layouts = SUITE_SOURCE_DIR "/layouts";
     c_.customers = {
-        NewCustomer({.name = "ROSSI MARIO", .account = "12010001", .fiscal_code = "RSSMRA85T10A562S"}),
+        NewCustomer(
+            {.name = "ROSSI MARIO", .account = "12010001", .fiscal_code = "RSSMRA85T10A562S"}),
         NewCustomer({.name = "ALFA S.R.L.",
                      .account = "12010002",
                      .fiscal_code = "01234567897",
                      .vat_number = "01234567897"})};
-    c_.suppliers = {NewSupplier({.name = "BETA S.P.A.", .account = "40010001", .vat_number = "12345678903"})};
+    c_.suppliers = {
+        NewSupplier({.name = "BETA S.P.A.", .account = "40010001", .vat_number = "12345678903"})};
     c_.journals[2003] = {
         MakeEntry({.date = "05/01/03",
                    .register_code = "V1",
@@ -186,8 +189,9 @@ TEST_F(WrittenCompany, PartiesAndTables) {
   EXPECT_EQ(f_.HostBytes("PRATA01.SYS"), "80,60\r\n");
   EXPECT_EQ(basic::GetSingle(f_.HostBytes("DFORF01.SYS"), 0), 4.5f);
   EXPECT_EQ(RecordOf(f_.HostBytes("TCONTI01.SYS"), 10, 26), "FD        ");
-  EXPECT_EQ(tables::VatCodeRecord::Decode(RecordOf(f_.HostBytes("TABIVA.SYS"), 40, 3)).non_deductible_pct,
-            50.0f);
+  EXPECT_EQ(
+      tables::VatCodeRecord::Decode(RecordOf(f_.HostBytes("TABIVA.SYS"), 40, 3)).non_deductible_pct,
+      50.0f);
   for (const char* prog : {"PROGA01.SYS", "PROGV01.SYS", "PROGC01.SYS", "PROGS01.SYS"})
     EXPECT_EQ(f_.HostBytes(prog), std::string(3 * 16, '\0')) << prog;
   EXPECT_EQ(f_.HostBytes("IMPAL01.SYS"), std::string(60, '\0'));
@@ -219,8 +223,8 @@ TEST(CompanyWriter, ReplacesFilesWhole) {
   DriveFixture f;
   Company c = BaseCompany();
   for (int i = 1; i <= 3; ++i)
-    c.customers.push_back(
-        NewCustomer({.name = "CLIENTE " + std::to_string(i), .account = "1201000" + std::to_string(i)}));
+    c.customers.push_back(NewCustomer(
+        {.name = "CLIENTE " + std::to_string(i), .account = "1201000" + std::to_string(i)}));
   c.journals[2003] = {MakeEntry({.date = "02/01/03",
                                  .register_code = "V1",
                                  .party_account = "12010001",
@@ -285,16 +289,19 @@ TEST(MakeEntry, AccountLineSides) {
                                .negative = c.negative});
     ASSERT_EQ(e.account_lines.size(), 3u) << c.register_code;
     auto debit = [&](int n) {
-      return basic::AmountFromField(e.account_lines[static_cast<std::size_t>(n)].stored.data() + 44);
+      return basic::AmountFromField(e.account_lines[static_cast<std::size_t>(n)].stored.data() +
+                                    44);
     };
     auto credit = [&](int n) {
-      return basic::AmountFromField(e.account_lines[static_cast<std::size_t>(n)].stored.data() + 52);
+      return basic::AmountFromField(e.account_lines[static_cast<std::size_t>(n)].stored.data() +
+                                    52);
     };
     const Amount total = c.party_debit ? debit(0) : credit(0);
     EXPECT_EQ(total, A("12")) << c.register_code << c.negative;
     EXPECT_EQ(e.account_lines[1].line_account, c.revenue_account);
     EXPECT_EQ(e.account_lines[2].line_account, c.vat_account);
-    EXPECT_EQ(c.party_debit ? credit(1) + credit(2) : debit(1) + debit(2), A("12")) << c.register_code;
+    EXPECT_EQ(c.party_debit ? credit(1) + credit(2) : debit(1) + debit(2), A("12"))
+        << c.register_code;
   }
 }
 

@@ -25,7 +25,9 @@ class DriveFixture {
   core::Runtime& rt() { return rt_; }
   DriveAccess Drive() { return DriveAccess{rt_.drives, rt_.files, rt_.index, 'F'}; }
   const std::filesystem::path& HostDir() const { return dir_.path(); }
-  std::filesystem::path Host(std::string_view name) const { return dir_.path() / std::string(name); }
+  std::filesystem::path Host(std::string_view name) const {
+    return dir_.path() / std::string(name);
+  }
   std::string HostBytes(std::string_view name) const { return testkit::ReadFile(Host(name)); }
 
   // One index command; its status and number.

@@ -45,7 +45,8 @@ std::vector<std::string> Items(std::string_view text) {
       i = close + 1;
       while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') ++i;
     } else {
-      while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') item += text[i++];
+      while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n')
+        item += text[i++];
     }
     items.push_back(item);
     if (i < text.size() && text[i] == ',') ++i;
@@ -70,7 +71,9 @@ struct Layout {
   std::vector<std::string> key_parts;  // 4 per key
   std::vector<std::string> columns;
   std::size_t leftover = 0;  // items after the last column
-  int RecordLength() const { return fields.empty() ? 0 : fields.back().offset + fields.back().width; }
+  int RecordLength() const {
+    return fields.empty() ? 0 : fields.back().offset + fields.back().width;
+  }
 };
 
 Layout Parse(const std::vector<std::string>& items) {
@@ -130,7 +133,8 @@ archive::NameContext Context() { return {"F:\\TRK\\", "F", "01", 1, "12-31-2003"
 
 TEST(Layouts, EveryShippedFileHasItsRow) {
   std::set<std::string> shipped, rows;
-  for (const auto& item : fs::directory_iterator(kLayouts)) shipped.insert(item.path().filename().string());
+  for (const auto& item : fs::directory_iterator(kLayouts))
+    shipped.insert(item.path().filename().string());
   for (const Row& r : kRows) rows.insert(r.file);
   EXPECT_EQ(shipped, rows);
 }
@@ -197,7 +201,8 @@ TEST(Layouts, PartyFieldsWhereTheRecordsHaveThem) {
     const char* file;
     annex::PartyLayout at;
   };
-  for (const Case& c : {Case{"CLI.TRK", annex::kCustomerLayout}, Case{"FOR.TRK", annex::kSupplierLayout}}) {
+  for (const Case& c :
+       {Case{"CLI.TRK", annex::kCustomerLayout}, Case{"FOR.TRK", annex::kSupplierLayout}}) {
     SCOPED_TRACE(c.file);
     const Layout l = Parse(Items(FileText(kLayouts / c.file)));
     std::map<int, const Field*> by_offset;
@@ -242,15 +247,16 @@ TEST(Layouts, KeysRebuildTheIndexes) {
       const std::string key = archive::BuildKey(slot, 1, [&](int field) {
         const auto n = static_cast<std::size_t>(field);
         const archive::FieldDef& def = slot.fieldDefs[n];
-        return archive::FieldText(def,
-                                  std::string_view(record).substr(static_cast<std::size_t>(slot.offsets[n]),
-                                                                  static_cast<std::size_t>(def.width)));
+        return archive::FieldText(
+            def, std::string_view(record).substr(static_cast<std::size_t>(slot.offsets[n]),
+                                                 static_cast<std::size_t>(def.width)));
       });
       ASSERT_EQ(key.size(), static_cast<std::size_t>(how.key_length)) << r;
       if (row.archive == Archive::kJournal) {
         EXPECT_EQ(key, basic::DateYymmdd(annex::JournalEntry::Decode(record).entry_date)) << r;
       }
-      const testing::DriveFixture::Result found = f.Db("S\\1\\" + std::to_string(how.channel) + "\\" + key);
+      const testing::DriveFixture::Result found =
+          f.Db("S\\1\\" + std::to_string(how.channel) + "\\" + key);
       EXPECT_EQ(found.status, 0) << r << " [" << key << "]";
     }
   }

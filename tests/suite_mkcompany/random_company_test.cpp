@@ -54,8 +54,8 @@ class RandomCompany : public ::testing::Test {
 // Every archive with an index opens on its channel, and the index holds one
 // key per record of its data file.
 TEST_F(RandomCompany, EveryIndexMatchesItsFile) {
-  const Archive archives[] = {Archive::kVatCodes, Archive::kChart, Archive::kCustomers, Archive::kSuppliers,
-                              Archive::kCounterEntries};
+  const Archive archives[] = {Archive::kVatCodes, Archive::kChart, Archive::kCustomers,
+                              Archive::kSuppliers, Archive::kCounterEntries};
   for (Archive a : archives) {
     const annex::ArchiveOpening& how = annex::OpeningOf(a);
     const annex::OpenedArchive opened = annex::OpenArchive(f_.rt(), a, in_);
@@ -70,7 +70,8 @@ TEST_F(RandomCompany, EveryIndexMatchesItsFile) {
       const annex::OpenedArchive opened =
           annex::OpenArchive(f_.rt(), a, in_, {.year_digit = YearDigitOf(year)});
       EXPECT_EQ(opened.index_status, 0) << how.stem << year;
-      EXPECT_EQ(f_.Db("T\\" + std::to_string(how.channel)).number, opened.records) << how.stem << year;
+      EXPECT_EQ(f_.Db("T\\" + std::to_string(how.channel)).number, opened.records)
+          << how.stem << year;
     }
     EXPECT_EQ(annex::OpenArchive(f_.rt(), Archive::kJournal, in_,
                                  {.year_digit = YearDigitOf(year), .file_number = 40})
@@ -87,7 +88,8 @@ TEST_F(RandomCompany, JournalIndexByDate) {
   const std::vector<annex::JournalEntry> journal = Journal(2003);
   std::map<std::string, std::int64_t> first_of_day;  // YYMMDD -> lowest record
   for (std::size_t i = 0; i < journal.size(); ++i)
-    first_of_day.emplace(basic::DateYymmdd(journal[i].entry_date), static_cast<std::int64_t>(i + 1));
+    first_of_day.emplace(basic::DateYymmdd(journal[i].entry_date),
+                         static_cast<std::int64_t>(i + 1));
   annex::OpenArchive(f_.rt(), Archive::kJournal, in_);
 
   for (int month = 1; month <= 12; ++month)
@@ -112,7 +114,8 @@ TEST_F(RandomCompany, JournalIndexByDate) {
     ASSERT_LE(r.number, static_cast<std::int64_t>(journal.size()));
     EXPECT_FALSE(seen[static_cast<std::size_t>(r.number)]);
     seen[static_cast<std::size_t>(r.number)] = true;
-    const std::string key = basic::DateYymmdd(journal[static_cast<std::size_t>(r.number - 1)].entry_date);
+    const std::string key =
+        basic::DateYymmdd(journal[static_cast<std::size_t>(r.number - 1)].entry_date);
     EXPECT_LE(last, key);
     last = key;
     ++walked;
@@ -180,10 +183,12 @@ TEST_F(RandomCompany, PartiesCarryValidCodes) {
   const std::string cli = f_.HostBytes("CLI01.DAT");
   int consumers = 0, subjects = 0;
   for (std::size_t at = 0; at < cli.size(); at += 341) {
-    const annex::CustomerRecord c = annex::CustomerRecord::Decode(std::string_view(cli).substr(at, 341));
+    const annex::CustomerRecord c =
+        annex::CustomerRecord::Decode(std::string_view(cli).substr(at, 341));
     const std::string fiscal = c.fiscal_code.substr(0, c.fiscal_code.find_last_not_of(' ') + 1);
     const std::string vat = c.vat_number.substr(0, c.vat_number.find_last_not_of(' ') + 1);
-    EXPECT_TRUE(fiscal.size() == 16 ? IsValidFiscalCode(fiscal) : IsValidVatNumber(fiscal)) << fiscal;
+    EXPECT_TRUE(fiscal.size() == 16 ? IsValidFiscalCode(fiscal) : IsValidVatNumber(fiscal))
+        << fiscal;
     if (!vat.empty()) {
       EXPECT_TRUE(IsValidVatNumber(vat)) << vat;
     }
@@ -193,7 +198,8 @@ TEST_F(RandomCompany, PartiesCarryValidCodes) {
   EXPECT_GT(subjects, 0);
   const std::string forn = f_.HostBytes("FOR01.DAT");
   for (std::size_t at = 0; at < forn.size(); at += 321) {
-    const annex::SupplierRecord s = annex::SupplierRecord::Decode(std::string_view(forn).substr(at, 321));
+    const annex::SupplierRecord s =
+        annex::SupplierRecord::Decode(std::string_view(forn).substr(at, 321));
     const std::string vat = s.vat_number.substr(0, s.vat_number.find_last_not_of(' ') + 1);
     if (!vat.empty()) {
       EXPECT_TRUE(IsValidVatNumber(vat)) << vat;
@@ -209,9 +215,10 @@ TEST_F(RandomCompany, HoldsTheCasesThatMatter) {
     registers.insert(e.register_code);
     credit_notes += e.CountsNegative();
     cancelled += e.IsCancelled();
-    const bool early_january = e.entry_date.substr(3, 2) == "01" && e.entry_date.substr(0, 2) <= "15";
-    deferred_in_january +=
-        e.cause_code == kDeferredInvoiceCause && early_january && e.document_date.substr(3, 5) == "12/02";
+    const bool early_january =
+        e.entry_date.substr(3, 2) == "01" && e.entry_date.substr(0, 2) <= "15";
+    deferred_in_january += e.cause_code == kDeferredInvoiceCause && early_january &&
+                           e.document_date.substr(3, 5) == "12/02";
     documents_of_last_year += e.document_date.substr(6, 2) == "02";
   }
   for (const char* r : {"A1", "A2", "A3", "V1", "V2", "V3", "C1", "C2", "C3", "D1", "D2", "D3"})

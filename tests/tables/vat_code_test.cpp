@@ -14,12 +14,12 @@ namespace {
 
 std::string HandWrittenCode() {
   std::string r;
-  r += "A ";                                           // 0 VatCode
-  r += std::string("\x00\x00\xA0\x41", 4);             // 2 VatRate 20
-  r += std::string("\x00\x00\x90\x40", 4);             // 6 NonDeductiblePct 4.5
-  r += "ALIQUOTA ORDINARIA GI\x85 20%  ";             // 10 VatDescription (28)
-  r += "P";                                            // 38 SpecialRegime
-  r += "1";                                            // 39 AnnexKind
+  r += "A ";                                // 0 VatCode
+  r += std::string("\x00\x00\xA0\x41", 4);  // 2 VatRate 20
+  r += std::string("\x00\x00\x90\x40", 4);  // 6 NonDeductiblePct 4.5
+  r += "ALIQUOTA ORDINARIA GI\x85 20%  ";   // 10 VatDescription (28)
+  r += "P";                                 // 38 SpecialRegime
+  r += "1";                                 // 39 AnnexKind
   return r;
 }
 
@@ -59,7 +59,8 @@ TEST(VatCodeRecord, KeyIsUpperCaseInTwoCharacters) {
     std::string code;
     std::string key;
   };
-  const Case cases[] = {{"a", "A "}, {"iv", "IV"}, {"A ", "A "}, {"abc", "AB"}, {"", "  "}, {"\x85", "\x85 "}};
+  const Case cases[] = {{"a", "A "},   {"iv", "IV"}, {"A ", "A "},
+                        {"abc", "AB"}, {"", "  "},   {"\x85", "\x85 "}};
   for (const Case& c : cases) EXPECT_EQ(VatCodeKey(c.code), c.key) << c.code;
 }
 

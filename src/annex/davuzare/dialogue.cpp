@@ -17,11 +17,13 @@ bool IsSelector(const std::string& answer) {
 }
 
 // Asks a date until CheckDate takes it.
-std::string AskDate(core::Runtime& rt, int row, std::string_view label, const std::string& default_date) {
+std::string AskDate(core::Runtime& rt, int row, std::string_view label,
+                    const std::string& default_date) {
   ShowLabel(rt, row, layout::kLeft, label);
   for (;;) {
     std::string date;
-    input::InputField(rt.console, date, layout::kDateColumn, row, layout::kDateLength, "D", default_date);
+    input::InputField(rt.console, date, layout::kDateColumn, row, layout::kDateLength, "D",
+                      default_date);
     if (basic::CheckDate(date) != basic::kBadDate) return date;
     input::RejectBeep(rt.console);
   }
@@ -39,7 +41,8 @@ std::optional<DialogueAnswers> RunDialogue(core::Runtime& rt) {
   for (;;) {
     DialogueAnswers answers;
     rt.block.help_step = layout::kStepStartDate;
-    answers.start_date = AskDate(rt, layout::kStartDateRow, layout::kStartDateText, "01/01/" + year);
+    answers.start_date =
+        AskDate(rt, layout::kStartDateRow, layout::kStartDateText, "01/01/" + year);
     rt.block.help_step = layout::kStepEndDate;
     answers.end_date = AskDate(rt, layout::kEndDateRow, layout::kEndDateText, "31/12/" + year);
     answers.start_key = basic::DateYymmdd(answers.start_date);
@@ -48,11 +51,13 @@ std::optional<DialogueAnswers> RunDialogue(core::Runtime& rt) {
     ShowLabel(rt, layout::kRegisterRow, layout::kLeft, layout::kRegisterText);
     std::string selector;
     do {
-      input::InputField(rt.console, selector, layout::kRegisterColumn, layout::kRegisterRow, 1, " ", ".");
+      input::InputField(rt.console, selector, layout::kRegisterColumn, layout::kRegisterRow, 1, " ",
+                        ".");
     } while (!IsSelector(selector));
     answers.register_selector = selector[0];
 
-    ShowCounter(rt, layout::kJournalCountRow, layout::kLeft, layout::kJournalCountText, IndexCount(rt, annex::kJournalChannel));
+    ShowCounter(rt, layout::kJournalCountRow, layout::kLeft, layout::kJournalCountText,
+                IndexCount(rt, annex::kJournalChannel));
 
     rt.block.help_step = layout::kStepUpdateQuestion;
     ShowLabel(rt, layout::kUpdateRow, layout::kLeft, layout::kUpdateText);

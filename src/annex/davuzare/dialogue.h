@@ -22,10 +22,10 @@
 namespace suite::davuzare {
 
 struct DialogueAnswers {
-  std::string start_date;     // "DD/MM/YY"
-  std::string end_date;       // "DD/MM/YY"
-  std::string start_key;      // YYMMDD of the start date
-  std::string end_key;        // YYMMDD of the end date
+  std::string start_date;        // "DD/MM/YY"
+  std::string end_date;          // "DD/MM/YY"
+  std::string start_key;         // YYMMDD of the start date
+  std::string end_key;           // YYMMDD of the end date
   char register_selector = '.';  // '0'..'9', or '.' for every register
 
   // The entry's RegisterCode is of the register asked for.

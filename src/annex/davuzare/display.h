@@ -18,6 +18,7 @@ void ShowNumber(core::Runtime& rt, int row, int column, std::int64_t value);
 void ShowText(core::Runtime& rt, int row, int column, std::string_view text, int width);
 
 // A label followed by a number, as PRINT "label"; n prints them.
-void ShowCounter(core::Runtime& rt, int row, int column, std::string_view label, std::int64_t value);
+void ShowCounter(core::Runtime& rt, int row, int column, std::string_view label,
+                 std::int64_t value);
 
 }  // namespace suite::davuzare

@@ -9,11 +9,16 @@ namespace suite::davuzare {
 
 RegisterType RegisterTypeOf(char letter) {
   switch (letter) {
-    case annex::kPurchasesRegister: return RegisterType::kPurchases;
-    case annex::kSalesRegister: return RegisterType::kSales;
-    case annex::kReceiptsRegister: return RegisterType::kReceipts;
-    case annex::kOtherSalesRegister: return RegisterType::kOtherSales;
-    default: return RegisterType::kNone;
+    case annex::kPurchasesRegister:
+      return RegisterType::kPurchases;
+    case annex::kSalesRegister:
+      return RegisterType::kSales;
+    case annex::kReceiptsRegister:
+      return RegisterType::kReceipts;
+    case annex::kOtherSalesRegister:
+      return RegisterType::kOtherSales;
+    default:
+      return RegisterType::kNone;
   }
 }
 

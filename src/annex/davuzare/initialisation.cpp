@@ -51,8 +51,9 @@ void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, s
   const int number = FileNumberOf(master);
   const annex::ArchiveOpening& index = annex::OpeningOf(annex_index);
   IndexCommand(rt, "Y\\0");
-  IndexCommand(rt, "C\\" + AnnexIndexName(rt, annex_index) + "\\" + std::to_string(index.key_length) +
-               "\\1\\A\\" + std::to_string(index.channel));
+  IndexCommand(rt, "C\\" + AnnexIndexName(rt, annex_index) + "\\" +
+                       std::to_string(index.key_length) + "\\1\\A\\" +
+                       std::to_string(index.channel));
   for (std::int64_t i = 1; i <= count; ++i) {
     std::string account(static_cast<std::size_t>(annex::kAnnexKeyLength), ' ');
     shared::Attempt(rt, [&] {
@@ -90,14 +91,15 @@ void ClearProgressives(core::Runtime& rt, std::int64_t codes) {
     }
   }
   shared::Attempt(rt, [&] {
-    UpdateRecord(rt, FileNumberOf(Archive::kAnnexSummary), annex::kAnnexSummaryRecord, [](std::string& bytes) {
-      annex::AnnexSummary summary = annex::AnnexSummary::Decode(bytes);
-      summary.kind9_count = 0.0f;
-      summary.kind9_taxable = basic::Amount{};
-      summary.kind9_vat = basic::Amount{};
-      summary.kind9_total = basic::Amount{};
-      summary.Encode(bytes);
-    });
+    UpdateRecord(rt, FileNumberOf(Archive::kAnnexSummary), annex::kAnnexSummaryRecord,
+                 [](std::string& bytes) {
+                   annex::AnnexSummary summary = annex::AnnexSummary::Decode(bytes);
+                   summary.kind9_count = 0.0f;
+                   summary.kind9_taxable = basic::Amount{};
+                   summary.kind9_vat = basic::Amount{};
+                   summary.kind9_total = basic::Amount{};
+                   summary.Encode(bytes);
+                 });
   });
 }
 

@@ -24,7 +24,8 @@ int PartyFileNumber(PartySide side) {
 }
 
 int AnnexChannel(PartySide side) {
-  return side == PartySide::kCustomers ? annex::kCustomerAnnexChannel : annex::kSupplierAnnexChannel;
+  return side == PartySide::kCustomers ? annex::kCustomerAnnexChannel
+                                       : annex::kSupplierAnnexChannel;
 }
 
 std::optional<std::int64_t> PartyFinder::Find(core::Runtime& rt, PartySide side,
@@ -45,7 +46,8 @@ bool PartyFinder::IsFinalConsumer(core::Runtime& rt, std::int64_t customer_recor
   const auto at = static_cast<std::size_t>(customer_record);
   if (at < consumer_.size() && consumer_[at] >= 0) return consumer_[at] == 1;
   const bool consumer =
-      annex::CustomerRecord::Decode(ReadRecord(rt, annex::kCustomersChannel, customer_record)).IsFinalConsumer();
+      annex::CustomerRecord::Decode(ReadRecord(rt, annex::kCustomersChannel, customer_record))
+          .IsFinalConsumer();
   if (at >= consumer_.size()) consumer_.resize(at + 1, -1);
   consumer_[at] = consumer ? 1 : 0;
   return consumer;

@@ -13,10 +13,18 @@ namespace {
 using annex::Archive;
 
 constexpr std::array kOpeningOrder = {
-    Archive::kJournal,           Archive::kVatCodes,           Archive::kVatLines,
-    Archive::kAccountLines,      Archive::kCustomerAnnexIndex, Archive::kSupplierAnnexIndex,
-    Archive::kCustomers,         Archive::kSuppliers,          Archive::kPurchaseProgressives,
-    Archive::kSalesProgressives, Archive::kReceiptProgressives, Archive::kOtherProgressives,
+    Archive::kJournal,
+    Archive::kVatCodes,
+    Archive::kVatLines,
+    Archive::kAccountLines,
+    Archive::kCustomerAnnexIndex,
+    Archive::kSupplierAnnexIndex,
+    Archive::kCustomers,
+    Archive::kSuppliers,
+    Archive::kPurchaseProgressives,
+    Archive::kSalesProgressives,
+    Archive::kReceiptProgressives,
+    Archive::kOtherProgressives,
     Archive::kAnnexSummary,
 };
 
@@ -62,11 +70,15 @@ int FileNumberOf(Archive archive) { return annex::OpeningOf(archive).file_number
 
 Archive ProgressiveOf(RegisterType type) {
   switch (type) {
-    case RegisterType::kPurchases: return Archive::kPurchaseProgressives;
+    case RegisterType::kPurchases:
+      return Archive::kPurchaseProgressives;
     case RegisterType::kSales:
-    case RegisterType::kOtherSales: return Archive::kSalesProgressives;
-    case RegisterType::kReceipts: return Archive::kReceiptProgressives;
-    case RegisterType::kNone: break;
+    case RegisterType::kOtherSales:
+      return Archive::kSalesProgressives;
+    case RegisterType::kReceipts:
+      return Archive::kReceiptProgressives;
+    case RegisterType::kNone:
+      break;
   }
   Raise(kIllegalFunction, "no progressive file for this register");
 }

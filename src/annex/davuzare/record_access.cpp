@@ -10,7 +10,8 @@ namespace {
 constexpr std::chrono::microseconds kPatienceStep{200};
 
 // Runs `body` with record `record` locked; unlocks on every way out.
-void WithLock(core::Runtime& rt, int number, std::int64_t record, const std::function<void()>& body) {
+void WithLock(core::Runtime& rt, int number, std::int64_t record,
+              const std::function<void()>& body) {
   Patiently([&] { rt.files.LockRecord(number, record, record); });
   try {
     body();
@@ -55,7 +56,8 @@ void UpdateRecord(core::Runtime& rt, int number, std::int64_t record,
   });
 }
 
-void WriteLockedRecord(core::Runtime& rt, int number, std::int64_t record, const std::string& bytes) {
+void WriteLockedRecord(core::Runtime& rt, int number, std::int64_t record,
+                       const std::string& bytes) {
   WithLock(rt, number, record, [&] { rt.files.Put(number, record, bytes); });
 }
 

@@ -40,6 +40,7 @@ void UpdateRecord(core::Runtime& rt, int number, std::int64_t record,
                   const std::function<void(std::string&)>& change);
 
 // Writes a record under its lock, its old content unread.
-void WriteLockedRecord(core::Runtime& rt, int number, std::int64_t record, const std::string& bytes);
+void WriteLockedRecord(core::Runtime& rt, int number, std::int64_t record,
+                       const std::string& bytes);
 
 }  // namespace suite::davuzare

@@ -42,8 +42,8 @@ class Pass {
   bool Entry(std::int64_t record);
   std::optional<std::int64_t> FindParty(RegisterType type, const std::string& account);
   // 3f for the VAT line in record `line_record` of the line archive.
-  void Line(std::int64_t line_record, RegisterType type, bool has_party, bool consumer, bool negative,
-            EntryTotals& totals);
+  void Line(std::int64_t line_record, RegisterType type, bool has_party, bool consumer,
+            bool negative, EntryTotals& totals);
   // The record number of `key` on a line archive's channel, none when
   // there is no such line.
   std::optional<std::int64_t> FindLine(const std::string& channel, std::int64_t record, int line);
@@ -86,14 +86,16 @@ PassResult Pass::Run() {
   }
 
   shared::Attempt(rt_, [&] {
-    UpdateRecord(rt_, FileNumberOf(Archive::kAnnexSummary), annex::kAnnexSummaryRecord, [&](std::string& bytes) {
-      annex::AnnexSummary summary = annex::AnnexSummary::Decode(bytes);
-      AddToSummary(result_.figures, summary);
-      summary.Encode(bytes);
-    });
+    UpdateRecord(rt_, FileNumberOf(Archive::kAnnexSummary), annex::kAnnexSummaryRecord,
+                 [&](std::string& bytes) {
+                   annex::AnnexSummary summary = annex::AnnexSummary::Decode(bytes);
+                   AddToSummary(result_.figures, summary);
+                   summary.Encode(bytes);
+                 });
   });
-  for (Archive file : {Archive::kPurchaseProgressives, Archive::kSalesProgressives, Archive::kReceiptProgressives,
-                       Archive::kOtherProgressives, Archive::kAnnexSummary})
+  for (Archive file :
+       {Archive::kPurchaseProgressives, Archive::kSalesProgressives, Archive::kReceiptProgressives,
+        Archive::kOtherProgressives, Archive::kAnnexSummary})
     shared::Attempt(rt_, [&] { rt_.files.Close(FileNumberOf(file)); });
   input::ConsoleRefresh(rt_.console);
   return result_;
@@ -106,11 +108,13 @@ void Pass::ShowNow() {
   input::ConsoleRefresh(rt_.console);
 }
 
-std::optional<std::int64_t> Pass::FindLine(const std::string& channel, std::int64_t record, int line) {
+std::optional<std::int64_t> Pass::FindLine(const std::string& channel, std::int64_t record,
+                                           int line) {
   // Lines of a record no LineKey can name cannot be on file.
   if (record > annex::kMaxKeyedRecord || line > annex::kMaxKeyedLine) return std::nullopt;
   float number = 0.0f;
-  if (core::DbCommand(rt_, Command('S', channel, annex::LineKey(record, line)), number) != 0) return std::nullopt;
+  if (core::DbCommand(rt_, Command('S', channel, annex::LineKey(record, line)), number) != 0)
+    return std::nullopt;
   return RecordOf(number);
 }
 
@@ -126,26 +130,31 @@ bool Pass::Entry(std::int64_t record) {
   if (basic::DateYymmdd(entry.entry_date) > answers_.end_key) return false;
 
   const RegisterType type = RegisterTypeOf(entry.RegisterType());
-  if (type == RegisterType::kNone || entry.IsCancelled() || !answers_.TakesRegister(entry.register_code))
+  if (type == RegisterType::kNone || entry.IsCancelled() ||
+      !answers_.TakesRegister(entry.register_code))
     return true;
   const std::optional<std::int64_t> line0 = FindLine(kAccountLinesChannel, record, 0);
   if (!line0) return true;
   std::optional<annex::AccountLine> account_line;
   shared::Attempt(rt_, [&] {
-    account_line = annex::AccountLine::Decode(ReadRecord(rt_, FileNumberOf(Archive::kAccountLines), *line0));
+    account_line =
+        annex::AccountLine::Decode(ReadRecord(rt_, FileNumberOf(Archive::kAccountLines), *line0));
   });
   if (!account_line || !account_line->HasAccount()) return true;
 
   ShowNumber(rt_, layout::kRecordRow, layout::kValueColumn, record);
-  ShowText(rt_, layout::kAccountRow, layout::kCodeColumn, account_line->line_account, layout::kAccountWidth);
+  ShowText(rt_, layout::kAccountRow, layout::kCodeColumn, account_line->line_account,
+           layout::kAccountWidth);
   const std::string account = basic::UpperCase(account_line->line_account);
 
   const std::optional<std::int64_t> party = FindParty(type, account);
-  const PartySide side = type == RegisterType::kPurchases ? PartySide::kSuppliers : PartySide::kCustomers;
+  const PartySide side =
+      type == RegisterType::kPurchases ? PartySide::kSuppliers : PartySide::kCustomers;
   bool consumer = false;
   if (party && side == PartySide::kCustomers)
     shared::Attempt(rt_, [&] { consumer = parties_.IsFinalConsumer(rt_, *party); });
-  const bool same_year = basic::RightText(entry.document_date, 2) == basic::RightText(entry.entry_date, 2);
+  const bool same_year =
+      basic::RightText(entry.document_date, 2) == basic::RightText(entry.entry_date, 2);
 
   EntryTotals totals;
   for (int n = 0;; ++n) {
@@ -161,7 +170,8 @@ bool Pass::Entry(std::int64_t record) {
 
 std::optional<std::int64_t> Pass::FindParty(RegisterType type, const std::string& account) {
   if (type == RegisterType::kOtherSales) return std::nullopt;
-  const PartySide side = type == RegisterType::kPurchases ? PartySide::kSuppliers : PartySide::kCustomers;
+  const PartySide side =
+      type == RegisterType::kPurchases ? PartySide::kSuppliers : PartySide::kCustomers;
   if (type == RegisterType::kReceipts) return parties_.Find(rt_, side, account, false);
   std::optional<std::int64_t> party;
   bool fresh = false;
@@ -173,8 +183,8 @@ std::optional<std::int64_t> Pass::FindParty(RegisterType type, const std::string
   return party;
 }
 
-void Pass::Line(std::int64_t line_record, RegisterType type, bool has_party, bool consumer, bool negative,
-                EntryTotals& totals) {
+void Pass::Line(std::int64_t line_record, RegisterType type, bool has_party, bool consumer,
+                bool negative, EntryTotals& totals) {
   std::optional<annex::VatLine> read;
   shared::Attempt(rt_, [&] {
     read = annex::VatLine::Decode(ReadRecord(rt_, FileNumberOf(Archive::kVatLines), line_record));
@@ -182,7 +192,8 @@ void Pass::Line(std::int64_t line_record, RegisterType type, bool has_party, boo
   if (!read || !read->HasVatCode()) return;
   const annex::VatLine& line = *read;
 
-  ShowText(rt_, layout::kVatCodeRow, layout::kCodeColumn, line.line_vat_code, layout::kVatCodeWidth);
+  ShowText(rt_, layout::kVatCodeRow, layout::kCodeColumn, line.line_vat_code,
+           layout::kVatCodeWidth);
   const KnownVatCode* code = nullptr;
   if (!shared::Attempt(rt_, [&] {
         code = codes_.Find(rt_, line.line_vat_code);

@@ -29,7 +29,8 @@ const KnownVatCode* VatCodeTable::Find(core::Runtime& rt, std::string_view code)
   if (rt.db_status != 0) return nullptr;
   auto known = std::make_unique<KnownVatCode>();
   known->record = static_cast<std::int64_t>(number);
-  known->code = tables::VatCodeRecord::Decode(ReadRecord(rt, annex::kVatCodesChannel, known->record));
+  known->code =
+      tables::VatCodeRecord::Decode(ReadRecord(rt, annex::kVatCodesChannel, known->record));
   known_.push_back(std::move(known));
   slot_[slot] = static_cast<std::int32_t>(known_.size() - 1);
   return known_.back().get();

@@ -41,7 +41,8 @@ CommunicationRecord RecordOf(const CommunicationTotals& t, std::string_view work
   return r;
 }
 
-std::optional<std::int64_t> AppendCommunication(core::Runtime& rt, const CommunicationTotals& totals) {
+std::optional<std::int64_t> AppendCommunication(core::Runtime& rt,
+                                                const CommunicationTotals& totals) {
   const annex::Archive archive = annex::Archive::kCommunication;
   const int file = annex::OpeningOf(archive).file_number;
   const annex::ArchiveInputs in = annex::InputsFrom(rt.block);
@@ -68,8 +69,7 @@ std::optional<std::int64_t> AppendCommunication(core::Runtime& rt, const Communi
   std::int64_t record = 0;
   const bool numbered =
       shared::Attempt(rt, [&] { record = NextRecordNumber(rt.files.Length(file)); });
-  const bool written =
-      numbered && shared::Attempt(rt, [&] { rt.files.Put(file, record, bytes); });
+  const bool written = numbered && shared::Attempt(rt, [&] { rt.files.Put(file, record, bytes); });
   if (locked) shared::Attempt(rt, [&] { rt.files.UnlockFile(file); });
   CloseFile(rt, file);
   if (!written) return std::nullopt;

@@ -36,7 +36,8 @@ std::int64_t NextRecordNumber(std::int64_t length);
 CommunicationRecord RecordOf(const CommunicationTotals& totals, std::string_view work_date);
 
 // Appends the record; its number, or nothing when it was not written.
-std::optional<std::int64_t> AppendCommunication(core::Runtime& rt, const CommunicationTotals& totals);
+std::optional<std::int64_t> AppendCommunication(core::Runtime& rt,
+                                                const CommunicationTotals& totals);
 
 // "VATCOMM.DBG\!NR" + the record number as the number-to-text conversion
 // writes it (a single, with its leading blank): "VATCOMM.DBG\!NR 1".

@@ -82,8 +82,8 @@ class Scanner {
         .kind = e.RegisterType(),
         .activity = ActivityOf(e.register_code),
         .negative = e.CountsNegative(),
-        .deferred_cause =
-            !context_.deferred_cause.empty() && TrimmedCause(e.cause_code) == context_.deferred_cause,
+        .deferred_cause = !context_.deferred_cause.empty() &&
+                          TrimmedCause(e.cause_code) == context_.deferred_cause,
         .after_september = key > context_.cut_offs.september_30,
         .up_to_january_15 = key <= context_.cut_offs.january_15,
     };
@@ -182,7 +182,8 @@ ScanCounts RunScan(core::Runtime& rt, const ScanParameters& scan, const ScanCont
   Scanner scanner(rt, scan, context, totals, lines->records > 0);
   float number = 0.0f;
   const std::int16_t found = core::DbCommand(
-      rt, "G\\1\\" + std::to_string(annex::kJournalChannel) + "\\" + basic::DateYymmdd(scan.first_date),
+      rt,
+      "G\\1\\" + std::to_string(annex::kJournalChannel) + "\\" + basic::DateYymmdd(scan.first_date),
       number);
   if (found != kDone && found != kNextGreater) return scanner.Counts();
   const std::string next = "N\\" + std::to_string(annex::kJournalChannel);

@@ -76,8 +76,7 @@ std::string TrimmedCause(std::string_view cause) {
 }
 
 bool TakesEntry(PeriodKind period, const EntryFacts& entry, bool cancelled,
-                std::string_view entry_key, std::string_view first_key,
-                std::string_view last_key) {
+                std::string_view entry_key, std::string_view first_key, std::string_view last_key) {
   if (cancelled || entry_key < first_key || entry_key > last_key) return false;
   switch (period) {
     case PeriodKind::kTransport:

@@ -100,8 +100,7 @@ std::string TrimmedCause(std::string_view cause);
 // Whether the scan takes the entry (see the top). `entry_key` and the
 // bounds are DateKey texts.
 bool TakesEntry(PeriodKind period, const EntryFacts& entry, bool cancelled,
-                std::string_view entry_key, std::string_view first_key,
-                std::string_view last_key);
+                std::string_view entry_key, std::string_view first_key, std::string_view last_key);
 
 // The effective VAT of a line: vat x sign x (1 - non_deductible / 100),
 // exact in fixed point; `non_deductible` is the code's single percentage.

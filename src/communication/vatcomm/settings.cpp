@@ -19,7 +19,8 @@ constexpr int kFlatRateLength = 4;  // one single per record
 constexpr int kFlatRateRecord = 1;
 
 std::int16_t ReadPointerSetting(core::Runtime& rt, int record) {
-  const std::string name = annex::DataFileName(annex::Archive::kSettings, annex::InputsFrom(rt.block));
+  const std::string name =
+      annex::DataFileName(annex::Archive::kSettings, annex::InputsFrom(rt.block));
   const std::optional<std::string> bytes =
       ReadOneRecord(rt, name, annex::PointerSetting::kLength, record);
   return bytes ? annex::PointerSetting::Decode(*bytes).value : std::int16_t{0};
@@ -111,7 +112,8 @@ double ReadFlatRate(core::Runtime& rt) {
   if (FileLength(rt, number) > 0) {
     if (const std::optional<std::string> bytes = GetRecord(rt, number, kFlatRateRecord)) {
       // A damaged single (NaN, infinity) is an overflow for the box.
-      shared::Attempt(rt, [&] { rate = basic::TextValue(basic::SingleText(basic::GetSingle(*bytes, 0))); });
+      shared::Attempt(
+          rt, [&] { rate = basic::TextValue(basic::SingleText(basic::GetSingle(*bytes, 0))); });
     }
   }
   CloseFile(rt, number);

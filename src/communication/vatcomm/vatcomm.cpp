@@ -38,7 +38,8 @@ void OpenVatCodes(core::Runtime& rt) {
   const int file = annex::OpeningOf(archive).file_number;
   auto open = [&] {
     rt.files.Close(file);
-    const annex::OpenedArchive opened = annex::OpenArchive(rt, archive, annex::InputsFrom(rt.block));
+    const annex::OpenedArchive opened =
+        annex::OpenArchive(rt, archive, annex::InputsFrom(rt.block));
     if (opened.records > 0 && opened.index_status != index::ToInt(index::Status::kDone))
       Raise(kFileNotFound, "index of TABIVA");
   };
@@ -68,7 +69,8 @@ Computation ComputeCommunication(core::Runtime& rt) {
   c.settings = ReadSettings(rt);
   ShowWaiting(rt);
 
-  VatCodeCache codes(annex::OpeningOf(annex::Archive::kVatCodes).file_number, annex::kVatCodesChannel);
+  VatCodeCache codes(annex::OpeningOf(annex::Archive::kVatCodes).file_number,
+                     annex::kVatCodesChannel);
   const ScanContext context{c.settings.deferred_cause, CutOffsFor(rt.block.work_date), &codes};
   for (const ScanParameters& scan :
        PlanScans(rt.block.work_date, c.settings.regime_code, !c.settings.deferred_cause.empty()))

@@ -38,8 +38,8 @@ inline constexpr std::string_view kSuccessor = "ZIDUZO";
 // What one computation found.
 struct Computation {
   VatCommSettings settings;
-  CommunicationTotals totals;  // after the flat-rate and pro-rata rules
-  ScanCounts counts;           // summed over the scans
+  CommunicationTotals totals;      // after the flat-rate and pro-rata rules
+  ScanCounts counts;               // summed over the scans
   std::int64_t code_searches = 0;  // VAT code searches sent to the index
 };
 

@@ -109,7 +109,8 @@ std::optional<Amount> Amount::TryFromText(std::string_view text) {
   } else {
     const long whole_length = length + shift;  // digits before the rounding digit
     if (whole_length > 19) return std::nullopt;
-    for (long i = 0; i < whole_length; ++i) units = units * 10 + (n.digits[static_cast<size_t>(i)] - '0');
+    for (long i = 0; i < whole_length; ++i)
+      units = units * 10 + (n.digits[static_cast<size_t>(i)] - '0');
     if (whole_length >= 0 && n.digits[static_cast<size_t>(whole_length)] >= '5') ++units;
   }
   if (n.negative) units = -units;
@@ -154,7 +155,9 @@ Amount MulDiv(Amount a, std::int64_t numerator, std::int64_t denominator) {
   return Checked(DivideHalfAway(n, d));
 }
 
-Amount Scale(Amount a, double factor) { return MultiplyDecimal(a.units(), DecimalMeaning(factor), 0); }
+Amount Scale(Amount a, double factor) {
+  return MultiplyDecimal(a.units(), DecimalMeaning(factor), 0);
+}
 
 Amount Percent(Amount a, double percent) {
   return MultiplyDecimal(a.units(), DecimalMeaning(percent), -2);
@@ -168,10 +171,12 @@ void AmountToField(Amount a, char* field) { PutDouble(std::span<char>(field, 8),
 
 std::string AmountText(Amount a) {
   const std::int64_t u = a.units();
-  const std::uint64_t magnitude = u < 0 ? 0 - static_cast<std::uint64_t>(u) : static_cast<std::uint64_t>(u);
+  const std::uint64_t magnitude =
+      u < 0 ? 0 - static_cast<std::uint64_t>(u) : static_cast<std::uint64_t>(u);
   std::string out(1, u < 0 ? '-' : ' ');
   const std::uint64_t whole = magnitude / Amount::kUnitsPerWhole;
-  std::string fraction = std::to_string(magnitude % Amount::kUnitsPerWhole + Amount::kUnitsPerWhole).substr(1);
+  std::string fraction =
+      std::to_string(magnitude % Amount::kUnitsPerWhole + Amount::kUnitsPerWhole).substr(1);
   while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
   if (whole != 0 || fraction.empty()) out += std::to_string(whole);
   if (!fraction.empty()) out += "." + fraction;

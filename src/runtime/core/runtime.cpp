@@ -44,7 +44,9 @@ struct Runtime::Setup {
 
 Runtime::Runtime(Setup setup)
     : drives(std::move(setup.drives)),
-      index([this](std::string_view name, bool for_create) { return drives.Resolve(name, for_create); }),
+      index([this](std::string_view name, bool for_create) {
+        return drives.Resolve(name, for_create);
+      }),
       block(std::move(setup.block)),
       chain(std::move(setup.chain)),
       headless_(setup.headless),
@@ -60,8 +62,8 @@ Runtime::Runtime(Setup setup)
       script->SkipTo(setup.key_script_at);
       keys_ = std::move(script);
     } else
-      keys_ = std::make_unique<input::ScriptKeys>(setup.key_script_text, console.screen, screen_dir_,
-                                                  kTestStartTime);
+      keys_ = std::make_unique<input::ScriptKeys>(setup.key_script_text, console.screen,
+                                                  screen_dir_, kTestStartTime);
     console.backend = backend_.get();
     console.keys = keys_.get();
   } else {

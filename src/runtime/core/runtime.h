@@ -57,17 +57,17 @@ struct Runtime;
 
 // The library's own variables, emptied or zeroed at every program start.
 struct LibraryState {
-  std::string index_error_text;  // IndexErrorText: the index a rebuild missed
-  std::string index_flag;        // "S": the error box names the missing index for 53
-  std::string filter_text;       // FilterText of the selection list
-  std::int16_t lock_mode = 0;    // LockMode: share mode of the archive opens
+  std::string index_error_text;    // IndexErrorText: the index a rebuild missed
+  std::string index_flag;          // "S": the error box names the missing index for 53
+  std::string filter_text;         // FilterText of the selection list
+  std::int16_t lock_mode = 0;      // LockMode: share mode of the archive opens
   std::int16_t bridge_active = 0;  // BridgeActive: -1 while file 6 is the print bridge
-  std::string template_path;     // TemplatePath, read from the path file
-  std::int16_t max_slots = 0;    // MaxSlots of the archive table
-  std::int16_t max_fields = 0;   // MaxFields per archive slot
-  std::string saved_drive;       // WorkDirToggle: "C:" once remembered, else empty
-  std::string saved_dir;         // WorkDirToggle: the directory without its drive
-  std::string started_by;        // ProgramName as the block came: who started us
+  std::string template_path;       // TemplatePath, read from the path file
+  std::int16_t max_slots = 0;      // MaxSlots of the archive table
+  std::int16_t max_fields = 0;     // MaxFields per archive slot
+  std::string saved_drive;         // WorkDirToggle: "C:" once remembered, else empty
+  std::string saved_dir;           // WorkDirToggle: the directory without its drive
+  std::string started_by;          // ProgramName as the block came: who started us
 };
 
 // What a program installs at start to answer a failed statement (the

@@ -52,8 +52,19 @@ std::string FromHost(std::string_view utf8) {
 bool IsInvalidNameChar(unsigned char c) {
   if (c < 32 || c == 127) return true;
   switch (c) {
-    case '"': case '*': case '+': case ',': case ':': case ';': case '<':
-    case '=': case '>': case '?': case '[': case ']': case '|':
+    case '"':
+    case '*':
+    case '+':
+    case ',':
+    case ':':
+    case ';':
+    case '<':
+    case '=':
+    case '>':
+    case '?':
+    case '[':
+    case ']':
+    case '|':
       return true;
     default:
       return false;
@@ -71,8 +82,8 @@ std::string BaseName(std::string_view component) {
 
 struct HostEntry {
   bool found = false;
-  std::string name;  // host spelling
-  struct stat st{};  // lstat of it
+  std::string name;   // host spelling
+  struct stat st {};  // lstat of it
 };
 
 HostEntry LookUpExact(const std::string& dir, const std::string& name) {
@@ -111,8 +122,8 @@ HostEntry LookUp(const std::string& dir, const std::string& component, bool isRo
     const std::string_view name(d->d_name);
     if (name == "." || name == "..") continue;
     if (!EqualNoCase(FromHost(name), component)) continue;
-    const bool better = best.empty() || (name == upper && best != upper) ||
-                        (best != upper && name < best);
+    const bool better =
+        best.empty() || (name == upper && best != upper) || (best != upper && name < best);
     if (better) best = std::string(name);
   }
   if (best.empty()) return entry;
@@ -265,7 +276,7 @@ std::string Drives::Walk(const Drive& drive, const std::vector<std::string>& com
     bool isDirectory = S_ISDIR(entry.st.st_mode);
     if (S_ISLNK(entry.st.st_mode)) {
       sawLink = true;
-      struct stat target{};
+      struct stat target {};
       if (stat(host.c_str(), &target) == 0) {
         isDirectory = S_ISDIR(target.st_mode);
       } else if (last && !wantDirectory && errno == ENOENT) {

@@ -61,15 +61,15 @@ struct FileTable::OpenFile final : ByteSource {
   bool disk = false;          // a drive file: markers and locks apply
   bool hostWritable = false;  // fd open for writing on the host
   int recordLength = 0;
-  std::string name;           // as opened, for error details
-  int64_t inputOffset = 0;    // next host byte for the text reader
+  std::string name;         // as opened, for error details
+  int64_t inputOffset = 0;  // next host byte for the text reader
   bool lastReadShort = false;
   std::vector<Range> locks;
   std::unique_ptr<TextInput> text;
-  int64_t readAhead = 0;       // block size, 0: no read-ahead
-  std::string block;           // the bytes read ahead, from blockStart
+  int64_t readAhead = 0;  // block size, 0: no read-ahead
+  std::string block;      // the bytes read ahead, from blockStart
   int64_t blockStart = 0;
-  int64_t lastGetEnd = -1;     // where the last Get ended, -1 before the first
+  int64_t lastGetEnd = -1;  // where the last Get ended, -1 before the first
 
   size_t ReadMore(char* into, size_t capacity) override {
     const ssize_t got = host->PRead(fd, into, capacity, inputOffset);
@@ -117,7 +117,8 @@ FileTable::OpenFile& FileTable::Need(int number) const {
 
 FileTable::OpenFile& FileTable::NeedMode(int number, OpenMode mode) const {
   OpenFile& file = Need(number);
-  const bool ok = file.mode == mode || (mode == OpenMode::kOutput && file.mode == OpenMode::kAppend);
+  const bool ok =
+      file.mode == mode || (mode == OpenMode::kOutput && file.mode == OpenMode::kAppend);
   if (!ok) throw RuntimeError(kBadFileMode, "file " + std::to_string(number) + " in another mode");
   return file;
 }
@@ -172,7 +173,7 @@ void FileTable::Open(int number, std::string_view dosName, const OpenOptions& op
     }
     if (fd < 0) RaiseHostError(-fd, "open " + std::string(dosName));
     FdGuard guard(*host_, fd);
-    struct stat st{};
+    struct stat st {};
     const int rc = host_->FStat(fd, st);
     if (rc < 0) RaiseHostError(-rc, "stat " + std::string(dosName));
     if (!S_ISREG(st.st_mode))
@@ -293,11 +294,13 @@ bool FileTable::ReadFromBlock(OpenFile& file, int64_t offset, std::string& into)
   file.lastGetEnd = offset + length;
   const int64_t blockEnd = file.blockStart + static_cast<int64_t>(file.block.size());
   if (offset < file.blockStart || offset + length > blockEnd) {
-    const bool follows = previousEnd >= 0 && offset >= previousEnd && offset - previousEnd <= file.readAhead / 16;
+    const bool follows =
+        previousEnd >= 0 && offset >= previousEnd && offset - previousEnd <= file.readAhead / 16;
     if (!follows || !file.disk || !file.locks.empty()) return false;
     file.block.clear();
     const int64_t size = std::min(file.readAhead, kDataLimit - offset);
-    if (file.share != Share::kExclusive && LockedElsewhere(*host_, file.fd, offset, size)) return false;
+    if (file.share != Share::kExclusive && LockedElsewhere(*host_, file.fd, offset, size))
+      return false;
     std::string bytes(static_cast<size_t>(size), '\0');
     bytes.resize(ReadAt(file, offset, bytes));
     file.block = std::move(bytes);
@@ -311,7 +314,8 @@ bool FileTable::ReadFromBlock(OpenFile& file, int64_t offset, std::string& into)
 
 std::string FileTable::Get(int number, int64_t record) {
   OpenFile& file = NeedMode(number, OpenMode::kRandom);
-  if (!Reads(file.access)) throw RuntimeError(kPathAccessError, "not open for reading: " + file.name);
+  if (!Reads(file.access))
+    throw RuntimeError(kPathAccessError, "not open for reading: " + file.name);
   const int64_t length = file.recordLength;
   if (record < 1 || record > (kDataLimit - length) / length + 1)
     throw RuntimeError(kBadRecordNumber, "record " + std::to_string(record));
@@ -325,7 +329,8 @@ std::string FileTable::Get(int number, int64_t record) {
 
 void FileTable::Put(int number, int64_t record, std::string_view bytes) {
   OpenFile& file = NeedMode(number, OpenMode::kRandom);
-  if (!Writes(file.access)) throw RuntimeError(kPathAccessError, "not open for writing: " + file.name);
+  if (!Writes(file.access))
+    throw RuntimeError(kPathAccessError, "not open for writing: " + file.name);
   const int64_t length = file.recordLength;
   if (record < 1 || record > (kDataLimit - length) / length + 1)
     throw RuntimeError(kBadRecordNumber, "record " + std::to_string(record));
@@ -337,11 +342,14 @@ void FileTable::Put(int number, int64_t record, std::string_view bytes) {
   WriteAt(file, offset, padded);
 }
 
-int FileTable::RecordLength(int number) const { return NeedMode(number, OpenMode::kRandom).recordLength; }
+int FileTable::RecordLength(int number) const {
+  return NeedMode(number, OpenMode::kRandom).recordLength;
+}
 
 std::string FileTable::Read(int number, int64_t offset, int64_t length) {
   OpenFile& file = NeedMode(number, OpenMode::kBinary);
-  if (!Reads(file.access)) throw RuntimeError(kPathAccessError, "not open for reading: " + file.name);
+  if (!Reads(file.access))
+    throw RuntimeError(kPathAccessError, "not open for reading: " + file.name);
   if (length < 0) throw RuntimeError(kIllegalFunction, "negative length");
   if (offset < 0 || offset > kDataLimit - length)
     throw RuntimeError(kBadRecordNumber, "offset " + std::to_string(offset));
@@ -353,7 +361,8 @@ std::string FileTable::Read(int number, int64_t offset, int64_t length) {
 
 void FileTable::Write(int number, int64_t offset, std::string_view bytes) {
   OpenFile& file = NeedMode(number, OpenMode::kBinary);
-  if (!Writes(file.access)) throw RuntimeError(kPathAccessError, "not open for writing: " + file.name);
+  if (!Writes(file.access))
+    throw RuntimeError(kPathAccessError, "not open for writing: " + file.name);
   const auto length = static_cast<int64_t>(bytes.size());
   if (offset < 0 || offset > kDataLimit - length)
     throw RuntimeError(kBadRecordNumber, "offset " + std::to_string(offset));
@@ -362,11 +371,17 @@ void FileTable::Write(int number, int64_t offset, std::string_view bytes) {
   WriteAt(file, offset, bytes);
 }
 
-std::string FileTable::LineInput(int number) { return NeedMode(number, OpenMode::kInput).text->ReadLine(); }
+std::string FileTable::LineInput(int number) {
+  return NeedMode(number, OpenMode::kInput).text->ReadLine();
+}
 
-std::string FileTable::InputItem(int number) { return NeedMode(number, OpenMode::kInput).text->ReadItem(); }
+std::string FileTable::InputItem(int number) {
+  return NeedMode(number, OpenMode::kInput).text->ReadItem();
+}
 
-void FileTable::Print(int number, std::string_view text) { WriteAll(NeedMode(number, OpenMode::kOutput), text); }
+void FileTable::Print(int number, std::string_view text) {
+  WriteAll(NeedMode(number, OpenMode::kOutput), text);
+}
 
 void FileTable::PrintLine(int number, std::string_view text) {
   std::string line(text);
@@ -376,7 +391,7 @@ void FileTable::PrintLine(int number, std::string_view text) {
 
 int64_t FileTable::Length(int number) const {
   const OpenFile& file = Need(number);
-  struct stat st{};
+  struct stat st {};
   const int rc = host_->FStat(file.fd, st);
   if (rc < 0) RaiseHostError(-rc, "stat " + file.name);
   return S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
@@ -401,7 +416,8 @@ FileTable::Range FileTable::LockRangeOf(const OpenFile& file, int64_t first, int
   if (file.mode == OpenMode::kRandom || file.mode == OpenMode::kBinary) {
     const int64_t unit = file.mode == OpenMode::kRandom ? file.recordLength : 1;
     if (first < 1 || last < first || last > kDataLimit / unit)
-      throw RuntimeError(kBadRecordNumber, "lock " + std::to_string(first) + "-" + std::to_string(last));
+      throw RuntimeError(kBadRecordNumber,
+                         "lock " + std::to_string(first) + "-" + std::to_string(last));
     return Range{(first - 1) * unit, (last - first + 1) * unit};
   }
   return Range{0, kWholeFile};  // sequential files lock as a whole
@@ -450,7 +466,7 @@ void Kill(const Drives& drives, std::string_view dosName, HostFiles& host) {
   if (fd < 0) RaiseHostError(-fd, "kill " + std::string(dosName));
   {
     FdGuard guard(host, fd);
-    struct stat st{};
+    struct stat st {};
     const int rc = host.FStat(fd, st);
     if (rc < 0) RaiseHostError(-rc, "stat " + std::string(dosName));
     if (S_ISDIR(st.st_mode)) throw RuntimeError(kPathAccessError, "kill of a directory");
@@ -465,7 +481,8 @@ void Copy(const Drives& drives, std::string_view from, std::string_view to, Host
   constexpr int64_t kPiece = 16384;
   if (DeviceOf(from) == DeviceKind::kNone && DeviceOf(to) == DeviceKind::kNone) {
     // Truncating the destination would destroy the source.
-    struct stat a{}, b{};
+    struct stat a {
+    }, b{};
     const std::string src = drives.Resolve(from, false).string();
     const std::string dst = drives.Resolve(to, true).string();
     if (stat(src.c_str(), &a) == 0 && stat(dst.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
@@ -499,7 +516,7 @@ bool Exists(const Drives& drives, std::string_view dosName) {
     if (e.number() == kPathNotFound) return false;
     throw;
   }
-  struct stat st{};
+  struct stat st {};
   if (stat(path.c_str(), &st) != 0) {
     if (errno == ENOENT || errno == ENOTDIR) return false;
     RaiseHostError(errno, "stat " + std::string(dosName));

@@ -164,7 +164,8 @@ class FileTable {
   HostFiles* host_;
   int handleLimit_ = kStartHandles;
   int open_ = 0;
-  std::array<std::unique_ptr<OpenFile>, kMaxNumber + 1> files_;  // empty pointers; no "{}": clang would need OpenFile complete here
+  std::array<std::unique_ptr<OpenFile>, kMaxNumber + 1>
+      files_;  // empty pointers; no "{}": clang would need OpenFile complete here
 };
 
 // Deletes a file; 53 when it is missing, 75 for a directory, 70 while any

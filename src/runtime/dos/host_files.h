@@ -18,8 +18,8 @@ class HostFiles {
  public:
   virtual ~HostFiles() = default;
 
-  virtual int Open(const char* path, int flags, mode_t mode) = 0;           // fd
-  virtual int Close(int fd) = 0;                                             // 0
+  virtual int Open(const char* path, int flags, mode_t mode) = 0;             // fd
+  virtual int Close(int fd) = 0;                                              // 0
   virtual ssize_t PRead(int fd, void* into, size_t count, off_t offset) = 0;  // bytes read
   virtual ssize_t PWrite(int fd, const void* from, size_t count, off_t offset) = 0;
   virtual ssize_t Write(int fd, const void* from, size_t count) = 0;  // at the fd's position

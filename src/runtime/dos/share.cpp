@@ -19,7 +19,7 @@ enum Marker : off_t {
 };
 
 struct flock Range(short type, off_t start, off_t length) {
-  struct flock lock{};
+  struct flock lock {};
   lock.l_type = type;
   lock.l_whence = SEEK_SET;
   lock.l_start = start;
@@ -76,7 +76,8 @@ bool LockedElsewhere(HostFiles& host, int fd, off_t start, off_t length) {
 void LockRange(HostFiles& host, int fd, off_t start, off_t length, bool writable) {
   struct flock lock = Range(writable ? F_WRLCK : F_RDLCK, start, length);
   const int rc = host.Lock(fd, F_OFD_SETLK, lock);
-  if (rc == -EAGAIN || rc == -EACCES) throw RuntimeError(kPermissionDenied, "range locked elsewhere");
+  if (rc == -EAGAIN || rc == -EACCES)
+    throw RuntimeError(kPermissionDenied, "range locked elsewhere");
   if (rc < 0) RaiseHostError(-rc, "lock");
 }
 

@@ -114,7 +114,8 @@ std::string DecodeText(std::string_view v, std::string& out) {
       return "bad escape \"" + std::string(v.substr(pos, 4)) +
              "\" (a backslash is \\\\, a control byte \\xNN)";
     }
-    if (c < 0x20) return "control byte 0x" + Hex2(c) + " in the value (write it as \\x" + Hex2(c) + ")";
+    if (c < 0x20)
+      return "control byte 0x" + Hex2(c) + " in the value (write it as \\x" + Hex2(c) + ")";
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));
       ++pos;
@@ -209,8 +210,7 @@ class MemberTable {
     const auto member = members_.find(std::string(name));
     if (member == members_.end()) return "unknown name \"" + std::string(name) + "\"";
     const MemberInfo& info = member->second;
-    if (info.first == kScalar && index != kScalar)
-      return std::string(name) + " takes no index";
+    if (info.first == kScalar && index != kScalar) return std::string(name) + " takes no index";
     if (info.first != kScalar && index == kScalar)
       return std::string(name) + " needs an index (" + std::string(name) + "(" +
              std::to_string(info.first) + ".." + std::to_string(info.last) + "))";

@@ -51,8 +51,7 @@ namespace suite::handover {
 // with a non-zero status: without its block a program cannot start.
 class BlockFileError : public std::runtime_error {
  public:
-  BlockFileError(const std::string& message, int line)
-      : std::runtime_error(message), line_(line) {}
+  BlockFileError(const std::string& message, int line) : std::runtime_error(message), line_(line) {}
   int line() const { return line_; }  // 1-based; 0 when not about a line
 
  private:

@@ -32,8 +32,7 @@ std::string Mapped(std::string_view text, char (*f)(char)) {
 
 // A fresh, private, empty file for a block that has no SUITE_BLOCK yet.
 std::filesystem::path MakeBlockPath(const std::filesystem::path& dir) {
-  std::string name =
-      (dir / ("suite-block-" + std::to_string(::getpid()) + "-XXXXXX")).string();
+  std::string name = (dir / ("suite-block-" + std::to_string(::getpid()) + "-XXXXXX")).string();
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) dos::RaiseHostError(errno, "making a block file in " + dir.string());
   ::close(fd);
@@ -54,8 +53,7 @@ std::vector<std::string> WithBlock(const std::vector<std::string>& variables,
 
 bool IsExecutableFile(const std::filesystem::path& path) {
   struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-         ::access(path.c_str(), X_OK) == 0;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 }  // namespace
@@ -106,7 +104,8 @@ ChainResult StartProgram(std::string_view name, const SharedBlock& block,
   const std::string file = Mapped(name, Lower);
   std::filesystem::path program;
   if (!env.no_chain) {
-    if (env.program_dir.empty()) Raise(kFileNotFound, "own directory unknown, cannot start " + file);
+    if (env.program_dir.empty())
+      Raise(kFileNotFound, "own directory unknown, cannot start " + file);
     program = env.program_dir / file;
     if (!IsExecutableFile(program)) Raise(kFileNotFound, program.string());
   }

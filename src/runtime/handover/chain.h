@@ -39,11 +39,11 @@ namespace suite::handover {
 // What the process environment says about the hand-over. Tests build one by
 // hand; programs take FromProcess().
 struct ChainEnvironment {
-  std::filesystem::path program_dir;  // directory of the running executable
+  std::filesystem::path program_dir;                // directory of the running executable
   std::optional<std::filesystem::path> block_path;  // SUITE_BLOCK, when set and not empty
-  bool no_chain = false;                             // SUITE_NO_CHAIN is set
-  std::filesystem::path temp_dir = "/tmp";           // $TMPDIR when set, for a fresh block
-  std::vector<std::string> variables;  // "NAME=value", handed to the successor
+  bool no_chain = false;                            // SUITE_NO_CHAIN is set
+  std::filesystem::path temp_dir = "/tmp";          // $TMPDIR when set, for a fresh block
+  std::vector<std::string> variables;               // "NAME=value", handed to the successor
 
   // Reads /proc/self/exe, SUITE_BLOCK, SUITE_NO_CHAIN, TMPDIR and the
   // environment.

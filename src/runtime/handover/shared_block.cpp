@@ -7,8 +7,7 @@
 namespace suite::handover {
 
 const CurrencySetting& SharedBlock::Currency(int g) const {
-  if (g < 1 || g > kCurrencyGroups)
-    Raise(kSubscriptRange, "currency group " + std::to_string(g));
+  if (g < 1 || g > kCurrencyGroups) Raise(kSubscriptRange, "currency group " + std::to_string(g));
   return currency[static_cast<size_t>(g - 1)];
 }
 

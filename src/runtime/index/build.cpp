@@ -35,7 +35,8 @@ std::vector<SortItem> SortKey(const std::string& keys, size_t stride, size_t len
     }
     return a.record < b.record;
   };
-  if (!std::is_sorted(items.begin(), items.end(), less)) std::sort(items.begin(), items.end(), less);
+  if (!std::is_sorted(items.begin(), items.end(), less))
+    std::sort(items.begin(), items.end(), less);
   return items;
 }
 

@@ -78,8 +78,9 @@ int main(int argc, char** argv) {
   }
   try {
     suite::dos::Drives drives = suite::dos::Drives::FromEnvironment();
-    suite::index::Engine engine(
-        [&drives](std::string_view name, bool for_create) { return drives.Resolve(name, for_create); });
+    suite::index::Engine engine([&drives](std::string_view name, bool for_create) {
+      return drives.Resolve(name, for_create);
+    });
     return suite::index::RunScript(engine, std::cin, std::cout, std::cerr, options) == 0 ? 0 : 1;
   } catch (const suite::RuntimeError& e) {
     std::cerr << "dbcmd: " << e.what() << '\n';

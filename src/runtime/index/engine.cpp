@@ -35,23 +35,40 @@ Status Engine::Impl::Run(std::string_view text, float& number) {
   if (text.size() < 2 || text[1] != '\\') return Status::kBadCommand;
   std::string_view rest = text.substr(2);
   switch (text[0]) {
-    case 'X': return Start(rest);
-    case 'K': return CloseAll(rest);
-    case 'O': return Open(rest);
-    case 'C': return Create(rest);
-    case 'G': return Go(rest, number, false);
-    case 'S': return Go(rest, number, true);
-    case 'F': return First(rest, number);
-    case 'N': return Next(rest, number);
-    case 'P': return Previous(rest, number);
-    case 'T': return Count(rest, number);
-    case 'I': return Insert(rest, number);
-    case 'R': return Replace(rest);
-    case 'D': return Remove(rest);
-    case 'B': return Add(rest, number);
-    case 'Y': return Rebuild(rest);
-    case 'W': return Commit(rest);
-    default: return Status::kBadCommand;
+    case 'X':
+      return Start(rest);
+    case 'K':
+      return CloseAll(rest);
+    case 'O':
+      return Open(rest);
+    case 'C':
+      return Create(rest);
+    case 'G':
+      return Go(rest, number, false);
+    case 'S':
+      return Go(rest, number, true);
+    case 'F':
+      return First(rest, number);
+    case 'N':
+      return Next(rest, number);
+    case 'P':
+      return Previous(rest, number);
+    case 'T':
+      return Count(rest, number);
+    case 'I':
+      return Insert(rest, number);
+    case 'R':
+      return Replace(rest);
+    case 'D':
+      return Remove(rest);
+    case 'B':
+      return Add(rest, number);
+    case 'Y':
+      return Rebuild(rest);
+    case 'W':
+      return Commit(rest);
+    default:
+      return Status::kBadCommand;
   }
 }
 
@@ -152,8 +169,10 @@ Status Engine::Impl::Create(std::string_view rest) {
   Status s = file->Write([&](WriteTxn& w) {
     Layout old;
     switch (w.Meta(old)) {
-      case MetaState::kForeign: return Status::kNotOurs;
-      case MetaState::kFailed: return Status::kStoreFailure;
+      case MetaState::kForeign:
+        return Status::kNotOurs;
+      case MetaState::kFailed:
+        return Status::kStoreFailure;
       case MetaState::kOurs:
         // In a rebuild the old content stays until "W\1" replaces it.
         if (rebuilding_) return Status::kDone;

@@ -8,11 +8,13 @@ namespace suite::index {
 namespace {
 
 bool InKey(const MDB_val& entry, int k) {
-  return entry.mv_size > 5 && static_cast<unsigned char>(*static_cast<const char*>(entry.mv_data)) == k;
+  return entry.mv_size > 5 &&
+         static_cast<unsigned char>(*static_cast<const char*>(entry.mv_data)) == k;
 }
 
 bool SameBytes(const MDB_val& entry, std::string_view bytes) {
-  return entry.mv_size == bytes.size() && std::memcmp(entry.mv_data, bytes.data(), bytes.size()) == 0;
+  return entry.mv_size == bytes.size() &&
+         std::memcmp(entry.mv_data, bytes.data(), bytes.size()) == 0;
 }
 
 }  // namespace
@@ -73,8 +75,8 @@ Status Engine::Impl::Go(std::string_view rest, float& number, bool exact) {
   h->cursor_on_at = false;
   if (rc != 0 && rc != MDB_NOTFOUND) return FailureStatus(rc);
   bool hit = rc == 0 && InKey(found_, k);
-  bool equal = hit && found_.mv_size == length + 5 &&
-               std::memcmp(found_.mv_data, scratch_, length + 1) == 0;
+  bool equal =
+      hit && found_.mv_size == length + 5 && std::memcmp(found_.mv_data, scratch_, length + 1) == 0;
   if (exact && !equal) return Status::kNotFound;  // the position stays as it was
   if (!hit) {
     h->where = Handle::Where::kAfterLast;

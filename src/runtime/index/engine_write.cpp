@@ -8,9 +8,12 @@ namespace {
 // The meta record a change needs: ours, or the status that stops it.
 Status OurLayout(WriteTxn& w, Layout& layout) {
   switch (w.Meta(layout)) {
-    case MetaState::kOurs: return Status::kDone;
-    case MetaState::kFailed: return Status::kStoreFailure;
-    default: return Status::kNotOurs;
+    case MetaState::kOurs:
+      return Status::kDone;
+    case MetaState::kFailed:
+      return Status::kStoreFailure;
+    default:
+      return Status::kNotOurs;
   }
 }
 

@@ -21,10 +21,14 @@ int FileOf(int slot) { return SlotFileBase + slot; }
 
 dos::Share ShareOf(int lockMode) {
   switch (lockMode) {
-    case 1: return dos::Share::kDenyRead;
-    case 2: return dos::Share::kDenyWrite;
-    case 3: return dos::Share::kExclusive;
-    default: return dos::Share::kShared;
+    case 1:
+      return dos::Share::kDenyRead;
+    case 2:
+      return dos::Share::kDenyWrite;
+    case 3:
+      return dos::Share::kExclusive;
+    default:
+      return dos::Share::kShared;
   }
 }
 
@@ -109,7 +113,8 @@ void ArchiveLibrary::OpenArchive(std::string_view dataName, int slot) {
     options.mode = dos::OpenMode::kBinary;
     if (OpenStep(name, [&] { rt_.files.Open(file, name, options); })) {
       OpenStep(name, [&] {
-        if (rt_.files.Length(file) == 0) rt_.files.Write(file, 0, DbaseHeader(s, rt_.block.work_date));
+        if (rt_.files.Length(file) == 0)
+          rt_.files.Write(file, 0, DbaseHeader(s, rt_.block.work_date));
       });
       OpenStep(name, [&] {
         const DbaseHeaderInfo info = ReadDbaseHeader(rt_.files.Read(file, 0, DbaseHeaderPrefix));
@@ -174,7 +179,8 @@ void ArchiveLibrary::ReadRecord(std::int32_t rec, int slot) {
     const std::int64_t offset = s.headerSize + std::int64_t{rec - 1} * s.recordLength;
     if (offset + s.recordLength > rt_.files.Length(file)) Raise(kInputPastEnd, "truncated record");
     bytes = rt_.files.Read(file, offset, s.recordLength);
-    if (!bytes.empty() && bytes[0] == DbaseDeleted) bytes.replace(1, std::string::npos, bytes.size() - 1, ' ');
+    if (!bytes.empty() && bytes[0] == DbaseDeleted)
+      bytes.replace(1, std::string::npos, bytes.size() - 1, ' ');
   } else {
     bytes = rt_.files.Get(file, rec);
   }

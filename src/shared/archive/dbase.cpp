@@ -23,7 +23,8 @@ std::string DbaseHeader(const Slot& slot, std::string_view workDate) {
   int dataWidth = 0;
   for (int i = 1; i <= count; ++i) dataWidth += slot.fieldDefs[static_cast<size_t>(i)].width;
 
-  std::string header(static_cast<size_t>(DbaseHeaderPrefix + DbaseDescriptorSize * count + 1), '\0');
+  std::string header(static_cast<size_t>(DbaseHeaderPrefix + DbaseDescriptorSize * count + 1),
+                     '\0');
   header[0] = 3;
   header[1] = DateByte(basic::RightText(workDate, 2));
   header[2] = DateByte(basic::LeftText(workDate, 2));
@@ -39,7 +40,8 @@ std::string DbaseHeader(const Slot& slot, std::string_view workDate) {
     const bool numeric = def.type >= '0' && def.type <= '9';
     header[at + 11] = numeric ? 'N' : def.type;
     header[at + 16] = static_cast<char>(def.width % 256);
-    header[at + 17] = numeric ? static_cast<char>(def.type - '0') : static_cast<char>(def.width / 256);
+    header[at + 17] =
+        numeric ? static_cast<char>(def.type - '0') : static_cast<char>(def.width / 256);
   }
   header.back() = 13;
   return header;

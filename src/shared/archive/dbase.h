@@ -40,7 +40,7 @@
 
 namespace suite::archive {
 
-inline constexpr int DbaseHeaderPrefix = 32;   // the fixed part of the header
+inline constexpr int DbaseHeaderPrefix = 32;  // the fixed part of the header
 inline constexpr int DbaseDescriptorSize = 32;
 inline constexpr int DbaseCountOffset = 4;
 inline constexpr char DbaseDeleted = '*';

@@ -173,9 +173,9 @@ std::string FormatDecimal(std::string_view value, const FieldDef& def) {
   const int width = def.width;
   const double number = ValueNumber(value);
   if (decimals == 0) {
-    return basic::RightText(std::string(static_cast<size_t>(width > 0 ? width : 0), ' ') +
-                                basic::DoubleText(number),
-                            width);
+    return basic::RightText(
+        std::string(static_cast<size_t>(width > 0 ? width : 0), ' ') + basic::DoubleText(number),
+        width);
   }
   const double whole = std::trunc(number);
   if (!(std::fabs(whole) < 9.2e18)) Raise(kOverflow, "number too large for its field");
@@ -186,7 +186,8 @@ std::string FormatDecimal(std::string_view value, const FieldDef& def) {
   std::string fraction;
   const size_t point = value.find('.');
   if (point != std::string_view::npos) {
-    for (size_t i = point + 1; i < value.size() && fraction.size() < static_cast<size_t>(decimals); ++i) {
+    for (size_t i = point + 1; i < value.size() && fraction.size() < static_cast<size_t>(decimals);
+         ++i) {
       if (value[i] < '0' || value[i] > '9') break;
       fraction += value[i];
     }

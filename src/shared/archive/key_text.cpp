@@ -34,7 +34,8 @@ std::string BuildKey(const Slot& slot, int key, const FieldReader& fieldText) {
     const std::string_view rest = std::string_view(part).substr(1);
     const size_t comma = rest.find(',');
     const std::optional<int> field = WholeNumber(rest.substr(0, comma));
-    if ((kind != '@' && kind != '$') || !field || *field < 1 || *field > slot.FieldCount()) return {};
+    if ((kind != '@' && kind != '$') || !field || *field < 1 || *field > slot.FieldCount())
+      return {};
 
     const int left = std::max(0, keyLength - static_cast<int>(out.size()));
     int length = left;
@@ -46,9 +47,9 @@ std::string BuildKey(const Slot& slot, int key, const FieldReader& fieldText) {
     const FieldDef& def = slot.fieldDefs[static_cast<size_t>(*field)];
     std::string text = fieldText(*field);
     if (kind == '@') {
-      out += basic::RightText(std::string(static_cast<size_t>(length), ' ') +
-                                  basic::DoubleText(basic::TextValue(text)),
-                              length);
+      out += basic::RightText(
+          std::string(static_cast<size_t>(length), ' ') + basic::DoubleText(basic::TextValue(text)),
+          length);
     } else {
       if (def.type == 'D') text = basic::DateYymmdd(text);
       out += basic::LeftText(basic::FitText(text, static_cast<size_t>(def.width)), length);

@@ -14,14 +14,16 @@ namespace {
 int LayoutNumber(std::string item, int min, int max, const char* what) {
   basic::TrimBlanks(item);
   size_t i = (!item.empty() && (item[0] == '+' || item[0] == '-')) ? 1 : 0;
-  if (i == item.size() || item.size() - i > 6) Raise(kIllegalFunction, std::string("layout: bad ") + what);
+  if (i == item.size() || item.size() - i > 6)
+    Raise(kIllegalFunction, std::string("layout: bad ") + what);
   long value = 0;
   for (; i < item.size(); ++i) {
     if (item[i] < '0' || item[i] > '9') Raise(kIllegalFunction, std::string("layout: bad ") + what);
     value = value * 10 + (item[i] - '0');
   }
   if (item[0] == '-') value = -value;
-  if (value < min || value > max) Raise(kIllegalFunction, std::string("layout: ") + what + " out of range");
+  if (value < min || value > max)
+    Raise(kIllegalFunction, std::string("layout: ") + what + " out of range");
   return static_cast<int>(value);
 }
 
@@ -35,7 +37,8 @@ void ReadLayout(const ItemReader& next, Slot& slot) {
   read.keyCount = static_cast<std::int16_t>(LayoutNumber(next(), 0, MaxKeys, "key count"));
   read.keyLength = static_cast<std::int16_t>(
       LayoutNumber(next(), read.keyCount > 0 ? 1 : 0, index::kMaxKeyLength, "key length"));
-  read.listColumns = static_cast<std::int16_t>(LayoutNumber(next(), 0, MaxListColumns, "list column count"));
+  read.listColumns =
+      static_cast<std::int16_t>(LayoutNumber(next(), 0, MaxListColumns, "list column count"));
   read.listWidth = static_cast<std::int16_t>(LayoutNumber(next(), -32768, 32767, "list width"));
   read.fieldDefs[0].width = static_cast<std::int16_t>(fields);
   for (int f = 1; f <= fields; ++f) {
@@ -47,7 +50,8 @@ void ReadLayout(const ItemReader& next, Slot& slot) {
     // could be opened but never read or written.
     def.width = static_cast<std::int16_t>(LayoutNumber(next(), 1, 32767, "field width"));
   }
-  for (int p = 1; p <= PartsPerKey * read.keyCount; ++p) read.keyParts[static_cast<size_t>(p)] = next();
+  for (int p = 1; p <= PartsPerKey * read.keyCount; ++p)
+    read.keyParts[static_cast<size_t>(p)] = next();
   for (int c = 1; c <= read.listColumns; ++c) read.listColumnDefs[static_cast<size_t>(c)] = next();
   read.dbf = IsDbaseName(read.dataName);
   MapFields(read);

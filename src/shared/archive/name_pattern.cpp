@@ -11,12 +11,24 @@ std::string ExpandName(std::string_view pattern, const NameContext& context) {
   std::string out;
   for (const char c : pattern) {
     switch (c) {
-      case '*': out += context.templatePath; break;
-      case '#': out += context.dataDrive; break;
-      case '@': out += context.companyCode; break;
-      case '%': out += workstation; break;
-      case '+': out += basic::RightText(context.workDate, 1); break;
-      default: out += c; break;
+      case '*':
+        out += context.templatePath;
+        break;
+      case '#':
+        out += context.dataDrive;
+        break;
+      case '@':
+        out += context.companyCode;
+        break;
+      case '%':
+        out += workstation;
+        break;
+      case '+':
+        out += basic::RightText(context.workDate, 1);
+        break;
+      default:
+        out += c;
+        break;
     }
   }
   return out;

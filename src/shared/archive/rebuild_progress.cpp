@@ -42,8 +42,9 @@ void RebuildProgress::Open(std::string_view dataName, std::int32_t recordCount, 
   screen::Screen& screen = console_.screen;
   screen.ShowCursor(false);
   screen.PrintAt(11, 6, dataName);
-  screen.PrintAt(11, 39, Printed(recordCount) + "Records   " + Printed(keyCount) +
-                             (keyCount == 1 ? "Chiave    " : "Chiavi    "));
+  screen.PrintAt(11, 39,
+                 Printed(recordCount) + "Records   " + Printed(keyCount) +
+                     (keyCount == 1 ? "Chiave    " : "Chiavi    "));
   screen.PrintAt(14, 5, "0%");
   screen.PrintAt(14, 40, "50%");
   screen.PrintAt(14, 72, "100%");
@@ -57,7 +58,8 @@ void RebuildProgress::Advance() {
   ++done_;
   const int due = static_cast<int>(kBlocks * done_ / records_);
   if (due > shown_) {
-    console_.screen.PrintAt(kBarRow, kBarColumn + shown_, std::string(static_cast<size_t>(due - shown_), kBlock));
+    console_.screen.PrintAt(kBarRow, kBarColumn + shown_,
+                            std::string(static_cast<size_t>(due - shown_), kBlock));
     shown_ = due;
   }
 }

@@ -42,7 +42,8 @@ class RebuildProgress {
     int accent = 0;  // the texts
   };
 
-  RebuildProgress(input::Console& console, Colours colours) : console_(console), colours_(colours) {}
+  RebuildProgress(input::Console& console, Colours colours)
+      : console_(console), colours_(colours) {}
   ~RebuildProgress() { Close(); }
   RebuildProgress(const RebuildProgress&) = delete;
   RebuildProgress& operator=(const RebuildProgress&) = delete;

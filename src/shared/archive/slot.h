@@ -30,12 +30,12 @@
 
 namespace suite::archive {
 
-inline constexpr int MaxSlots = 11;        // archives open at once
-inline constexpr int MaxFields = 150;      // fields of one layout
-inline constexpr int MaxKeys = 10;         // keys of one archive
-inline constexpr int PartsPerKey = 4;      // key part definitions per key
-inline constexpr int MaxListColumns = 10;  // columns of the selection list
-inline constexpr int FieldNameLength = 20; // FieldName, blank padded
+inline constexpr int MaxSlots = 11;         // archives open at once
+inline constexpr int MaxFields = 150;       // fields of one layout
+inline constexpr int MaxKeys = 10;          // keys of one archive
+inline constexpr int PartsPerKey = 4;       // key part definitions per key
+inline constexpr int MaxListColumns = 10;   // columns of the selection list
+inline constexpr int FieldNameLength = 20;  // FieldName, blank padded
 
 // The layout file is read through this file number; slot s is file s + 100.
 inline constexpr int LayoutFileNumber = 98;

@@ -46,7 +46,8 @@ void ArchiveLibrary::StoreRecord(int slot, std::string_view op, std::int32_t& re
     for (int f = 1; f <= s.FieldCount(); ++f) SetField(slot, f, "");
     if (s.keyCount > 0) {
       std::string keys;
-      for (int k = 1; k <= s.keyCount; ++k) keys += "\\" + basic::UpperCase(s.oldKeys[static_cast<size_t>(k)]);
+      for (int k = 1; k <= s.keyCount; ++k)
+        keys += "\\" + basic::UpperCase(s.oldKeys[static_cast<size_t>(k)]);
       core::DbCommand(rt_, "D\\" + DecimalText(rec) + "\\Y\\" + handle + keys, number);
     }
   } else if (op == "X") {
@@ -82,8 +83,9 @@ void ArchiveLibrary::Rebuild(int slot) {
 
   const std::int32_t count = RecordCount(slot);
   const auto& colour = rt_.block.colour;
-  RebuildProgress progress(rt_.console, {colour[handover::kNormalColour], colour[handover::kWindowColour],
-                                         colour[handover::kAccentColour]});
+  RebuildProgress progress(rt_.console,
+                           {colour[handover::kNormalColour], colour[handover::kWindowColour],
+                            colour[handover::kAccentColour]});
   progress.Open(s.dataName, count, s.keyCount);
   const auto fail = [&](std::int32_t at) {
     rt_.library.index_error_text = basic::IntegerText(at) + basic::IntegerText(rt_.db_status);
@@ -93,8 +95,8 @@ void ArchiveLibrary::Rebuild(int slot) {
   core::DbCommand(rt_, "K\\0", number);
   const std::string base = IndexBaseName(s.dataName);
   core::DbCommand(rt_,
-                  "C\\" + base + "\\" + DecimalText(s.keyLength) + "\\" + DecimalText(s.keyCount) + "\\A\\" +
-                      DecimalText(slot),
+                  "C\\" + base + "\\" + DecimalText(s.keyLength) + "\\" + DecimalText(s.keyCount) +
+                      "\\A\\" + DecimalText(slot),
                   number);
   shared::WorkDirToggle(rt_);
   for (std::int32_t r = 1; r <= count; ++r) {

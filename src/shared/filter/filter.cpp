@@ -129,7 +129,8 @@ class ConditionReader {
     }
     if (part) {
       const size_t from = static_cast<size_t>(start - 1);
-      value = from >= value.size() ? std::string{} : value.substr(from, static_cast<size_t>(length));
+      value =
+          from >= value.size() ? std::string{} : value.substr(from, static_cast<size_t>(length));
     }
     out.isText = true;
     out.text = std::move(value);
@@ -183,13 +184,20 @@ class ConditionReader {
       order = left.number <=> right.number;
     }
     switch (op) {
-      case 2: return order == 0;
-      case 3: return order > 0;
-      case 4: return order < 0;
-      case 5: return order != 0;
-      case 6: return order >= 0;
-      case 7: return order <= 0;
-      default: return false;
+      case 2:
+        return order == 0;
+      case 3:
+        return order > 0;
+      case 4:
+        return order < 0;
+      case 5:
+        return order != 0;
+      case 6:
+        return order >= 0;
+      case 7:
+        return order <= 0;
+      default:
+        return false;
     }
   }
 
@@ -206,8 +214,8 @@ std::string SetFilter(std::string_view parameterText) {
   while (p != std::string_view::npos) {
     const size_t from = p + kClauseMark.size();
     const size_t end = parameterText.find(';', p);
-    const std::string_view clause =
-        parameterText.substr(from, end == std::string_view::npos ? std::string_view::npos : end - from);
+    const std::string_view clause = parameterText.substr(
+        from, end == std::string_view::npos ? std::string_view::npos : end - from);
     if (!filterText.empty()) filterText += ';';
     filterText += clause;
     p = parameterText.find(kClauseMark, p + 1);

@@ -102,11 +102,13 @@ class SelectionList {
                    Colour(handover::kWindowColour), Colour(handover::kAccentColour));
     console.screen.ShowCursor(false);
     const std::string title = "SELEZIONE " + library_.SlotAt(slot_).layoutName;
-    console.screen.PrintAt(5, g.left + 1,
-                           std::string(static_cast<size_t>(CentringBlanks(W() - 6, title.size())), ' ') + title);
+    console.screen.PrintAt(
+        5, g.left + 1,
+        std::string(static_cast<size_t>(CentringBlanks(W() - 6, title.size())), ' ') + title);
     const std::string footer = Footer();
-    console.screen.PrintAt(g.bottom - 1, g.left + 1,
-                           std::string(static_cast<size_t>(CentringBlanks(W(), footer.size())), ' ') + footer);
+    console.screen.PrintAt(
+        g.bottom - 1, g.left + 1,
+        std::string(static_cast<size_t>(CentringBlanks(W(), footer.size())), ' ') + footer);
     input::SetTextColour(console, Colour(handover::kAccentColour));
     const std::string rule(static_cast<size_t>(W() + 2), kRule);
     console.screen.PrintAt(6, g.left + 1, rule);

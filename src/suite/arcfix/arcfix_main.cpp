@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
       !line.workstation)
     return suite::shared::RunProgram(suite::shared::Program::kArcFix, arcfix::RunInteractive);
   if (line.verb == arcfix::Verb::kInteractive) {
-    std::cerr << "arcfix: the options are for the script commands (arcfix --help tells the usage)\n";
+    std::cerr
+        << "arcfix: the options are for the script commands (arcfix --help tells the usage)\n";
     return arcfix::kUsage;
   }
   return arcfix::RunScript(line, std::cout, std::cerr);

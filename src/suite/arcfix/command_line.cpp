@@ -74,9 +74,12 @@ struct VerbInfo {
 
 const std::map<std::string, VerbInfo, std::less<>>& Verbs() {
   static const std::map<std::string, VerbInfo, std::less<>> verbs = {
-      {"list", {Verb::kList, false, false, true}},     {"get", {Verb::kGet, true, false, false}},
-      {"set", {Verb::kSet, true, true, false}},        {"add", {Verb::kAdd, false, true, false}},
-      {"clear", {Verb::kClear, true, false, false}},   {"rebuild", {Verb::kRebuild, false, false, false}},
+      {"list", {Verb::kList, false, false, true}},
+      {"get", {Verb::kGet, true, false, false}},
+      {"set", {Verb::kSet, true, true, false}},
+      {"add", {Verb::kAdd, false, true, false}},
+      {"clear", {Verb::kClear, true, false, false}},
+      {"rebuild", {Verb::kRebuild, false, false, false}},
   };
   return verbs;
 }
@@ -157,7 +160,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       const size_t eq = item.find('=');
       line.assignments.push_back({item.substr(0, eq), item.substr(eq + 1)});
     } else {
-      throw UsageError("unexpected \"" + item + "\" after " + items[0] + " (arcfix --help tells the usage)");
+      throw UsageError("unexpected \"" + item + "\" after " + items[0] +
+                       " (arcfix --help tells the usage)");
     }
   }
   if (line.verb == Verb::kSet && line.assignments.empty())

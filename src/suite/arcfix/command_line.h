@@ -46,14 +46,14 @@ struct Assignment {
 
 struct CommandLine {
   Verb verb = Verb::kInteractive;
-  std::string layout;                    // UTF-8
-  std::string record;                    // as written
-  std::vector<Assignment> assignments;   // set, add
-  std::vector<std::string> filters;      // list: the FILTER= items
-  std::optional<char> drive;             // upper case letter
-  std::optional<std::string> company;    // letters and digits
-  std::optional<std::string> year;       // four digits
-  std::optional<int> workstation;        // 1..999
+  std::string layout;                   // UTF-8
+  std::string record;                   // as written
+  std::vector<Assignment> assignments;  // set, add
+  std::vector<std::string> filters;     // list: the FILTER= items
+  std::optional<char> drive;            // upper case letter
+  std::optional<std::string> company;   // letters and digits
+  std::optional<std::string> year;      // four digits
+  std::optional<int> workstation;       // 1..999
 };
 
 // Raises UsageError for an unknown command or option, a missing or extra

@@ -9,7 +9,8 @@ namespace suite::arcfix {
 namespace {
 
 bool IsNumberType(char type) {
-  return std::string_view("*%&!#@").find(type) != std::string_view::npos || (type >= '0' && type <= '9');
+  return std::string_view("*%&!#@").find(type) != std::string_view::npos ||
+         (type >= '0' && type <= '9');
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -71,25 +72,37 @@ ValueCheck PrepareValue(const archive::FieldDef& def, std::string& value) {
 
 std::string_view CheckText(ValueCheck check) {
   switch (check) {
-    case ValueCheck::kOk: return "";
-    case ValueCheck::kNotNumber: return "non \x8A un numero";  // "non è un numero"
-    case ValueCheck::kNotDate: return "non \x8A una data GG/MM/AA";
-    case ValueCheck::kNotLogical: return "vale S o N";
+    case ValueCheck::kOk:
+      return "";
+    case ValueCheck::kNotNumber:
+      return "non \x8A un numero";  // "non è un numero"
+    case ValueCheck::kNotDate:
+      return "non \x8A una data GG/MM/AA";
+    case ValueCheck::kNotLogical:
+      return "vale S o N";
   }
   return "";
 }
 
 int EditWidth(const archive::FieldDef& def) {
   switch (def.type) {
-    case '*': return 4;
-    case '%': return 6;
-    case '&': return 11;
-    case '!': return 15;
+    case '*':
+      return 4;
+    case '%':
+      return 6;
+    case '&':
+      return 11;
+    case '!':
+      return 15;
     case '#':
-    case '@': return 21;
-    case 'D': return 8;
-    case 'L': return 1;
-    default: return std::clamp<int>(def.width, 1, 255);
+    case '@':
+      return 21;
+    case 'D':
+      return 8;
+    case 'L':
+      return 1;
+    default:
+      return std::clamp<int>(def.width, 1, 255);
   }
 }
 

@@ -76,21 +76,23 @@ class Utility {
     std::int32_t count = 0;
     shared::Attempt(rt_, [&] { count = library_.RecordCount(kSlot); });
     console.screen.PrintAt(7, kLabelColumn, "Archivio  : " + s.dataName);
-    console.screen.PrintAt(8, kLabelColumn,
-                           "Record    : " + std::to_string(count) + "   Chiavi : " + std::to_string(s.keyCount));
+    console.screen.PrintAt(
+        8, kLabelColumn,
+        "Record    : " + std::to_string(count) + "   Chiavi : " + std::to_string(s.keyCount));
     console.screen.PrintAt(9, kLabelColumn,
                            "Filtro    : " + basic::LeftText(rt_.library.filter_text, kFilterCells));
   }
 
   // The archive's choices; false when the work is to end.
   bool ArchiveMenu() {
-    const std::vector<std::string> items = {"Elenco e Modifica Record", "Imposta Filtro", "Nuovo Record",
-                                            "Ricostruzione Indici",     "Altro Tracciato", "Fine Lavoro"};
+    const std::vector<std::string> items = {
+        "Elenco e Modifica Record", "Imposta Filtro",  "Nuovo Record",
+        "Ricostruzione Indici",     "Altro Tracciato", "Fine Lavoro"};
     int current = 1;
     for (;;) {
       ShowArchive();
-      const int chosen = input::ChoiceBox(rt_.console, items, static_cast<int>(items.size()), current, 0,
-                                          11, 0, 0, "Archivio");
+      const int chosen = input::ChoiceBox(rt_.console, items, static_cast<int>(items.size()),
+                                          current, 0, 11, 0, 0, "Archivio");
       if (chosen == 0 || chosen == 5) return true;
       if (chosen == 6) return false;
       current = chosen;
@@ -111,7 +113,8 @@ class Utility {
     if (s.keyCount > 1) {
       std::vector<std::string> keys;
       for (int k = 1; k <= s.keyCount; ++k) keys.push_back("Chiave " + std::to_string(k));
-      keyNumber = input::ChoiceBox(rt_.console, keys, static_cast<int>(keys.size()), 1, 0, 11, 0, 0, "Ordine");
+      keyNumber = input::ChoiceBox(rt_.console, keys, static_cast<int>(keys.size()), 1, 0, 11, 0, 0,
+                                   "Ordine");
       if (keyNumber == 0) return;
     }
     for (;;) {
@@ -128,7 +131,8 @@ class Utility {
     const std::string prompt = "Numero Record (1-" + std::to_string(count) + ") : ";
     rt_.console.screen.PrintAt(20, kLabelColumn, prompt);
     std::string answer;
-    input::InputField(rt_.console, answer, kLabelColumn + static_cast<int>(prompt.size()), 20, 9, "N", "");
+    input::InputField(rt_.console, answer, kLabelColumn + static_cast<int>(prompt.size()), 20, 9,
+                      "N", "");
     if (IsLeaving(answer) || answer.empty()) return;
     const double n = basic::TextValue(answer);
     if (!(n >= 1 && n <= count) || n != std::floor(n)) {

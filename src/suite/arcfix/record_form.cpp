@@ -60,15 +60,19 @@ class RecordForm {
   void DrawPage(int page) {
     input::Console& console = rt_.console;
     input::ClearFrom(console, 4);
-    const std::string title = rec_ > 0 ? "Record " + std::to_string(rec_) : std::string("Nuovo Record");
+    const std::string title =
+        rec_ > 0 ? "Record " + std::to_string(rec_) : std::string("Nuovo Record");
     console.screen.PrintAt(4, 2, title + "  -  " + library_.SlotAt(kSlot).layoutName);
-    console.screen.PrintAt(4, 68, "Pag. " + std::to_string(page + 1) + "/" + std::to_string(Pages()));
-    for (int f = page * kFieldsPerPage + 1; f <= std::min(count_, (page + 1) * kFieldsPerPage); ++f) {
+    console.screen.PrintAt(4, 68,
+                           "Pag. " + std::to_string(page + 1) + "/" + std::to_string(Pages()));
+    for (int f = page * kFieldsPerPage + 1; f <= std::min(count_, (page + 1) * kFieldsPerPage);
+         ++f) {
       console.screen.PrintAt(RowOf(f), 2, basic::LeftText(FieldLabel(Def(f)), 20));
       console.screen.PrintAt(RowOf(f), kValueColumn,
                              basic::LeftText(values_[static_cast<size_t>(f)], Shown(Def(f))));
     }
-    console.screen.PrintAt(23, 2, "Enter Campo Seguente   \x18 \x19 Campo   PgUp PgDn Pagina   Esc Fine");
+    console.screen.PrintAt(23, 2,
+                           "Enter Campo Seguente   \x18 \x19 Campo   PgUp PgDn Pagina   Esc Fine");
   }
 
   void Edit() {
@@ -120,8 +124,9 @@ class RecordForm {
     } else {
       items = {"Registra Nuovo Record", "Annulla"};
     }
-    const int chosen = input::ChoiceBox(rt_.console, items, static_cast<int>(items.size()), 1, 0, 0, 0, 0,
-                                        rec_ > 0 ? "Record " + std::to_string(rec_) : "Nuovo Record");
+    const int chosen =
+        input::ChoiceBox(rt_.console, items, static_cast<int>(items.size()), 1, 0, 0, 0, 0,
+                         rec_ > 0 ? "Record " + std::to_string(rec_) : "Nuovo Record");
     if (chosen == 1) Store();
     if (chosen == 2 && rec_ > 0) Clear();
   }
@@ -138,22 +143,23 @@ class RecordForm {
     if (!shared::Attempt(rt_, [&] { library_.StoreRecord(kSlot, adding ? "I" : "M", rec); })) {
       Tell(rt_, {"Record non Registrato"});
     } else if (rt_.db_status != 0) {
-      Tell(rt_, {"Errore su Indice: stato " + std::to_string(rt_.db_status), "Record non Registrato"});
+      Tell(rt_,
+           {"Errore su Indice: stato " + std::to_string(rt_.db_status), "Record non Registrato"});
     } else {
       Tell(rt_, {"Record " + std::to_string(rec) + " Registrato"}, 2);
     }
   }
 
   void Clear() {
-    const std::string answer =
-        input::MessageBox(rt_.console, {"Cancellare il Record " + std::to_string(rec_) + " ?", "(S/N)"}, 2, 0,
-                          0, 0);
+    const std::string answer = input::MessageBox(
+        rt_.console, {"Cancellare il Record " + std::to_string(rec_) + " ?", "(S/N)"}, 2, 0, 0, 0);
     if (basic::UpperCase(answer) != "S") return;
     std::int32_t rec = rec_;
     if (!shared::Attempt(rt_, [&] { library_.StoreRecord(kSlot, "C", rec); })) {
       Tell(rt_, {"Record non Cancellato"});
     } else if (rt_.db_status != 0) {
-      Tell(rt_, {"Errore su Indice: stato " + std::to_string(rt_.db_status), "Record non Cancellato"});
+      Tell(rt_,
+           {"Errore su Indice: stato " + std::to_string(rt_.db_status), "Record non Cancellato"});
     } else {
       Tell(rt_, {"Record " + std::to_string(rec_) + " Cancellato"}, 2);
     }

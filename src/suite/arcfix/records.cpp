@@ -20,15 +20,16 @@ std::string RecordLine(archive::ArchiveLibrary& library, int slot) {
 
 int FieldOf(const archive::Slot& slot, std::string_view nameOrNumber) {
   const int count = slot.FieldCount();
-  if (!nameOrNumber.empty() &&
-      std::all_of(nameOrNumber.begin(), nameOrNumber.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (!nameOrNumber.empty() && std::all_of(nameOrNumber.begin(), nameOrNumber.end(),
+                                           [](char c) { return c >= '0' && c <= '9'; })) {
     if (nameOrNumber.size() > 4) return 0;
     const int n = std::stoi(std::string(nameOrNumber));
     return n >= 1 && n <= count ? n : 0;
   }
   const std::string wanted = basic::UpperCase(nameOrNumber);
   for (int f = 1; f <= count; ++f)
-    if (!wanted.empty() && basic::UpperCase(FieldLabel(slot.fieldDefs[static_cast<size_t>(f)])) == wanted)
+    if (!wanted.empty() &&
+        basic::UpperCase(FieldLabel(slot.fieldDefs[static_cast<size_t>(f)])) == wanted)
       return f;
   return 0;
 }

@@ -85,7 +85,8 @@ class NoKeys : public input::KeySource {
 };
 
 std::string RunTimeMessage(core::Runtime& rt, const RuntimeError& e) {
-  return Utf8(shared::ErrorMessage(shared::Program::kArcFix, e.number(), rt.library.index_error_text)) +
+  return Utf8(shared::ErrorMessage(shared::Program::kArcFix, e.number(),
+                                   rt.library.index_error_text)) +
          " (error " + std::to_string(e.number()) + ")";
 }
 
@@ -136,22 +137,26 @@ std::vector<FieldValue> Values(archive::ArchiveLibrary& library, const CommandLi
     const archive::FieldDef& def = s.fieldDefs[static_cast<size_t>(v.field)];
     const ValueCheck check = PrepareValue(def, v.value);
     if (check != ValueCheck::kOk)
-      throw UsageError(a.field + "=" + a.value + ": " + Utf8(FieldLabel(def)) + " " + Utf8(CheckText(check)));
+      throw UsageError(a.field + "=" + a.value + ": " + Utf8(FieldLabel(def)) + " " +
+                       Utf8(CheckText(check)));
     values.push_back(std::move(v));
   }
   return values;
 }
 
-void Store(core::Runtime& rt, archive::ArchiveLibrary& library, std::string_view op, std::int32_t& rec) {
+void Store(core::Runtime& rt, archive::ArchiveLibrary& library, std::string_view op,
+           std::int32_t& rec) {
   library.StoreRecord(kSlot, op, rec);
   if (rt.db_status != 0)
     throw CommandFailure("the index refused the change (status " + std::to_string(rt.db_status) +
                          "); nothing was written");
 }
 
-void List(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine& line, std::ostream& out) {
+void List(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine& line,
+          std::ostream& out) {
   std::string parameter;
-  for (const std::string& f : line.filters) parameter += (parameter.empty() ? "" : ";") + FromUtf8(f, "filter");
+  for (const std::string& f : line.filters)
+    parameter += (parameter.empty() ? "" : ";") + FromUtf8(f, "filter");
   rt.library.filter_text = filter::SetFilter(parameter);
   select::ArchiveFields fields(library);
   const auto emit = [&](std::int32_t rec) {
@@ -179,7 +184,8 @@ void List(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine
     throw CommandFailure("the index cannot be read (status " + std::to_string(rt.db_status) + ")");
 }
 
-void Carry(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine& line, std::ostream& out) {
+void Carry(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine& line,
+           std::ostream& out) {
   std::int32_t rec = 0;
   switch (line.verb) {
     case Verb::kList:
@@ -272,8 +278,8 @@ int RunScriptIn(core::Runtime& rt, const CommandLine& line, std::ostream& out, s
   }
   const char drive = static_cast<char>(rt.block.data_drive[0] & ~0x20);
   if (drive < 'A' || drive > 'Z' || !rt.drives.IsMapped(drive)) {
-    err << "arcfix: drive " << Utf8(rt.block.data_drive) << " is not mapped: set SUITE_DRIVE_" << drive
-        << " to its directory\n";
+    err << "arcfix: drive " << Utf8(rt.block.data_drive) << " is not mapped: set SUITE_DRIVE_"
+        << drive << " to its directory\n";
     return kUsage;
   }
   rt.UseKeys(std::make_unique<NoKeys>(rt.console.screen));

@@ -62,7 +62,8 @@ char FiscalCodeCheck(std::string_view first15) {
   return static_cast<char>('A' + sum % 26);
 }
 
-std::string FiscalCode(std::string_view surname, std::string_view first_name, const BirthData& birth) {
+std::string FiscalCode(std::string_view surname, std::string_view first_name,
+                       const BirthData& birth) {
   std::string code = NamePart(surname, false) + NamePart(first_name, true);
   code += TwoDigits(birth.year);
   code += kMonthLetters[static_cast<std::size_t>((birth.month - 1) % 12)];
@@ -98,7 +99,8 @@ char VatNumberCheck(std::string_view first10) {
 }
 
 bool IsValidVatNumber(std::string_view number) {
-  return number.size() == 11 && IsDigit(number[10]) && VatNumberCheck(number.substr(0, 10)) == number[10];
+  return number.size() == 11 && IsDigit(number[10]) &&
+         VatNumberCheck(number.substr(0, 10)) == number[10];
 }
 
 }  // namespace suite::company

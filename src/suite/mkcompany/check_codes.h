@@ -40,7 +40,8 @@ struct BirthData {
 char FiscalCodeCheck(std::string_view first15);
 
 // The whole 16-character fiscal code.
-std::string FiscalCode(std::string_view surname, std::string_view first_name, const BirthData& birth);
+std::string FiscalCode(std::string_view surname, std::string_view first_name,
+                       const BirthData& birth);
 
 // 16 characters, digits and letters where the form wants them, and the
 // check character right.

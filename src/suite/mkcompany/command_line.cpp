@@ -55,7 +55,8 @@ CommandLine ParseCommandLine(std::span<const std::string_view> args,
       cl.help = true;
       return cl;
     }
-    if (i + 1 >= args.size()) throw UsageError(std::string(option) + ": unknown option or missing value");
+    if (i + 1 >= args.size())
+      throw UsageError(std::string(option) + ": unknown option or missing value");
     const std::string_view value = args[++i];
     GeneratorOptions& o = cl.options;
     if (option == "--drive") {

@@ -31,8 +31,8 @@ void BlankParty(std::array<char, L>& stored, const std::array<int, N>& widths,
   stored.fill(' ');
   auto zero = [&](int field) {
     const std::size_t at = annex::FieldOffset(widths, field);
-    std::fill_n(stored.begin() + static_cast<std::ptrdiff_t>(at), widths[static_cast<std::size_t>(field - 1)],
-                '\0');
+    std::fill_n(stored.begin() + static_cast<std::ptrdiff_t>(at),
+                widths[static_cast<std::size_t>(field - 1)], '\0');
   };
   for (int f : singles) zero(f);
   for (int f : doubles) zero(f);
@@ -72,7 +72,8 @@ Company BaseCompany(std::string_view company_code, int year) {
 }
 
 annex::ArchiveInputs InputsOf(const Company& company) {
-  return {std::string(1, company.drive), company.company_code, "12-31-" + std::to_string(company.year)};
+  return {std::string(1, company.drive), company.company_code,
+          "12-31-" + std::to_string(company.year)};
 }
 
 char YearDigitOf(int year) { return static_cast<char>('0' + ((year % 10) + 10) % 10); }
@@ -140,8 +141,8 @@ annex::VatLine NewVatLine(std::string_view vat_code, basic::Amount taxable, basi
   return l;
 }
 
-annex::AccountLine NewAccountLine(std::string_view account, std::string_view description, basic::Amount debit,
-                                  basic::Amount credit) {
+annex::AccountLine NewAccountLine(std::string_view account, std::string_view description,
+                                  basic::Amount debit, basic::Amount credit) {
   annex::AccountLine l;
   std::span<char> s(l.stored);
   std::fill(s.begin() + 4, s.begin() + 44, ' ');
@@ -174,7 +175,9 @@ Entry MakeEntry(const EntryFields& given) {
 
   const char kind = RegisterKind(given.register_code);
   const bool purchase = kind == 'A';
-  std::string_view revenue = purchase ? kPurchasesAccount : kind == 'C' ? kReceiptsAccount : kSalesAccount;
+  std::string_view revenue = purchase      ? kPurchasesAccount
+                             : kind == 'C' ? kReceiptsAccount
+                                           : kSalesAccount;
   std::string_view vat_account = purchase      ? kPurchaseVatAccount
                                  : kind == 'C' ? kReceiptsVatAccount
                                                : kSalesVatAccount;

@@ -69,7 +69,8 @@ char YearDigitOf(int year);
 std::string TemplatePath(const Company& company);
 
 tables::VatCodeRecord VatCode(std::string_view code, float rate, float non_deductible_pct,
-                              std::string_view description, char special_regime = ' ', char annex_kind = '1');
+                              std::string_view description, char special_regime = ' ',
+                              char annex_kind = '1');
 
 // The identity part of a customer or supplier record.
 struct PartyData {
@@ -97,8 +98,8 @@ annex::AccountRecord NewAccount(std::string_view account, std::string_view descr
 // A journal entry with every text blank.
 annex::JournalEntry NewJournalEntry();
 annex::VatLine NewVatLine(std::string_view vat_code, basic::Amount taxable, basic::Amount vat);
-annex::AccountLine NewAccountLine(std::string_view account, std::string_view description, basic::Amount debit,
-                                  basic::Amount credit);
+annex::AccountLine NewAccountLine(std::string_view account, std::string_view description,
+                                  basic::Amount debit, basic::Amount credit);
 
 // One VAT line as a test names it.
 struct LineFields {

@@ -32,7 +32,8 @@ void WriteRecords(const DriveAccess& drive, const std::string& name, int length,
   file.Close();
 }
 
-void WriteZeroRecords(const DriveAccess& drive, const std::string& name, int length, std::size_t count) {
+void WriteZeroRecords(const DriveAccess& drive, const std::string& name, int length,
+                      std::size_t count) {
   SequentialFile file(drive, name);
   const std::string zero(static_cast<std::size_t>(length), '\0');
   for (std::size_t i = 0; i < count; ++i) file.Append(zero);
@@ -85,19 +86,23 @@ void WriteTables(const DriveAccess& drive, const Company& c) {
 
   std::vector<tables::BaseAccountRecord> base;
   for (const std::string& v : c.base_accounts) base.push_back({v});
-  WriteRecords(drive, annex::DataFileName(Archive::kBaseAccounts, in), tables::BaseAccountRecord::kLength,
-               base, [](const tables::BaseAccountRecord& r, std::string& b) { r.Encode(b); });
+  WriteRecords(drive, annex::DataFileName(Archive::kBaseAccounts, in),
+               tables::BaseAccountRecord::kLength, base,
+               [](const tables::BaseAccountRecord& r, std::string& b) { r.Encode(b); });
 
-  WriteRecords(drive, annex::DataFileName(Archive::kCounterEntries, in), tables::CounterEntryRecord::kLength,
-               c.counter_entries, [](const tables::CounterEntryRecord& r, std::string& b) { r.Encode(b); });
-  WriteIndex(drive, Archive::kCounterEntries, in, c.counter_entries,
-             [](const tables::CounterEntryRecord& r) { return tables::VatCodeKey(r.counter_type); });
+  WriteRecords(drive, annex::DataFileName(Archive::kCounterEntries, in),
+               tables::CounterEntryRecord::kLength, c.counter_entries,
+               [](const tables::CounterEntryRecord& r, std::string& b) { r.Encode(b); });
+  WriteIndex(
+      drive, Archive::kCounterEntries, in, c.counter_entries,
+      [](const tables::CounterEntryRecord& r) { return tables::VatCodeKey(r.counter_type); });
 
-  std::vector<annex::PointerSetting> settings(static_cast<std::size_t>(std::max(c.settings_records, 14)));
+  std::vector<annex::PointerSetting> settings(
+      static_cast<std::size_t>(std::max(c.settings_records, 14)));
   settings[annex::kRegimeCodeRecord - 1].value = c.regime_code;
   settings[annex::kProRataSettingRecord - 1].value = c.pro_rata_setting;
-  WriteRecords(drive, annex::DataFileName(Archive::kSettings, in), annex::PointerSetting::kLength, settings,
-               [](const annex::PointerSetting& r, std::string& b) { r.Encode(b); });
+  WriteRecords(drive, annex::DataFileName(Archive::kSettings, in), annex::PointerSetting::kLength,
+               settings, [](const annex::PointerSetting& r, std::string& b) { r.Encode(b); });
 
   if (c.pro_rata_file) WriteTextFile(drive, CompanyFile(c, "PRATA"), *c.pro_rata_file);
   {
@@ -110,8 +115,8 @@ void WriteTables(const DriveAccess& drive, const Company& c) {
     flat.Close();
   }
 
-  WriteRecords(drive, annex::DataFileName(Archive::kChart, in), annex::AccountRecord::kLength, c.chart,
-               [](const annex::AccountRecord& r, std::string& b) { r.Encode(b); });
+  WriteRecords(drive, annex::DataFileName(Archive::kChart, in), annex::AccountRecord::kLength,
+               c.chart, [](const annex::AccountRecord& r, std::string& b) { r.Encode(b); });
   WriteIndex(drive, Archive::kChart, in, c.chart,
              [](const annex::AccountRecord& r) { return basic::GetText(r.stored, 0, 10); });
 
@@ -126,8 +131,10 @@ void WriteTables(const DriveAccess& drive, const Company& c) {
 
   for (Archive a : {Archive::kPurchaseProgressives, Archive::kSalesProgressives,
                     Archive::kReceiptProgressives, Archive::kOtherProgressives})
-    WriteZeroRecords(drive, annex::DataFileName(a, in), annex::VatProgressive::kLength, c.vat_codes.size());
-  WriteZeroRecords(drive, annex::DataFileName(Archive::kAnnexSummary, in), annex::AnnexSummary::kLength, 1);
+    WriteZeroRecords(drive, annex::DataFileName(a, in), annex::VatProgressive::kLength,
+                     c.vat_codes.size());
+  WriteZeroRecords(drive, annex::DataFileName(Archive::kAnnexSummary, in),
+                   annex::AnnexSummary::kLength, 1);
   WriteZeroRecords(drive, annex::DataFileName(Archive::kCommunication, in),
                    annex::OpeningOf(Archive::kCommunication).record_length, 0);
 
@@ -137,7 +144,8 @@ void WriteTables(const DriveAccess& drive, const Company& c) {
 void WriteCompany(const DriveAccess& drive, const Company& c) {
   WriteTables(drive, c);
   const annex::ArchiveInputs in = InputsOf(c);
-  for (const auto& [year, entries] : c.journals) WriteJournal(drive, in, YearDigitOf(year), entries);
+  for (const auto& [year, entries] : c.journals)
+    WriteJournal(drive, in, YearDigitOf(year), entries);
 }
 
 void WritePathFileAndLayouts(const DriveAccess& drive, const Company& c) {

@@ -55,7 +55,8 @@ void IndexLoad::Add(std::string_view key) {
 }
 
 void IndexLoad::Write(const DriveAccess& drive, const std::string& name, int handle) const {
-  SendOrRaise(drive, "C\\" + name + "\\" + std::to_string(key_length_) + "\\1\\A\\" + std::to_string(handle));
+  SendOrRaise(drive, "C\\" + name + "\\" + std::to_string(key_length_) + "\\1\\A\\" +
+                         std::to_string(handle));
   std::string command;
   const auto length = static_cast<std::size_t>(key_length_);
   for (std::int64_t r = 0; r < records_; ++r) {
@@ -83,8 +84,8 @@ void WriteTextFile(const DriveAccess& drive, const std::string& dos_name, std::s
 float SendOrRaise(const DriveAccess& drive, std::string_view command, float number) {
   const std::int16_t status = drive.index.Command(command, number);
   if (status != 0)
-    Raise(kIndexFailure,
-          "index command " + std::string(command.substr(0, 40)) + " gave status " + std::to_string(status));
+    Raise(kIndexFailure, "index command " + std::string(command.substr(0, 40)) + " gave status " +
+                             std::to_string(status));
   return number;
 }
 

@@ -39,7 +39,9 @@ struct DriveAccess {
   char drive = 'F';
 
   // "F:" + name.
-  std::string Name(std::string_view name) const { return std::string(1, drive) + ":" + std::string(name); }
+  std::string Name(std::string_view name) const {
+    return std::string(1, drive) + ":" + std::string(name);
+  }
 };
 
 class SequentialFile {

@@ -6,24 +6,28 @@ namespace suite::company {
 namespace {
 
 constexpr std::array<std::string_view, 64> kSurnames = {
-    "ROSSI",      "RUSSO",   "FERRARI",  "ESPOSITO",   "BIANCHI",  "ROMANO",     "COLOMBO",   "RICCI",
-    "MARINO",     "GRECO",   "BRUNO",    "GALLO",      "CONTI",    "DE LUCA",    "MANCINI",   "COSTA",
-    "GIORDANO",   "RIZZO",   "LOMBARDI", "MORETTI",    "BARBIERI", "FONTANA",    "SANTORO",   "MARIANI",
-    "RINALDI",    "CARUSO",  "FERRARA",  "GALLI",      "MARTINI",  "LEONE",      "LONGO",     "GENTILE",
-    "MARTINELLI", "VITALE",  "LOMBARDO", "SERRA",      "COPPOLA",  "DE SANTIS",  "D'ANGELO",  "MARCHETTI",
-    "PARISI",     "VILLA",   "CONTE",    "FERRO",      "FABBRI",   "BIANCO",     "MARINI",    "GRASSO",
-    "VALENTINI",  "MESSINA", "SALA",     "DE ANGELIS", "GATTI",    "PELLEGRINI", "PALUMBO",   "SANNA",
-    "FARINA",     "RIZZI",   "MONTI",    "CATTANEO",   "MORELLI",  "AMATO",      "SILVESTRI", "MAZZA"};
+    "ROSSI",   "RUSSO",   "FERRARI",    "ESPOSITO", "BIANCHI",    "ROMANO",  "COLOMBO",
+    "RICCI",   "MARINO",  "GRECO",      "BRUNO",    "GALLO",      "CONTI",   "DE LUCA",
+    "MANCINI", "COSTA",   "GIORDANO",   "RIZZO",    "LOMBARDI",   "MORETTI", "BARBIERI",
+    "FONTANA", "SANTORO", "MARIANI",    "RINALDI",  "CARUSO",     "FERRARA", "GALLI",
+    "MARTINI", "LEONE",   "LONGO",      "GENTILE",  "MARTINELLI", "VITALE",  "LOMBARDO",
+    "SERRA",   "COPPOLA", "DE SANTIS",  "D'ANGELO", "MARCHETTI",  "PARISI",  "VILLA",
+    "CONTE",   "FERRO",   "FABBRI",     "BIANCO",   "MARINI",     "GRASSO",  "VALENTINI",
+    "MESSINA", "SALA",    "DE ANGELIS", "GATTI",    "PELLEGRINI", "PALUMBO", "SANNA",
+    "FARINA",  "RIZZI",   "MONTI",      "CATTANEO", "MORELLI",    "AMATO",   "SILVESTRI",
+    "MAZZA"};
 
 constexpr std::array<std::string_view, 24> kMale = {
-    "MARIO",   "GIUSEPPE",  "GIOVANNI", "ANTONIO", "LUIGI",    "FRANCESCO", "ANGELO",     "VINCENZO",
-    "PIETRO",  "SALVATORE", "CARLO",    "FRANCO",  "DOMENICO", "BRUNO",     "PAOLO",      "MICHELE",
-    "GIORGIO", "ALDO",      "SERGIO",   "LUCIANO", "STEFANO",  "ROBERTO",   "ALESSANDRO", "ANDREA"};
+    "MARIO",    "GIUSEPPE", "GIOVANNI", "ANTONIO",   "LUIGI",      "FRANCESCO",
+    "ANGELO",   "VINCENZO", "PIETRO",   "SALVATORE", "CARLO",      "FRANCO",
+    "DOMENICO", "BRUNO",    "PAOLO",    "MICHELE",   "GIORGIO",    "ALDO",
+    "SERGIO",   "LUCIANO",  "STEFANO",  "ROBERTO",   "ALESSANDRO", "ANDREA"};
 
 constexpr std::array<std::string_view, 24> kFemale = {
-    "MARIA",      "ANNA",     "GIUSEPPINA", "ROSA",       "ANGELA",   "GIOVANNA", "TERESA",   "LUCIA",
-    "CARMELA",    "CATERINA", "FRANCESCA",  "ANTONIETTA", "CARLA",    "ELENA",    "CONCETTA", "RITA",
-    "MARGHERITA", "FRANCA",   "PAOLA",      "LAURA",      "ROSSELLA", "SILVIA",   "GIULIA",   "CHIARA"};
+    "MARIA",  "ANNA",  "GIUSEPPINA", "ROSA",     "ANGELA",     "GIOVANNA",
+    "TERESA", "LUCIA", "CARMELA",    "CATERINA", "FRANCESCA",  "ANTONIETTA",
+    "CARLA",  "ELENA", "CONCETTA",   "RITA",     "MARGHERITA", "FRANCA",
+    "PAOLA",  "LAURA", "ROSSELLA",   "SILVIA",   "GIULIA",     "CHIARA"};
 
 constexpr std::array<Town, 20> kTowns = {{
     {"ROMA", "RM", "00184", "H501"},    {"MILANO", "MI", "20121", "F205"},
@@ -39,22 +43,27 @@ constexpr std::array<Town, 20> kTowns = {{
 }};
 
 constexpr std::array<std::string_view, 20> kStreets = {
-    "VIA ROMA",      "VIA GARIBALDI",        "VIA MAZZINI",     "CORSO ITALIA",     "VIA CAVOUR",
-    "VIA DANTE",     "PIAZZA DUOMO",         "VIA VERDI",       "VIA XX SETTEMBRE", "VIA MARCONI",
-    "VIALE EUROPA",  "VIA DELLA REPUBBLICA", "VIA MATTEOTTI",   "VIA GRAMSCI",      "CORSO VITTORIO EMANUELE",
-    "VIA DEI MILLE", "VIA NAZIONALE",        "VIA SAN MARTINO", "VIA PASCOLI",      "VIA DELLE INDUSTRIE"};
+    "VIA ROMA",      "VIA GARIBALDI",      "VIA MAZZINI",
+    "CORSO ITALIA",  "VIA CAVOUR",         "VIA DANTE",
+    "PIAZZA DUOMO",  "VIA VERDI",          "VIA XX SETTEMBRE",
+    "VIA MARCONI",   "VIALE EUROPA",       "VIA DELLA REPUBBLICA",
+    "VIA MATTEOTTI", "VIA GRAMSCI",        "CORSO VITTORIO EMANUELE",
+    "VIA DEI MILLE", "VIA NAZIONALE",      "VIA SAN MARTINO",
+    "VIA PASCOLI",   "VIA DELLE INDUSTRIE"};
 
 constexpr std::array<std::string_view, 24> kTrades = {
-    "FERRAMENTA",    "TIPOGRAFIA",  "AUTOFFICINA",   "PANIFICIO",   "IMPRESA EDILE", "TRASPORTI",
-    "ELETTRONICA",   "ALIMENTARI",  "ABBIGLIAMENTO", "MOBILIFICIO", "IDRAULICA",     "COMMERCIALE",
-    "DISTRIBUZIONE", "CARTOLERIA",  "FARMACIA",      "MACELLERIA",  "OREFICERIA",    "RECUPERO METALLI",
-    "SERRAMENTI",    "INFORMATICA", "CALZATURE",     "VIVAI",       "ENOTECA",       "LAVANDERIA"};
+    "FERRAMENTA", "TIPOGRAFIA",  "AUTOFFICINA",      "PANIFICIO",     "IMPRESA EDILE",
+    "TRASPORTI",  "ELETTRONICA", "ALIMENTARI",       "ABBIGLIAMENTO", "MOBILIFICIO",
+    "IDRAULICA",  "COMMERCIALE", "DISTRIBUZIONE",    "CARTOLERIA",    "FARMACIA",
+    "MACELLERIA", "OREFICERIA",  "RECUPERO METALLI", "SERRAMENTI",    "INFORMATICA",
+    "CALZATURE",  "VIVAI",       "ENOTECA",          "LAVANDERIA"};
 
-constexpr std::array<std::string_view, 5> kForms = {"S.R.L.", "S.P.A.", "S.N.C.", "S.A.S.", "& C. S.N.C."};
+constexpr std::array<std::string_view, 5> kForms = {"S.R.L.", "S.P.A.", "S.N.C.", "S.A.S.",
+                                                    "& C. S.N.C."};
 
-constexpr std::array<std::string_view, 6> kAssociations = {"ASSOCIAZIONE SPORTIVA", "PARROCCHIA S. MARIA",
-                                                           "CIRCOLO CULTURALE",     "PRO LOCO",
-                                                           "SCUOLA MATERNA",        "CROCE VERDE"};
+constexpr std::array<std::string_view, 6> kAssociations = {
+    "ASSOCIAZIONE SPORTIVA", "PARROCCHIA S. MARIA", "CIRCOLO CULTURALE", "PRO LOCO",
+    "SCUOLA MATERNA",        "CROCE VERDE"};
 
 constexpr std::array<std::string_view, 12> kOffices = {"001", "012", "015", "021", "028", "037",
                                                        "048", "058", "063", "072", "081", "096"};

@@ -16,7 +16,8 @@ constexpr int kJournalKeyLength = 6;
 
 }  // namespace
 
-JournalWriter::JournalWriter(const DriveAccess& drive, const annex::ArchiveInputs& in, char year_digit)
+JournalWriter::JournalWriter(const DriveAccess& drive, const annex::ArchiveInputs& in,
+                             char year_digit)
     : drive_(drive),
       in_(in),
       year_digit_(year_digit),
@@ -77,8 +78,8 @@ void JournalWriter::Finish() {
                       annex::OpeningOf(Archive::kAccountLines).channel);
 }
 
-JournalCounts WriteJournal(const DriveAccess& drive, const annex::ArchiveInputs& in, char year_digit,
-                           const std::vector<Entry>& entries) {
+JournalCounts WriteJournal(const DriveAccess& drive, const annex::ArchiveInputs& in,
+                           char year_digit, const std::vector<Entry>& entries) {
   JournalWriter writer(drive, in, year_digit);
   for (const Entry& e : entries) writer.Add(e);
   writer.Finish();

@@ -60,7 +60,7 @@ class JournalWriter {
 };
 
 // Writes one year's journal from a list of entries.
-JournalCounts WriteJournal(const DriveAccess& drive, const annex::ArchiveInputs& in, char year_digit,
-                           const std::vector<Entry>& entries);
+JournalCounts WriteJournal(const DriveAccess& drive, const annex::ArchiveInputs& in,
+                           char year_digit, const std::vector<Entry>& entries);
 
 }  // namespace suite::company

@@ -40,8 +40,9 @@ int Run(const co::CommandLine& cl) {
   suite::dos::Drives drives;
   drives.Map(o.drive, cl.drive_dir);
   suite::dos::FileTable files(drives);
-  suite::index::Engine index(
-      [&drives](std::string_view name, bool for_create) { return drives.Resolve(name, for_create); });
+  suite::index::Engine index([&drives](std::string_view name, bool for_create) {
+    return drives.Resolve(name, for_create);
+  });
   const co::DriveAccess drive{drives, files, index, o.drive};
 
   std::printf("mkcompany: company %s, year %d, %lld entries, seed %llu, drive %c: = %s\n",
@@ -52,10 +53,12 @@ int Run(const co::CommandLine& cl) {
   float number = 0.0f;
   index.Command("K\\0", number);
   files.CloseAll();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
-  std::printf("  %zu VAT codes, %zu customers, %zu suppliers, %zu accounts\n", g.tables.vat_codes.size(),
-              g.tables.customers.size(), g.tables.suppliers.size(), g.tables.chart.size());
+  std::printf("  %zu VAT codes, %zu customers, %zu suppliers, %zu accounts\n",
+              g.tables.vat_codes.size(), g.tables.customers.size(), g.tables.suppliers.size(),
+              g.tables.chart.size());
   for (const auto& [year, counts] : g.journals)
     std::printf("  journal %d: %lld entries, %lld VAT lines, %lld account lines\n", year,
                 static_cast<long long>(counts.entries), static_cast<long long>(counts.vat_lines),

@@ -21,12 +21,13 @@ struct Weighted {
 };
 
 // VAT codes by register type, in proportion to how often they turn up.
-constexpr Weighted kSalesCodes[] = {{"20", 50}, {"10", 14}, {"4 ", 8}, {"E1", 5}, {"N8", 5}, {"X1", 3},
-                                    {"C4", 4},  {"D2", 3},  {"T2", 3}, {"F9", 2}};
+constexpr Weighted kSalesCodes[] = {{"20", 50}, {"10", 14}, {"4 ", 8}, {"E1", 5}, {"N8", 5},
+                                    {"X1", 3},  {"C4", 4},  {"D2", 3}, {"T2", 3}, {"F9", 2}};
 constexpr Weighted kReceiptCodes[] = {{"20", 50}, {"10", 25}, {"4 ", 15}, {"VS", 10}};
-constexpr Weighted kPurchaseCodes[] = {{"20", 40}, {"10", 10}, {"4 ", 5}, {"E1", 4}, {"N8", 4}, {"X1", 3},
-                                       {"A4", 5},  {"OR", 2},  {"RT", 2}, {"P2", 4}, {"DC", 2}, {"I5", 5},
-                                       {"IN", 5},  {"R1", 2},  {"D2", 2}, {"T2", 3}, {"F9", 2}};
+constexpr Weighted kPurchaseCodes[] = {{"20", 40}, {"10", 10}, {"4 ", 5}, {"E1", 4}, {"N8", 4},
+                                       {"X1", 3},  {"A4", 5},  {"OR", 2}, {"RT", 2}, {"P2", 4},
+                                       {"DC", 2},  {"I5", 5},  {"IN", 5}, {"R1", 2}, {"D2", 2},
+                                       {"T2", 3},  {"F9", 2}};
 
 struct Code {
   std::string code;
@@ -40,7 +41,8 @@ std::vector<Code> CodesFor(std::span<const Weighted> wanted,
   for (const Weighted& w : wanted)
     for (const tables::VatCodeRecord& r : table)
       if (w.weight > 0 && r.vat_code == w.code)
-        out.push_back({r.vat_code, std::llround(static_cast<double>(r.vat_rate) * 100.0), w.weight});
+        out.push_back(
+            {r.vat_code, std::llround(static_cast<double>(r.vat_rate) * 100.0), w.weight});
   if (out.empty())  // another table than the standard one: any code will do
     for (const tables::VatCodeRecord& r : table)
       out.push_back({r.vat_code, std::llround(static_cast<double>(r.vat_rate) * 100.0), 1});
@@ -64,7 +66,8 @@ chrono::sys_days DayOf(int y, int m, int d) {
 
 std::string Text(chrono::sys_days day) {
   const chrono::year_month_day ymd(day);
-  return basic::DateText({static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
+  return basic::DateText({static_cast<int>(ymd.year()),
+                          static_cast<int>(static_cast<unsigned>(ymd.month())),
                           static_cast<int>(static_cast<unsigned>(ymd.day()))});
 }
 
@@ -119,8 +122,8 @@ class EntryMaker {
     const chrono::year_month_day ymd(day);
     const bool early_january = ymd.month() == chrono::January && ymd.day() <= chrono::day(15);
     const char kind = "VACD"[rng_.Weighted({40, 32, 18, 10})];
-    const int reg =
-        1 + static_cast<int>(kind == 'C' ? rng_.Weighted({75, 15, 10}) : rng_.Weighted({65, 25, 10}));
+    const int reg = 1 + static_cast<int>(kind == 'C' ? rng_.Weighted({75, 15, 10})
+                                                     : rng_.Weighted({65, 25, 10}));
 
     EntryFields given;
     given.date = Text(day);
@@ -142,8 +145,8 @@ class EntryMaker {
           given.text = Numbered("NOTA CREDITO N.%ld ", number) + party_name;
         } else if (early_january && rng_.Percent(30)) {
           given.cause_code = std::string(kDeferredInvoiceCause);
-          given.document_date =
-              Text(DayOf(static_cast<int>(ymd.year()) - 1, 12, static_cast<int>(rng_.Between(1, 31))));
+          given.document_date = Text(
+              DayOf(static_cast<int>(ymd.year()) - 1, 12, static_cast<int>(rng_.Between(1, 31))));
           given.text = Numbered("FATT.DIFFERITA N.%ld ", number) + party_name;
         } else {
           given.cause_code = "FV";
@@ -159,7 +162,8 @@ class EntryMaker {
         given.cause_code = given.negative ? "NF" : "FA";
         given.document_date = Text(day - chrono::days(rng_.Between(0, 20)));
         given.text =
-            Numbered(given.negative ? "N.C. FORN. %ld " : "FT.ACQ. %ld ", rng_.Between(1, 9999)) + party_name;
+            Numbered(given.negative ? "N.C. FORN. %ld " : "FT.ACQ. %ld ", rng_.Between(1, 9999)) +
+            party_name;
         break;
       }
       case 'C':
@@ -183,8 +187,8 @@ class EntryMaker {
       }
     }
     // Invoices of late December registered in the first days of January.
-    if (kind != 'A' && given.document_date.empty() && early_january && ymd.day() <= chrono::day(10) &&
-        rng_.Percent(15))
+    if (kind != 'A' && given.document_date.empty() && early_january &&
+        ymd.day() <= chrono::day(10) && rng_.Percent(15))
       given.document_date =
           Text(DayOf(static_cast<int>(ymd.year()) - 1, 12, static_cast<int>(rng_.Between(20, 31))));
     if (given.cancelled) given.text = "Annullata: gi\x85 registrata";

@@ -97,7 +97,10 @@ std::vector<annex::CustomerRecord> RandomCustomers(Prng& rng, int count) {
   std::vector<annex::CustomerRecord> out;
   for (int i = 1; i <= count && i <= kMaxPartiesPerKind; ++i) {
     const std::size_t kind = rng.Weighted({52, 8, 5, 35});
-    PartyData d = kind == 0 ? Consumer(rng) : kind == 1 ? SoleTrader(rng) : kind == 2 ? Body(rng) : Firm(rng);
+    PartyData d = kind == 0   ? Consumer(rng)
+                  : kind == 1 ? SoleTrader(rng)
+                  : kind == 2 ? Body(rng)
+                              : Firm(rng);
     d.account = Account(kCustomerAccountPrefix, i);
     out.push_back(NewCustomer(d));
   }

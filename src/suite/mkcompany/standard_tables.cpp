@@ -44,8 +44,8 @@ constexpr std::array<std::string_view, 60> kBaseAccounts = {
     "92010001", "92010002", "28010001", "28010002", "18010001", "18020001", "08010001", "60020002",
     "60020003", "76010001", "66010001", "46020001",
     // 21-40: column 2 ("Conto Finale", or the row's note)
-    "12019999", "40019999", "47059999", "78010002", "46010005", "FD", "", "", "78010009", "RE", "", "", "",
-    "18029999", "08099999", "", "", "76010002", "66010002", "RA",
+    "12019999", "40019999", "47059999", "78010002", "46010005", "FD", "", "", "78010009", "RE", "",
+    "", "", "18029999", "08099999", "", "", "76010002", "66010002", "RA",
     // 41-50: second table, "Codice Conto"
     "24010001", "42010001", "24020001", "42020001", "12050001", "40050001", "12060001", "40060001",
     "20010001", "72050001",
@@ -129,7 +129,8 @@ std::vector<std::string> StandardBaseAccounts() {
 
 std::vector<tables::CounterEntryRecord> StandardCounterEntries() {
   std::vector<tables::CounterEntryRecord> out;
-  for (const auto& [type, account] : kCounters) out.push_back({std::string(type), std::string(account)});
+  for (const auto& [type, account] : kCounters)
+    out.push_back({std::string(type), std::string(account)});
   return out;
 }
 

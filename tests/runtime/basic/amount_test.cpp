@@ -38,13 +38,13 @@ TEST(Amount, FromDoubleRoundsTheExactValueHalfAway) {
     std::int64_t units;
   };
   const Case cases[] = {
-      {1234.56, 12345600},   // held as 1234.5599999999999...
+      {1234.56, 12345600},  // held as 1234.5599999999999...
       {-1234.56, -12345600},
       {0.1, 1000},
-      {0.03125, 313},        // an exact half of a ten-thousandth
+      {0.03125, 313},  // an exact half of a ten-thousandth
       {-0.03125, -313},
       {0.09375, 938},
-      {0.00005, 1},          // its binary value lies just above the half
+      {0.00005, 1},  // its binary value lies just above the half
       {0.00004999, 0},
       {-0.0, 0},
       {1e-300, 0},
@@ -161,8 +161,11 @@ TEST(Amount, TextLikeANumber) {
     const char* text;
   };
   const Case cases[] = {
-      {0, " 0"},          {5000, " .5"},        {-2500, "-.25"},
-      {10000, " 1"},      {12345678, " 1234.5678"},
+      {0, " 0"},
+      {5000, " .5"},
+      {-2500, "-.25"},
+      {10000, " 1"},
+      {12345678, " 1234.5678"},
       {kMin, "-922337203685477.5808"},
   };
   for (const auto& c : cases) EXPECT_EQ(AmountText(U(c.units)), c.text) << c.text;

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "runtime/basic/text.h"
 #include "runtime/basic/amount_printer.h"
+#include "runtime/basic/text.h"
 #include "runtime/error.h"
 
 namespace suite::basic {
@@ -94,7 +94,7 @@ TEST(RoundAmount, ToTheUnitHalvesAwayFromZero) {
       {"1500", "1.000,00", "2000"},  // comma decimal mark, points group
       {"1.25", "0.5", "1.5"},
       {"12.5", "5", "15"},
-      {"1234.5678", "", "1234.5678"},     // no unit: unchanged
+      {"1234.5678", "", "1234.5678"},  // no unit: unchanged
       {"1234.5678", "0", "1234.5678"},
       {"1234.5678", "abc", "1234.5678"},
       {"1234.5678", "-1", "1234.5678"},

@@ -11,7 +11,7 @@ TEST(Cp437, KnownBytesConvertBothWays) {
     std::string utf8;
   };
   const Case cases[] = {
-      {"gi\x85", "già"},           // a grave
+      {"gi\x85", "già"},            // a grave
       {"Cambio \xEE", "Cambio ε"},  // epsilon
       {"\xA8", "¿"},
       {"\xC9\xCD\xBB", "╔═╗"},
@@ -33,8 +33,11 @@ TEST(Cp437, EveryByteRoundTrips) {
 
 TEST(Cp437, UnmappableAndMalformedBecomeMissing) {
   EXPECT_EQ(Utf8ToCp437("a€b"), "a?b");
-  EXPECT_EQ(Utf8ToCp437("a\xC3"), "a?");         // truncated sequence
-  EXPECT_EQ(Utf8ToCp437("\xFF" "x", '#'), "#x");  // not a lead byte
+  EXPECT_EQ(Utf8ToCp437("a\xC3"), "a?");  // truncated sequence
+  EXPECT_EQ(Utf8ToCp437("\xFF"
+                        "x",
+                        '#'),
+            "#x");  // not a lead byte
 }
 
 }  // namespace

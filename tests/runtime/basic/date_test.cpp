@@ -18,10 +18,9 @@ TEST(CheckDate, ValidDatesComeBackUnchanged) {
 }
 
 TEST(CheckDate, InvalidDatesGiveErrore) {
-  for (const char* d :
-       {"29/02/03", "29/02/19", "31/04/03", "31/06/03", "00/01/03", "32/01/03", "01/00/03",
-        "01/13/03", "1/1/03", "1/01/03", " 1/01/03", "01/01/03 ", "        ", "", "01-01-03",
-        "01/01/2003", "0a/01/03", "01/01/0 "})
+  for (const char* d : {"29/02/03", "29/02/19", "31/04/03", "31/06/03", "00/01/03", "32/01/03",
+                        "01/00/03", "01/13/03", "1/1/03", "1/01/03", " 1/01/03", "01/01/03 ",
+                        "        ", "", "01-01-03", "01/01/2003", "0a/01/03", "01/01/0 "})
     EXPECT_EQ(CheckDate(d), "ERRORE") << '"' << d << '"';
 }
 
@@ -39,7 +38,7 @@ TEST(DateKey, CenturyRulePinned) {
   for (const auto& c : cases) EXPECT_EQ(DateKey(c.date), c.key) << '"' << c.date << '"';
   EXPECT_LT(DateKey("31/12/99"), DateKey("01/01/00"));
   EXPECT_GT(DateKey("01/01/19"), DateKey("31/12/20"));  // 2019 after 1920
-  EXPECT_LT(DateKey(""), DateKey("01/01/20"));           // no date before the first one
+  EXPECT_LT(DateKey(""), DateKey("01/01/20"));          // no date before the first one
 }
 
 TEST(DateKey, OrdersLikeTheDates) {

@@ -30,12 +30,12 @@ TEST(SingleText, WritesAsStrDid) {
       {20.0f, " 20"},
       {22.5f, " 22.5"},
       {100.0f, " 100"},
-      {0.1f, " .1"},               // the single's binary neighbour of .1
+      {0.1f, " .1"},  // the single's binary neighbour of .1
       {0.01f, " .01"},
       {1.0f / 3.0f, " .3333333"},
       {2.0f / 3.0f, " .6666667"},  // rounded to 7 digits
       {123456.7f, " 123456.7"},
-      {1234567.8f, " 1234568"},    // 8 digits do not fit
+      {1234567.8f, " 1234568"},  // 8 digits do not fit
       {9999999.0f, " 9999999"},
       {1e7f, " 1E+07"},
       {-1e7f, "-1E+07"},
@@ -94,7 +94,8 @@ TEST(NumberText, DoubleTextReadsBack) {
   std::uniform_int_distribution<std::int64_t> units(-999'999'999'999'999, 999'999'999'999'999);
   for (int i = 0; i < 20000; ++i) {
     const double value = static_cast<double>(units(rng)) / 10000;
-    ASSERT_EQ(TextValue(DoubleText(value)), value) << "seed " << seed << " value " << DoubleText(value);
+    ASSERT_EQ(TextValue(DoubleText(value)), value)
+        << "seed " << seed << " value " << DoubleText(value);
   }
 }
 
@@ -127,12 +128,12 @@ TEST(TextValue, ReadsAsValDid) {
       {"1D-2", 0.01},
       {"2.5E", 2.5},
       {"2.5E+", 2.5},
-      {"1 2 3", 123},       // blanks inside are skipped
+      {"1 2 3", 123},  // blanks inside are skipped
       {" - 1 . 5", -1.5},
       {"\t7\n", 7},
       {"\n7\t8", 78},
-      {" 1E-400", 0},        // below the range
-      {" 20", 20},           // a number's own text
+      {" 1E-400", 0},  // below the range
+      {" 20", 20},     // a number's own text
       {" .3333333", 0.3333333},
   };
   for (const auto& c : cases) EXPECT_EQ(TextValue(c.text), c.value) << '"' << c.text << '"';
@@ -169,9 +170,9 @@ TEST(RoundInteger, HalvesToEven) {
     int rounded;
   };
   const Case cases[] = {
-      {2.5, 2},   {3.5, 4},   {-2.5, -2}, {-3.5, -4},          {0.5, 0},
-      {1.5, 2},   {-0.5, 0},  {2.4999, 2}, {2.5001, 3},        {-2.5001, -3},
-      {0.0, 0},   {7.0, 7},   {32767.4, 32767}, {-32768.5, -32768},
+      {2.5, 2}, {3.5, 4},  {-2.5, -2},       {-3.5, -4},         {0.5, 0},
+      {1.5, 2}, {-0.5, 0}, {2.4999, 2},      {2.5001, 3},        {-2.5001, -3},
+      {0.0, 0}, {7.0, 7},  {32767.4, 32767}, {-32768.5, -32768},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RoundInt16(c.value), c.rounded) << c.value;

@@ -16,12 +16,8 @@ TEST(Text, DropAndTakeCounts) {
     const char* right;
   };
   const Case cases[] = {
-      {0, "abcd", "abcd", "", ""},
-      {1, "bcd", "abc", "a", "d"},
-      {3, "d", "a", "abc", "bcd"},
-      {4, "", "", "abcd", "abcd"},
-      {9, "", "", "abcd", "abcd"},
-      {-2, "abcd", "abcd", "", ""},
+      {0, "abcd", "abcd", "", ""}, {1, "bcd", "abc", "a", "d"}, {3, "d", "a", "abc", "bcd"},
+      {4, "", "", "abcd", "abcd"}, {9, "", "", "abcd", "abcd"}, {-2, "abcd", "abcd", "", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(DropLeft("abcd", c.n), c.drop_left) << c.n;
@@ -43,7 +39,8 @@ TEST(Text, TrimBlanksOnlyBlanks) {
     const char* out;
   };
   const Case cases[] = {
-      {"  a b  ", "a b"}, {"   ", ""}, {"", ""}, {"x", "x"}, {"\ta\t ", "\ta\t"}, {" \xFF ", "\xFF"},
+      {"  a b  ", "a b"}, {"   ", ""},         {"", ""},
+      {"x", "x"},         {"\ta\t ", "\ta\t"}, {" \xFF ", "\xFF"},
   };
   for (const auto& c : cases) {
     std::string s = c.in;

@@ -33,8 +33,8 @@ TEST(Runtime, DbCommandResolvesNamesThroughTheDrivesAndKeepsTheStatus) {
       {"C\\F:ANAG\\8\\1\\A\\1", 0, 0},
       {"I\\1\\ROSSI", 0, 1},
       {"I\\1\\BIANCHI", 0, 2},
-      {"G\\1\\1\\C", 15, 1},           // the next greater key: ROSSI, record 1
-      {"G\\1\\1\\Z", 13, 1},           // none; the number stays
+      {"G\\1\\1\\C", 15, 1},                                // the next greater key: ROSSI, record 1
+      {"G\\1\\1\\Z", 13, 1},                                // none; the number stays
       {"O\\G:ANAG\\2", ToInt(index::Status::kBadName), 1},  // G is not mapped
       {"O\\F:..\\ANAG\\2", ToInt(index::Status::kBadName), 1},  // leaves the drive
       {"T\\1", 0, 2},

@@ -53,18 +53,18 @@ TEST_F(DrivesTest, ResolvesNamesWithoutRegardToCase) {
   const Case cases[] = {
       {"F:\\MOV301.DAT", "mov301.dat"},
       {"f:mov301.dat", "mov301.dat"},
-      {"MOV301.DAT", "mov301.dat"},        // current drive is F
+      {"MOV301.DAT", "mov301.dat"},  // current drive is F
       {"\\SUB\\DEEP\\X.TXT", "Sub/Deep/x.txt"},
       {"/sub/deep/X.Txt", "Sub/Deep/x.txt"},  // "/" is a separator, from F's root
       {"F:\\SUB\\.\\DEEP\\..\\DEEP\\X.TXT", "Sub/Deep/x.txt"},
-      {"F:\\NEW.DAT", "NEW.DAT"},          // missing: named in upper case
+      {"F:\\NEW.DAT", "NEW.DAT"},  // missing: named in upper case
       {"f:\\sub\\new.dat", "Sub/NEW.DAT"},
-      {"MOV301.DAT   ", "mov301.dat"},     // blanks after a name are padding
-      {"GI\x85.TXT", "gi\xC3\xA0.txt"},    // code page 437 name, UTF-8 host name
+      {"MOV301.DAT   ", "mov301.dat"},   // blanks after a name are padding
+      {"GI\x85.TXT", "gi\xC3\xA0.txt"},  // code page 437 name, UTF-8 host name
       {"NEU\x85.TXT", "NEU\xC3\xA0.TXT"},
-      {"Both.Dat", "BOTH.DAT"},            // two spellings: upper case wins
-      {"both.dat", "both.dat"},            // exact spelling first
-      {"IN.LNK\\X.TXT", "in.lnk/x.txt"},   // links inside the drive are fine
+      {"Both.Dat", "BOTH.DAT"},           // two spellings: upper case wins
+      {"both.dat", "both.dat"},           // exact spelling first
+      {"IN.LNK\\X.TXT", "in.lnk/x.txt"},  // links inside the drive are fine
       {"ABSIN\\DEEP\\X.TXT", "absin/Deep/x.txt"},
   };
   for (const Case& c : cases) {
@@ -82,10 +82,10 @@ TEST_F(DrivesTest, RefusesNamesThatLeaveTheDriveOrAreMalformed) {
       {"..\\secret.txt", kBadFileName},
       {"F:\\..\\x", kBadFileName},
       {"SUB\\..\\..\\x", kBadFileName},
-      {"OUT.LNK", kBadFileName},              // link to a file outside
-      {"OUTDIR\\SECRET.TXT", kBadFileName},   // link to a directory outside
-      {"OUTDIR\\NEW.TXT", kBadFileName},      // ... also when creating in it
-      {"DANGLING", kBadFileName},             // creating through it would escape
+      {"OUT.LNK", kBadFileName},             // link to a file outside
+      {"OUTDIR\\SECRET.TXT", kBadFileName},  // link to a directory outside
+      {"OUTDIR\\NEW.TXT", kBadFileName},     // ... also when creating in it
+      {"DANGLING", kBadFileName},            // creating through it would escape
       {std::string("A\0B", 3), kBadFileName},
       {"A\\\\B", kBadFileName},
       {"SUB\\", kBadFileName},
@@ -98,13 +98,14 @@ TEST_F(DrivesTest, RefusesNamesThatLeaveTheDriveOrAreMalformed) {
       {"F:X:Y", kBadFileName},
       {"1:X", kBadFileName},
       {"TAB\x09.DAT", kBadFileName},
-      {"H:X", kDiskNotReady},                 // unmapped drive
-      {"NOPE\\X.DAT", kPathNotFound},         // missing directory on the way
-      {"MOV301.DAT\\X", kPathNotFound},       // a file used as a directory
-      {"NUL", kDeviceUnavailable},            // devices have no host file
+      {"H:X", kDiskNotReady},            // unmapped drive
+      {"NOPE\\X.DAT", kPathNotFound},    // missing directory on the way
+      {"MOV301.DAT\\X", kPathNotFound},  // a file used as a directory
+      {"NUL", kDeviceUnavailable},       // devices have no host file
       {"F:\\SUB\\LPT1.TXT", kDeviceUnavailable},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorOf([&] { drives_.Resolve(c.dos, true); }), c.error) << c.dos;
+  for (const Case& c : cases)
+    EXPECT_EQ(ErrorOf([&] { drives_.Resolve(c.dos, true); }), c.error) << c.dos;
 }
 
 TEST_F(DrivesTest, HostAbsolutePathStaysOnTheDrive) {
@@ -157,14 +158,11 @@ TEST_F(DrivesTest, ChangeDirFailuresLeaveTheDirectoryAlone) {
     int error;
   };
   const Case cases[] = {
-      {"\\NOPE", kPathNotFound},
-      {"\\MOV301.DAT", kPathNotFound},
-      {"", kPathNotFound},
-      {"\\..", kBadFileName},
-      {"\\OUTDIR", kBadFileName},
-      {"H:\\", kDiskNotReady},
+      {"\\NOPE", kPathNotFound}, {"\\MOV301.DAT", kPathNotFound}, {"", kPathNotFound},
+      {"\\..", kBadFileName},    {"\\OUTDIR", kBadFileName},      {"H:\\", kDiskNotReady},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorOf([&] { drives_.ChangeDir(c.dos); }), c.error) << c.dos;
+  for (const Case& c : cases)
+    EXPECT_EQ(ErrorOf([&] { drives_.ChangeDir(c.dos); }), c.error) << c.dos;
   EXPECT_EQ(drives_.CurrentDir('F'), "\\SUB");
   EXPECT_EQ(ErrorOf([&] { drives_.SetCurrentDrive('H'); }), kDiskNotReady);
   EXPECT_EQ(ErrorOf([&] { drives_.SetCurrentDrive('!'); }), kIllegalFunction);
@@ -185,11 +183,16 @@ TEST(DeviceOf, RecognisesDeviceNamesAnywhere) {
     DeviceKind kind;
   };
   const Case cases[] = {
-      {"NUL", DeviceKind::kNul},        {"nul:", DeviceKind::kNul},
-      {"C:\\X\\NUL.PCX", DeviceKind::kNul}, {"LPT1", DeviceKind::kOther},
-      {"prn", DeviceKind::kOther},      {"COM3.TXT", DeviceKind::kOther},
-      {"NULL.DAT", DeviceKind::kNone},  {"LPT", DeviceKind::kNone},
-      {"CONTI.SYS", DeviceKind::kNone}, {"F:\\NUL\\X", DeviceKind::kNone},
+      {"NUL", DeviceKind::kNul},
+      {"nul:", DeviceKind::kNul},
+      {"C:\\X\\NUL.PCX", DeviceKind::kNul},
+      {"LPT1", DeviceKind::kOther},
+      {"prn", DeviceKind::kOther},
+      {"COM3.TXT", DeviceKind::kOther},
+      {"NULL.DAT", DeviceKind::kNone},
+      {"LPT", DeviceKind::kNone},
+      {"CONTI.SYS", DeviceKind::kNone},
+      {"F:\\NUL\\X", DeviceKind::kNone},
   };
   for (const Case& c : cases) EXPECT_EQ(DeviceOf(c.dos), c.kind) << c.dos;
 }
@@ -207,11 +210,15 @@ class DriveEnvironment {
   ~DriveEnvironment() {
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
       const auto& old = saved_[letter - 'A'];
-      if (old) setenv(Name(letter).c_str(), old->c_str(), 1);
-      else unsetenv(Name(letter).c_str());
+      if (old)
+        setenv(Name(letter).c_str(), old->c_str(), 1);
+      else
+        unsetenv(Name(letter).c_str());
     }
   }
-  void Set(char letter, const std::string& value) { setenv(Name(letter).c_str(), value.c_str(), 1); }
+  void Set(char letter, const std::string& value) {
+    setenv(Name(letter).c_str(), value.c_str(), 1);
+  }
 
  private:
   static std::string Name(char letter) { return std::string("SUITE_DRIVE_") + letter; }

@@ -9,19 +9,31 @@
 
 namespace suite::dos::dostest {
 
-enum class Call { kOpen, kClose, kPRead, kPWrite, kWrite, kLock, kFTruncate, kFStat, kUnlink, kMakeDir, kCount };
+enum class Call {
+  kOpen,
+  kClose,
+  kPRead,
+  kPWrite,
+  kWrite,
+  kLock,
+  kFTruncate,
+  kFStat,
+  kUnlink,
+  kMakeDir,
+  kCount
+};
 
 class FaultyHostFiles final : public HostFiles {
  public:
   // From the (skip + 1)-th call of that kind on, fail with err.
-  void Fail(Call call, int err, int skip = 0) {
-    rule_[Index(call)] = Rule{err, skip};
-  }
+  void Fail(Call call, int err, int skip = 0) { rule_[Index(call)] = Rule{err, skip}; }
 
   int Open(const char* path, int flags, mode_t mode) override {
     return Check(Call::kOpen, [&] { return real_.Open(path, flags, mode); });
   }
-  int Close(int fd) override { return Check(Call::kClose, [&] { return real_.Close(fd); }); }
+  int Close(int fd) override {
+    return Check(Call::kClose, [&] { return real_.Close(fd); });
+  }
   ssize_t PRead(int fd, void* into, size_t count, off_t offset) override {
     return Check(Call::kPRead, [&] { return real_.PRead(fd, into, count, offset); });
   }
@@ -40,7 +52,9 @@ class FaultyHostFiles final : public HostFiles {
   int FStat(int fd, struct stat& st) override {
     return Check(Call::kFStat, [&] { return real_.FStat(fd, st); });
   }
-  int Unlink(const char* path) override { return Check(Call::kUnlink, [&] { return real_.Unlink(path); }); }
+  int Unlink(const char* path) override {
+    return Check(Call::kUnlink, [&] { return real_.Unlink(path); });
+  }
   int MakeDir(const char* path, mode_t mode) override {
     return Check(Call::kMakeDir, [&] { return real_.MakeDir(path, mode); });
   }

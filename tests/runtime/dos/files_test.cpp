@@ -43,9 +43,11 @@ class FilesTest : public ::testing::Test {
 
 TEST_F(FilesTest, RandomRecordsAreExactlyTheRecordLength) {
   files_.Open(1, "f:\\new.dat", Random(4));
-  files_.Put(1, 1, "AB");            // padded with zero bytes
-  files_.Put(1, 3, "0123456789");    // cut to the record length, record 2 left as a gap
-  EXPECT_EQ(ReadFile(F("NEW.DAT")), "AB\0\0\0\0\0\0"s "0123");  // created in upper case
+  files_.Put(1, 1, "AB");          // padded with zero bytes
+  files_.Put(1, 3, "0123456789");  // cut to the record length, record 2 left as a gap
+  EXPECT_EQ(ReadFile(F("NEW.DAT")),
+            "AB\0\0\0\0\0\0"s
+            "0123");  // created in upper case
   EXPECT_EQ(files_.Length(1), 12);
 
   struct Case {
@@ -54,11 +56,9 @@ TEST_F(FilesTest, RandomRecordsAreExactlyTheRecordLength) {
     bool eof;
   };
   const Case cases[] = {
-      {1, "AB\0\0"s, false},
-      {2, "\0\0\0\0"s, false},  // the gap reads as zeros, inside the file
-      {3, "0123", false},
-      {4, "\0\0\0\0"s, true},   // past the end: zeros, and EOF
-      {3, "0123", false},       // EOF follows the last Get only
+      {1, "AB\0\0"s, false}, {2, "\0\0\0\0"s, false},  // the gap reads as zeros, inside the file
+      {3, "0123", false},    {4, "\0\0\0\0"s, true},   // past the end: zeros, and EOF
+      {3, "0123", false},                              // EOF follows the last Get only
   };
   for (const Case& c : cases) {
     EXPECT_EQ(files_.Get(1, c.record), c.bytes) << c.record;
@@ -70,7 +70,9 @@ TEST_F(FilesTest, RandomRecordsAreExactlyTheRecordLength) {
 }
 
 TEST_F(FilesTest, ExistingFilesAreFoundWithoutRegardToCase) {
-  WriteFile(F("mov301.dat"), "0000011111"s "22222");
+  WriteFile(F("mov301.dat"),
+            "0000011111"s
+            "22222");
   files_.Open(3, "F:MOV301.DAT", Random(5));
   EXPECT_EQ(files_.Get(3, 2), "11111");
   files_.Put(3, 2, "xxxxx");
@@ -80,7 +82,9 @@ TEST_F(FilesTest, ExistingFilesAreFoundWithoutRegardToCase) {
 }
 
 TEST_F(FilesTest, BinaryBytesAtOffsets) {
-  WriteFile(F("HEAD.DBF"), "\x03" "abcdef");
+  WriteFile(F("HEAD.DBF"),
+            "\x03"
+            "abcdef");
   files_.Open(2, "HEAD.DBF", Mode(OpenMode::kBinary));
   EXPECT_EQ(files_.Read(2, 1, 3), "abc");
   EXPECT_FALSE(files_.Eof(2));
@@ -92,7 +96,9 @@ TEST_F(FilesTest, BinaryBytesAtOffsets) {
 }
 
 TEST_F(FilesTest, SequentialInputThroughTheTable) {
-  WriteFile(F("LAYOUT.TRK"), "#:MOV+@.DAT\r\n\"@3,5\",C,10\nultima\x1A" "scarto");
+  WriteFile(F("LAYOUT.TRK"),
+            "#:MOV+@.DAT\r\n\"@3,5\",C,10\nultima\x1A"
+            "scarto");
   files_.Open(1, "layout.trk", Mode(OpenMode::kInput));
   EXPECT_EQ(files_.LineInput(1), "#:MOV+@.DAT");
   EXPECT_EQ(files_.InputItem(1), "@3,5");
@@ -160,11 +166,14 @@ TEST_F(FilesTest, NumbersModesAndAccessAreChecked) {
       {"record length 32768", [&] { files_.Open(5, "Z.DAT", Random(32768)); }, kIllegalFunction},
       {"input with write access",
        [&] { files_.Open(5, "A.TXT", Mode(OpenMode::kInput, Access::kWrite)); }, kIllegalFunction},
-      {"a directory", [&] {
+      {"a directory",
+       [&] {
          std::filesystem::create_directory(F("DIR"));
          files_.Open(5, "DIR", Random(8));
-       }, kPathAccessError},
-      {"printer device", [&] { files_.Open(5, "LPT1", Mode(OpenMode::kOutput)); }, kDeviceUnavailable},
+       },
+       kPathAccessError},
+      {"printer device", [&] { files_.Open(5, "LPT1", Mode(OpenMode::kOutput)); },
+       kDeviceUnavailable},
       {"bad name", [&] { files_.Open(5, "..\\X", Random(8)); }, kBadFileName},
       {"unmapped drive", [&] { files_.Open(5, "Q:X", Random(8)); }, kDiskNotReady},
   };
@@ -175,7 +184,8 @@ TEST_F(FilesTest, NumbersModesAndAccessAreChecked) {
 
 TEST_F(FilesTest, HandleCountLimitsOpenFiles) {
   EXPECT_EQ(files_.HandleCount(), FileTable::kStartHandles);
-  for (int n = 1; n <= FileTable::kStartHandles; ++n) files_.Open(n, "F" + std::to_string(n), Random(1));
+  for (int n = 1; n <= FileTable::kStartHandles; ++n)
+    files_.Open(n, "F" + std::to_string(n), Random(1));
   EXPECT_EQ(ErrorOf([&] { files_.Open(100, "F100", Random(1)); }), kTooManyFiles);
 
   files_.SetHandleCount(50);  // the start-up raise
@@ -223,8 +233,8 @@ TEST_F(FilesTest, KillExistsAndMakeDir) {
 
   MakeDir(drives_, "iva");
   EXPECT_TRUE(std::filesystem::is_directory(F("IVA")));
-  EXPECT_FALSE(Exists(drives_, "IVA"));               // a directory is no file
-  EXPECT_FALSE(Exists(drives_, "NOPE\\X.IVC"));       // missing directory: not there
+  EXPECT_FALSE(Exists(drives_, "IVA"));          // a directory is no file
+  EXPECT_FALSE(Exists(drives_, "NOPE\\X.IVC"));  // missing directory: not there
   EXPECT_EQ(ErrorOf([&] { Exists(drives_, "Q:X"); }), kDiskNotReady);
   EXPECT_EQ(ErrorOf([&] { MakeDir(drives_, "IVA"); }), kPathAccessError);
   EXPECT_EQ(ErrorOf([&] { MakeDir(drives_, "NOPE\\SUB"); }), kPathNotFound);

@@ -30,11 +30,11 @@ TEST(HostError, MapsTheHostErrorsProgramsMeet) {
     int number;
   };
   const Case cases[] = {
-      {ENOENT, kFileNotFound},    {ENOTDIR, kPathNotFound},   {EACCES, kPermissionDenied},
-      {EAGAIN, kPermissionDenied}, {EROFS, kPermissionDenied}, {ENOSPC, kDiskFull},
-      {EDQUOT, kDiskFull},        {EIO, kDeviceIoError},      {EMFILE, kTooManyFiles},
-      {ENFILE, kTooManyFiles},    {ENAMETOOLONG, kBadFileName}, {EISDIR, kPathAccessError},
-      {EPIPE, kDeviceFault},      {EHOSTDOWN, kDeviceIoError},  // unknown: a disk error
+      {ENOENT, kFileNotFound},     {ENOTDIR, kPathNotFound},     {EACCES, kPermissionDenied},
+      {EAGAIN, kPermissionDenied}, {EROFS, kPermissionDenied},   {ENOSPC, kDiskFull},
+      {EDQUOT, kDiskFull},         {EIO, kDeviceIoError},        {EMFILE, kTooManyFiles},
+      {ENFILE, kTooManyFiles},     {ENAMETOOLONG, kBadFileName}, {EISDIR, kPathAccessError},
+      {EPIPE, kDeviceFault},       {EHOSTDOWN, kDeviceIoError},  // unknown: a disk error
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorNumberFromErrno(c.err), c.number) << c.err;
@@ -67,17 +67,33 @@ TEST_F(InjectedFaultTest, EachFaultGivesItsNumber) {
   const OpenOptions output{OpenMode::kOutput, std::nullopt, Share::kShared, 0};
   const std::vector<Case> cases = {
       {"put, disk full", Call::kPWrite, ENOSPC,
-       [&](FileTable& t) { t.Open(1, "DATA.DAT", random); t.Put(1, 5, "x"); }, kDiskFull},
+       [&](FileTable& t) {
+         t.Open(1, "DATA.DAT", random);
+         t.Put(1, 5, "x");
+       },
+       kDiskFull},
       {"put, quota", Call::kPWrite, EDQUOT,
-       [&](FileTable& t) { t.Open(1, "DATA.DAT", random); t.Put(1, 1, "x"); }, kDiskFull},
+       [&](FileTable& t) {
+         t.Open(1, "DATA.DAT", random);
+         t.Put(1, 1, "x");
+       },
+       kDiskFull},
       {"print, disk full", Call::kWrite, ENOSPC,
-       [&](FileTable& t) { t.Open(1, "OUT.TXT", output); t.PrintLine(1, "x"); }, kDiskFull},
+       [&](FileTable& t) {
+         t.Open(1, "OUT.TXT", output);
+         t.PrintLine(1, "x");
+       },
+       kDiskFull},
       {"get, I/O error", Call::kPRead, EIO,
-       [&](FileTable& t) { t.Open(1, "DATA.DAT", random); t.Get(1, 1); }, kDeviceIoError},
+       [&](FileTable& t) {
+         t.Open(1, "DATA.DAT", random);
+         t.Get(1, 1);
+       },
+       kDeviceIoError},
       {"open, no handles", Call::kOpen, EMFILE,
        [&](FileTable& t) { t.Open(1, "DATA.DAT", random); }, kTooManyFiles},
-      {"open, denied", Call::kOpen, EACCES,
-       [&](FileTable& t) { t.Open(1, "OUT.TXT", output); }, kPermissionDenied},
+      {"open, denied", Call::kOpen, EACCES, [&](FileTable& t) { t.Open(1, "OUT.TXT", output); },
+       kPermissionDenied},
       {"output truncate, I/O error", Call::kFTruncate, EIO,
        [&](FileTable& t) { t.Open(1, "OUT.TXT", output); }, kDeviceIoError},
   };
@@ -93,10 +109,11 @@ TEST_F(InjectedFaultTest, EachFaultGivesItsNumber) {
 TEST_F(InjectedFaultTest, FailedOpenLeavesTheNumberFreeAndTheFileIntact) {
   WriteFile(f_ / "KEEP.TXT", "keep");
   host_.Fail(Call::kLock, EIO);  // the share markers cannot be placed
-  EXPECT_EQ(ErrorOf([&] {
-              files_.Open(1, "KEEP.TXT", OpenOptions{OpenMode::kOutput, std::nullopt, Share::kShared, 0});
-            }),
-            kDeviceIoError);
+  EXPECT_EQ(
+      ErrorOf([&] {
+        files_.Open(1, "KEEP.TXT", OpenOptions{OpenMode::kOutput, std::nullopt, Share::kShared, 0});
+      }),
+      kDeviceIoError);
   EXPECT_FALSE(files_.IsOpen(1));
   EXPECT_EQ(ReadFile(f_ / "KEEP.TXT"), "keep");  // not truncated before the open succeeded
 }

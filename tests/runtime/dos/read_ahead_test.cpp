@@ -36,8 +36,10 @@ class ReadAheadTest : public ::testing::Test {
     bytes += "tail";  // a last record cut short
     WriteFile(dir_ / "JOURNAL.DAT", bytes);
     drives_.Map('F', dir_.path());
-    files_.Open(1, "F:JOURNAL.DAT", OpenOptions{OpenMode::kRandom, std::nullopt, Share::kShared, kLength});
-    files_.Open(2, "F:JOURNAL.DAT", OpenOptions{OpenMode::kRandom, std::nullopt, Share::kShared, kLength});
+    files_.Open(1, "F:JOURNAL.DAT",
+                OpenOptions{OpenMode::kRandom, std::nullopt, Share::kShared, kLength});
+    files_.Open(2, "F:JOURNAL.DAT",
+                OpenOptions{OpenMode::kRandom, std::nullopt, Share::kShared, kLength});
     files_.SetReadAhead(1, 256);  // blocks of 25 records and a bit
   }
 

@@ -53,7 +53,8 @@ std::vector<int> InOtherProcess(const Drives& drives, const std::vector<Statemen
   close(fds[1]);
   std::vector<int> results;
   int value = 0;
-  while (read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) results.push_back(value);
+  while (read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value))
+    results.push_back(value);
   close(fds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -80,17 +81,18 @@ class ShareTest : public ::testing::Test {
 TEST_F(ShareTest, RecordLockHeldElsewhereRefusesThatRecordOnly) {
   files_.Open(1, "PROG.DAT", Random());
   files_.LockRecord(1, 2, 2);
-  const std::vector<int> got = InOtherProcess(drives_, {
-      [](FileTable& t) { t.Open(1, "PROG.DAT", Random()); },
-      [](FileTable& t) { t.LockRecord(1, 2, 2); },
-      [](FileTable& t) { t.Get(1, 2); },
-      [](FileTable& t) { t.Put(1, 2, "stolen"); },
-      [](FileTable& t) { t.LockRecord(1, 1, 3); },  // overlaps it
-      [](FileTable& t) { t.LockFile(1); },
-      [](FileTable& t) { t.Get(1, 1); },
-      [](FileTable& t) { t.Put(1, 3, "other 3 "); },
-      [](FileTable& t) { t.LockRecord(1, 3, 3); },
-  });
+  const std::vector<int> got =
+      InOtherProcess(drives_, {
+                                  [](FileTable& t) { t.Open(1, "PROG.DAT", Random()); },
+                                  [](FileTable& t) { t.LockRecord(1, 2, 2); },
+                                  [](FileTable& t) { t.Get(1, 2); },
+                                  [](FileTable& t) { t.Put(1, 2, "stolen"); },
+                                  [](FileTable& t) { t.LockRecord(1, 1, 3); },  // overlaps it
+                                  [](FileTable& t) { t.LockFile(1); },
+                                  [](FileTable& t) { t.Get(1, 1); },
+                                  [](FileTable& t) { t.Put(1, 3, "other 3 "); },
+                                  [](FileTable& t) { t.LockRecord(1, 3, 3); },
+                              });
   EXPECT_EQ(got, (std::vector<int>{0, kPermissionDenied, kPermissionDenied, kPermissionDenied,
                                    kPermissionDenied, kPermissionDenied, 0, 0, 0}));
   // The holder itself works on its record, and sees the other's write.
@@ -99,24 +101,26 @@ TEST_F(ShareTest, RecordLockHeldElsewhereRefusesThatRecordOnly) {
   EXPECT_EQ(files_.Get(1, 3), "other 3 ");
 
   files_.UnlockRecord(1, 2, 2);
-  const std::vector<int> after = InOtherProcess(drives_, {
-      [](FileTable& t) { t.Open(1, "PROG.DAT", Random()); },
-      [](FileTable& t) { t.LockRecord(1, 2, 2); },
-      [](FileTable& t) { t.Get(1, 2); },
-  });
+  const std::vector<int> after =
+      InOtherProcess(drives_, {
+                                  [](FileTable& t) { t.Open(1, "PROG.DAT", Random()); },
+                                  [](FileTable& t) { t.LockRecord(1, 2, 2); },
+                                  [](FileTable& t) { t.Get(1, 2); },
+                              });
   EXPECT_EQ(after, (std::vector<int>{0, 0, 0}));
 }
 
 TEST_F(ShareTest, WholeFileLockRefusesEveryRecordButNotTheOpen) {
   files_.Open(1, "PROG.DAT", Random());
   files_.LockFile(1);
-  const std::vector<int> got = InOtherProcess(drives_, {
-      [](FileTable& t) { t.Open(1, "PROG.DAT", Random()); },
-      [](FileTable& t) { t.Get(1, 1); },
-      [](FileTable& t) { t.Put(1, 100, "x"); },  // far past the end too
-      [](FileTable& t) { t.LockRecord(1, 7, 7); },
-      [](FileTable& t) { t.Length(1); },
-  });
+  const std::vector<int> got =
+      InOtherProcess(drives_, {
+                                  [](FileTable& t) { t.Open(1, "PROG.DAT", Random()); },
+                                  [](FileTable& t) { t.Get(1, 1); },
+                                  [](FileTable& t) { t.Put(1, 100, "x"); },  // far past the end too
+                                  [](FileTable& t) { t.LockRecord(1, 7, 7); },
+                                  [](FileTable& t) { t.Length(1); },
+                              });
   EXPECT_EQ(got, (std::vector<int>{0, kPermissionDenied, kPermissionDenied, kPermissionDenied, 0}));
 }
 
@@ -130,33 +134,37 @@ TEST_F(ShareTest, ShareModesBetweenProcesses) {
     int error;
   };
   const Case cases[] = {
-      {"deny write: reading works", Access::kReadWrite, Share::kDenyWrite, Access::kRead, Share::kShared, 0},
-      {"deny write: writing refused", Access::kReadWrite, Share::kDenyWrite, Access::kWrite, Share::kShared,
-       kPermissionDenied},
-      {"deny write: read-write refused", Access::kRead, Share::kDenyWrite, Access::kReadWrite, Share::kShared,
-       kPermissionDenied},
-      {"exclusive: reading refused", Access::kReadWrite, Share::kExclusive, Access::kRead, Share::kShared,
-       kPermissionDenied},
-      {"exclusive: writing refused", Access::kRead, Share::kExclusive, Access::kWrite, Share::kShared,
-       kPermissionDenied},
-      {"deny read: reading refused", Access::kWrite, Share::kDenyRead, Access::kRead, Share::kShared,
-       kPermissionDenied},
-      {"deny read: writing works", Access::kWrite, Share::kDenyRead, Access::kWrite, Share::kShared, 0},
+      {"deny write: reading works", Access::kReadWrite, Share::kDenyWrite, Access::kRead,
+       Share::kShared, 0},
+      {"deny write: writing refused", Access::kReadWrite, Share::kDenyWrite, Access::kWrite,
+       Share::kShared, kPermissionDenied},
+      {"deny write: read-write refused", Access::kRead, Share::kDenyWrite, Access::kReadWrite,
+       Share::kShared, kPermissionDenied},
+      {"exclusive: reading refused", Access::kReadWrite, Share::kExclusive, Access::kRead,
+       Share::kShared, kPermissionDenied},
+      {"exclusive: writing refused", Access::kRead, Share::kExclusive, Access::kWrite,
+       Share::kShared, kPermissionDenied},
+      {"deny read: reading refused", Access::kWrite, Share::kDenyRead, Access::kRead,
+       Share::kShared, kPermissionDenied},
+      {"deny read: writing works", Access::kWrite, Share::kDenyRead, Access::kWrite, Share::kShared,
+       0},
       {"reader: deny write with reading works", Access::kRead, Share::kShared, Access::kRead,
        Share::kDenyWrite, 0},
       {"reader: deny read refused", Access::kRead, Share::kShared, Access::kWrite, Share::kDenyRead,
        kPermissionDenied},
-      {"writer: deny write refused", Access::kWrite, Share::kShared, Access::kRead, Share::kDenyWrite,
-       kPermissionDenied},
+      {"writer: deny write refused", Access::kWrite, Share::kShared, Access::kRead,
+       Share::kDenyWrite, kPermissionDenied},
       {"reader: exclusive refused", Access::kRead, Share::kShared, Access::kRead, Share::kExclusive,
        kPermissionDenied},
-      {"shared and shared", Access::kReadWrite, Share::kShared, Access::kReadWrite, Share::kShared, 0},
+      {"shared and shared", Access::kReadWrite, Share::kShared, Access::kReadWrite, Share::kShared,
+       0},
   };
   for (const Case& c : cases) {
     files_.Open(1, "PROG.DAT", Random(c.heldAccess, c.heldShare));
-    const std::vector<int> got = InOtherProcess(drives_, {
-        [&](FileTable& t) { t.Open(1, "PROG.DAT", Random(c.access, c.share)); },
-    });
+    const std::vector<int> got = InOtherProcess(
+        drives_, {
+                     [&](FileTable& t) { t.Open(1, "PROG.DAT", Random(c.access, c.share)); },
+                 });
     EXPECT_EQ(got, std::vector<int>{c.error}) << c.what;
     files_.Close(1);
   }
@@ -165,9 +173,13 @@ TEST_F(ShareTest, ShareModesBetweenProcesses) {
 TEST_F(ShareTest, RefusedOutputOpenDoesNotTruncate) {
   WriteFile(f_ / "LIST.INI", "keep me\r\n");
   files_.Open(1, "LIST.INI", OpenOptions{OpenMode::kInput, std::nullopt, Share::kDenyWrite, 0});
-  const std::vector<int> got = InOtherProcess(drives_, {
-      [](FileTable& t) { t.Open(1, "LIST.INI", OpenOptions{OpenMode::kOutput, std::nullopt, Share::kShared, 0}); },
-  });
+  const std::vector<int> got = InOtherProcess(
+      drives_,
+      {
+          [](FileTable& t) {
+            t.Open(1, "LIST.INI", OpenOptions{OpenMode::kOutput, std::nullopt, Share::kShared, 0});
+          },
+      });
   EXPECT_EQ(got, std::vector<int>{kPermissionDenied});
   EXPECT_EQ(ReadFile(f_ / "LIST.INI"), "keep me\r\n");
 }
@@ -175,23 +187,28 @@ TEST_F(ShareTest, RefusedOutputOpenDoesNotTruncate) {
 TEST_F(ShareTest, KillOfAFileOpenElsewhereIsRefused) {
   files_.Open(1, "PROG.DAT", Random(Access::kRead));
   const Drives& drives = drives_;
-  const std::vector<int> got = InOtherProcess(drives_, {
-      [&](FileTable&) { Kill(drives, "PROG.DAT"); },
-  });
+  const std::vector<int> got =
+      InOtherProcess(drives_, {
+                                  [&](FileTable&) { Kill(drives, "PROG.DAT"); },
+                              });
   EXPECT_EQ(got, std::vector<int>{kPermissionDenied});
   EXPECT_TRUE(std::filesystem::exists(f_ / "PROG.DAT"));
   files_.Close(1);
-  EXPECT_EQ(InOtherProcess(drives_, {[&](FileTable&) { Kill(drives, "PROG.DAT"); }}), std::vector<int>{0});
+  EXPECT_EQ(InOtherProcess(drives_, {[&](FileTable&) { Kill(drives, "PROG.DAT"); }}),
+            std::vector<int>{0});
 }
 
 TEST_F(ShareTest, LocksAndShareModesGoWithClose) {
   files_.Open(1, "PROG.DAT", Random(Access::kReadWrite, Share::kExclusive));
   files_.LockRecord(1, 1, 1);
   files_.Close(1);
-  const std::vector<int> got = InOtherProcess(drives_, {
-      [](FileTable& t) { t.Open(1, "PROG.DAT", Random(Access::kReadWrite, Share::kExclusive)); },
-      [](FileTable& t) { t.LockRecord(1, 1, 1); },
-  });
+  const std::vector<int> got = InOtherProcess(
+      drives_, {
+                   [](FileTable& t) {
+                     t.Open(1, "PROG.DAT", Random(Access::kReadWrite, Share::kExclusive));
+                   },
+                   [](FileTable& t) { t.LockRecord(1, 1, 1); },
+               });
   EXPECT_EQ(got, (std::vector<int>{0, 0}));
 }
 

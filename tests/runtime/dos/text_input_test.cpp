@@ -42,13 +42,17 @@ TEST(TextInput, LinesEndAtCrLfLfOrCrAndTheFileAtCtrlZ) {
   };
   const std::vector<Case> cases = {
       {"uno\r\ndue\r\n", {"uno", "due"}},
-      {"uno\ndue", {"uno", "due"}},                 // last line without line end
+      {"uno\ndue", {"uno", "due"}},  // last line without line end
       {"uno\rdue\r\n\r\ntre", {"uno", "due", "", "tre"}},
       {"\r\n", {""}},
       {"", {}},
-      {"gi\x85\r\nfine\x1A" "dopo\r\n", {"gi\x85", "fine"}},  // nothing after Ctrl+Z
-      {"\x1A" "tutto\r\n", {}},
-      {"a\tb, \"c\"\r\n", {"a\tb, \"c\""}},           // lines are taken as they are
+      {"gi\x85\r\nfine\x1A"
+       "dopo\r\n",
+       {"gi\x85", "fine"}},  // nothing after Ctrl+Z
+      {"\x1A"
+       "tutto\r\n",
+       {}},
+      {"a\tb, \"c\"\r\n", {"a\tb, \"c\""}},  // lines are taken as they are
   };
   for (const Case& c : cases) {
     for (size_t piece : kPieces) {
@@ -69,18 +73,20 @@ TEST(TextInput, ItemsAreCommaSeparatedWithQuotedTextsKeptWhole) {
   };
   const std::vector<Case> cases = {
       {"MOV.DAT,5,2\r\n", {"MOV.DAT", "5", "2"}},
-      {"  a,  b  ,c\n", {"a", "b  ", "c"}},              // leading blanks go, trailing stay
+      {"  a,  b  ,c\n", {"a", "b  ", "c"}},  // leading blanks go, trailing stay
       {"\"x, y\",z\r\n", {"x, y", "z"}},
-      {"\"@3,5\"  ,\"$1\"\r\n", {"@3,5", "$1"}},         // blanks after a quote are dropped
-      {"\"ab\"cd,e\n", {"ab", "e"}},                      // so is anything else before the comma
+      {"\"@3,5\"  ,\"$1\"\r\n", {"@3,5", "$1"}},  // blanks after a quote are dropped
+      {"\"ab\"cd,e\n", {"ab", "e"}},              // so is anything else before the comma
       {"a,,b\n", {"a", "", "b"}},
-      {"a\r\n\r\n  b\r\n", {"a", "b"}},                  // empty lines are skipped
-      {"a,\r\nb", {"a", "", "b"}},                       // a comma closing a line separates
-      {"\"$1\",,,\r\n\"@2\"", {"$1", "", "", "", "@2"}},     // empty key parts of a layout
-      {"a, \t", {"a", ""}},                              // and so does one closing the file
-      {"\"open\r\nnext\n", {"open", "next"}},            // an unclosed quote ends at the line end
+      {"a\r\n\r\n  b\r\n", {"a", "b"}},                   // empty lines are skipped
+      {"a,\r\nb", {"a", "", "b"}},                        // a comma closing a line separates
+      {"\"$1\",,,\r\n\"@2\"", {"$1", "", "", "", "@2"}},  // empty key parts of a layout
+      {"a, \t", {"a", ""}},                               // and so does one closing the file
+      {"\"open\r\nnext\n", {"open", "next"}},             // an unclosed quote ends at the line end
       {"\"\",x\n", {"", "x"}},
-      {"1,2\x1A" "3\n", {"1", "2"}},
+      {"1,2\x1A"
+       "3\n",
+       {"1", "2"}},
       {"   \r\n  ", {}},
   };
   for (const Case& c : cases) {

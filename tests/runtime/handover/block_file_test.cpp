@@ -42,13 +42,13 @@ TEST(BlockFile, WritesEveryMemberInTableOrder) {
   // three, and the last 9.
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10 + 43 + 2 + 31 + 9 + 9);
   const char* const order[] = {
-      "DataDrive=",          "WorkstationNo=0",      "CurrentPrinter=0",
-      "PrinterWidth(0)=0",   "PrinterWidth(8)=0",    "PrinterPageLength(0)=0",
-      "Colour(15)=0",        "HeaderTexts(8)=",      "LastErrorText=",
-      "ScreenRows=0",        "CompanyData(0)=",      "CompanyData(30)=",
-      "CurrencyRate(1)=0",   "CurrencyRounding(1)=", "CurrencyDecimals(1)=0",
-      "CurrencyRate(2)=0",   "CurrencyDecimals(3)=0", "HelpContext=0",
-      "AmountSeparator2=0",  "PrintCtlRuleStart=",
+      "DataDrive=",         "WorkstationNo=0",       "CurrentPrinter=0",
+      "PrinterWidth(0)=0",  "PrinterWidth(8)=0",     "PrinterPageLength(0)=0",
+      "Colour(15)=0",       "HeaderTexts(8)=",       "LastErrorText=",
+      "ScreenRows=0",       "CompanyData(0)=",       "CompanyData(30)=",
+      "CurrencyRate(1)=0",  "CurrencyRounding(1)=",  "CurrencyDecimals(1)=0",
+      "CurrencyRate(2)=0",  "CurrencyDecimals(3)=0", "HelpContext=0",
+      "AmountSeparator2=0", "PrintCtlRuleStart=",
   };
   size_t at = 0;
   for (const char* line : order) {
@@ -94,7 +94,8 @@ TEST(BlockFile, NumbersAreWrittenAsPlainDecimals) {
     std::int16_t value;
     const char* text;
   };
-  for (const Case& c : {Case{0, "0"}, Case{-1, "-1"}, Case{32767, "32767"}, Case{-32768, "-32768"}}) {
+  for (const Case& c :
+       {Case{0, "0"}, Case{-1, "-1"}, Case{32767, "32767"}, Case{-32768, "-32768"}}) {
     SharedBlock block{};
     block.help_step = c.value;
     EXPECT_TRUE(HasLine(FormatBlock(block), std::string("HelpStep=") + c.text)) << c.text;
@@ -134,7 +135,8 @@ TEST(BlockFile, AnyFiniteRateReadsBackToTheSameBits) {
     SharedBlock block{};
     block.Currency(3).rate = value;
     const SharedBlock back = ParseBlock(FormatBlock(block));
-    ASSERT_EQ(std::bit_cast<std::uint32_t>(back.Currency(3).rate), std::bit_cast<std::uint32_t>(value))
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(back.Currency(3).rate),
+              std::bit_cast<std::uint32_t>(value))
         << value;
   }
 }

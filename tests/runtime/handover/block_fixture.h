@@ -26,7 +26,8 @@ inline SharedBlock FilledBlock() {
     b.printer_width[i] = static_cast<std::int16_t>(80 + 10 * i);
     b.printer_page_length[i] = static_cast<std::int16_t>(-(60 + i));
   }
-  for (int i = 0; i < SharedBlock::kColours; ++i) b.colour[i] = static_cast<std::int16_t>(i * 17 - 100);
+  for (int i = 0; i < SharedBlock::kColours; ++i)
+    b.colour[i] = static_cast<std::int16_t>(i * 17 - 100);
   for (int i = 0; i < SharedBlock::kHeaderTexts; ++i)
     b.header_texts[i] = "Voce " + std::to_string(i) + " gi\x85";
   b.last_error_text = "Segnalato/a Accesso Impedito ... Attendere";
@@ -43,9 +44,15 @@ inline SharedBlock FilledBlock() {
   b.amount_format = 3;
   b.amount_separator1 = 46;
   b.amount_separator2 = 44;
-  b.print_ctl_line_start = "\x1B" "E";
-  b.print_ctl_title_on = "\x1B" "W1";
-  b.print_ctl_title_off = "\x1B" "W0";
+  b.print_ctl_line_start =
+      "\x1B"
+      "E";
+  b.print_ctl_title_on =
+      "\x1B"
+      "W1";
+  b.print_ctl_title_off =
+      "\x1B"
+      "W0";
   b.print_ctl_rule_start = "\x0F";
   return b;
 }

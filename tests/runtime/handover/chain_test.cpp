@@ -50,7 +50,8 @@ class ChainTest : public ::testing::Test {
     env_.program_dir = dir_ / "bin";
     env_.block_path = dir_ / "BLOCK";
     env_.temp_dir = dir_.path();
-    env_.variables = {"HOME=/home/x", "SUITE_DRIVE_F=/data/f", "SUITE_BLOCK=" + block_path().string()};
+    env_.variables = {"HOME=/home/x", "SUITE_DRIVE_F=/data/f",
+                      "SUITE_BLOCK=" + block_path().string()};
   }
 
   std::filesystem::path block_path() const { return dir_ / "BLOCK"; }
@@ -80,9 +81,18 @@ TEST_F(ChainTest, StartsTheLowerCasedNameBesideUsWithTheBlockWritten) {
 }
 
 TEST_F(ChainTest, NameThatIsNotAPlainProgramNameIsRefused) {
-  const std::string names[] = {"",          "../riroruz", "/bin/sh", "bin/riroruz", "riroruz.exe",
-                               "RIRO RUZ",  "riroruz\n",  "VAT-FILE", "gi\x85",     "-c",
-                               "riroruz;x", std::string("riroruz\0x", 9)};
+  const std::string names[] = {"",
+                               "../riroruz",
+                               "/bin/sh",
+                               "bin/riroruz",
+                               "riroruz.exe",
+                               "RIRO RUZ",
+                               "riroruz\n",
+                               "VAT-FILE",
+                               "gi\x85",
+                               "-c",
+                               "riroruz;x",
+                               std::string("riroruz\0x", 9)};
   for (bool no_chain : {false, true}) {
     env_.no_chain = no_chain;
     for (const std::string& name : names) {
@@ -132,7 +142,8 @@ TEST_F(ChainTest, WithoutSuiteBlockAFreshPrivateFileIsPassedOn) {
   ASSERT_TRUE(vars[1].starts_with("SUITE_BLOCK=")) << vars[1];
   const std::filesystem::path made = vars[1].substr(12);
   EXPECT_EQ(made.parent_path(), dir_.path());
-  EXPECT_TRUE(made.filename().string().starts_with("suite-block-" + std::to_string(::getpid()) + "-"));
+  EXPECT_TRUE(
+      made.filename().string().starts_with("suite-block-" + std::to_string(::getpid()) + "-"));
   EXPECT_EQ(ReadFile(made), FormatBlock(FilledBlock()));
 
   // A start that fails takes its fresh file away again.

@@ -15,7 +15,9 @@ int main() {
     const h::SharedBlock block = h::LoadBlock(env);
     std::cout << "pid " << ::getpid() << '\n';  // left buffered on purpose
     h::ExecLauncher launcher;
-    return h::StartProgram("HOSECOND", block, env, launcher, std::cout) == h::ChainResult::kExitNow ? 0 : 1;
+    return h::StartProgram("HOSECOND", block, env, launcher, std::cout) == h::ChainResult::kExitNow
+               ? 0
+               : 1;
   } catch (const std::exception& e) {
     std::cerr << "hofirst: " << e.what() << '\n';
     return 2;

@@ -29,7 +29,8 @@ struct HelperRun {
 
 // Runs a helper with our environment minus anything of the suite's, plus
 // `extra`, its output caught in files of `dir`.
-HelperRun RunHelper(const std::string& name, const std::vector<std::string>& extra, const ScratchDir& dir) {
+HelperRun RunHelper(const std::string& name, const std::vector<std::string>& extra,
+                    const ScratchDir& dir) {
   testkit::ChildCommand command;
   command.program = kHelpers / name;
   command.arg0 = name;
@@ -55,7 +56,8 @@ TEST(Handover, EveryMemberSurvivesARealChainInTheSameProcess) {
   const auto block = dir / "BLOCK";
   const auto back = dir / "BACK";
   WriteBlockFile(block, FilledBlock());
-  const HelperRun run = RunHelper("hofirst", {"SUITE_BLOCK=" + block.string(), "HANDOVER_OUT=" + back.string()}, dir);
+  const HelperRun run =
+      RunHelper("hofirst", {"SUITE_BLOCK=" + block.string(), "HANDOVER_OUT=" + back.string()}, dir);
   ASSERT_EQ(run.status, 0) << run.err;
   // Both programs printed the same process id: the first was replaced.
   const size_t second = run.out.find("pid ", 1);
@@ -71,8 +73,8 @@ TEST(Handover, NoChainPrintsChainAndExitsZero) {
   const auto back = dir / "BACK";
   WriteBlockFile(block, FilledBlock());
   const HelperRun run = RunHelper(
-      "hofirst", {"SUITE_BLOCK=" + block.string(), "HANDOVER_OUT=" + back.string(), "SUITE_NO_CHAIN=1"},
-      dir);
+      "hofirst",
+      {"SUITE_BLOCK=" + block.string(), "HANDOVER_OUT=" + back.string(), "SUITE_NO_CHAIN=1"}, dir);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(run.out.ends_with("\nCHAIN HOSECOND\n")) << run.out;
   EXPECT_FALSE(std::filesystem::exists(back));
@@ -82,7 +84,8 @@ TEST(Handover, NoChainPrintsChainAndExitsZero) {
 TEST(Handover, WithoutSuiteBlockTheSuccessorFindsTheFreshFile) {
   ScratchDir dir;
   const auto back = dir / "BACK";
-  const HelperRun run = RunHelper("hofirst", {"TMPDIR=" + dir.path().string(), "HANDOVER_OUT=" + back.string()}, dir);
+  const HelperRun run =
+      RunHelper("hofirst", {"TMPDIR=" + dir.path().string(), "HANDOVER_OUT=" + back.string()}, dir);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(ReadFile(back), FormatBlock(SharedBlock{}));
   int fresh = 0;
@@ -96,7 +99,8 @@ TEST(Handover, BadBlockStopsTheProgramWithTheLine) {
   const auto block = dir / "BLOCK";
   const auto back = dir / "BACK";
   WriteFile(block, "DataDrive=F\nCompanyCode=01\nFoo=1\n");
-  const HelperRun run = RunHelper("hofirst", {"SUITE_BLOCK=" + block.string(), "HANDOVER_OUT=" + back.string()}, dir);
+  const HelperRun run =
+      RunHelper("hofirst", {"SUITE_BLOCK=" + block.string(), "HANDOVER_OUT=" + back.string()}, dir);
   EXPECT_NE(run.status, 0);
   EXPECT_NE(run.err.find("line 3: unknown name \"Foo\""), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(back));

@@ -123,10 +123,16 @@ class Model {
     auto& table = mh.index->tables[mh.key - 1];
     std::set<Entry>::iterator it;
     switch (mh.where) {
-      case ModelHandle::kNone: return {Status::kNoPosition, in};
-      case ModelHandle::kAfterLast: return {Status::kEnd, in};
-      case ModelHandle::kBeforeFirst: it = table.begin(); break;
-      case ModelHandle::kAt: it = table.upper_bound(mh.at); break;
+      case ModelHandle::kNone:
+        return {Status::kNoPosition, in};
+      case ModelHandle::kAfterLast:
+        return {Status::kEnd, in};
+      case ModelHandle::kBeforeFirst:
+        it = table.begin();
+        break;
+      case ModelHandle::kAt:
+        it = table.upper_bound(mh.at);
+        break;
     }
     if (it == table.end()) {
       mh.where = ModelHandle::kAfterLast;
@@ -141,10 +147,16 @@ class Model {
     auto& table = mh.index->tables[k - 1];
     std::set<Entry>::iterator it;
     switch (mh.where) {
-      case ModelHandle::kNone: return {Status::kNoPosition, in};
-      case ModelHandle::kBeforeFirst: return {Status::kEnd, in};
-      case ModelHandle::kAfterLast: it = table.end(); break;
-      case ModelHandle::kAt: it = table.lower_bound(mh.at); break;
+      case ModelHandle::kNone:
+        return {Status::kNoPosition, in};
+      case ModelHandle::kBeforeFirst:
+        return {Status::kEnd, in};
+      case ModelHandle::kAfterLast:
+        it = table.end();
+        break;
+      case ModelHandle::kAt:
+        it = table.lower_bound(mh.at);
+        break;
     }
     if (it == table.begin()) {
       mh.where = ModelHandle::kBeforeFirst;
@@ -237,7 +249,8 @@ TEST_F(EngineModelTest, RandomCommandsAgreeWithTheModel) {
         uint32_t rec = 1 + pick(60);
         int k = 1 + pick(2);
         std::string old_key = key();
-        if (existing(rec) && k <= nkeys && pick(4) != 0) old_key = model.index(h).records[rec][k - 1];
+        if (existing(rec) && k <= nkeys && pick(4) != 0)
+          old_key = model.index(h).records[rec][k - 1];
         std::string new_key = key();
         command = "R\\" + std::to_string(k) + "\\" + std::to_string(rec) + "\\" + hs + "\\" +
                   old_key + "\\" + new_key;

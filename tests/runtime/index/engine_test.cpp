@@ -36,7 +36,7 @@ TEST_F(EngineTest, GoGivesEqualNextGreaterOrNone) {
     int status;
     float number;  // 99 = left as it was
   } cases[] = {
-      {"A", 15, 1}, {"B", 0, 1}, {"C", 15, 2}, {"D", 0, 2},
+      {"A", 15, 1}, {"B", 0, 1}, {"C", 15, 2},  {"D", 0, 2},
       {"E", 15, 4}, {"F", 0, 4}, {"G", 13, 99}, {"", 15, 1},
   };
   for (const Case& c : cases) {
@@ -51,19 +51,19 @@ TEST_F(EngineTest, GoGivesEqualNextGreaterOrNone) {
 
 TEST_F(EngineTest, KeysArePaddedOrCutToTheKeyLength) {
   Ok("C\\F:PAD\\4\\1\\A\\1");
-  Ok("I\\1\\AB");        // "AB  "
-  Ok("I\\1\\ABCDEF");    // "ABCD"
-  Ok("I\\1\\AB\x01");    // "AB\x01 " sorts before "AB  "
-  Ok("I\\1\\\xE0");      // bytes compare unsigned: after every letter
+  Ok("I\\1\\AB");      // "AB  "
+  Ok("I\\1\\ABCDEF");  // "ABCD"
+  Ok("I\\1\\AB\x01");  // "AB\x01 " sorts before "AB  "
+  Ok("I\\1\\\xE0");    // bytes compare unsigned: after every letter
   struct Case {
     const char* command;
     int status;
     float number;
   } cases[] = {
-      {"S\\1\\1\\AB", 0, 1},        {"S\\1\\1\\AB  ", 0, 1},    {"S\\1\\1\\AB   X", 0, 1},
-      {"S\\1\\1\\ABCD", 0, 2},      {"S\\1\\1\\ABCDXYZ", 0, 2}, {"S\\1\\1\\ABC", 10, 99},
-      {"G\\1\\1\\ABC", 15, 2},      {"G\\1\\1\\AB\x01", 0, 3},  {"G\\1\\1\\A", 15, 3},
-      {"G\\1\\1\\ZZZZZ", 15, 4},    {"G\\1\\1\\\xE1", 13, 99},
+      {"S\\1\\1\\AB", 0, 1},     {"S\\1\\1\\AB  ", 0, 1},    {"S\\1\\1\\AB   X", 0, 1},
+      {"S\\1\\1\\ABCD", 0, 2},   {"S\\1\\1\\ABCDXYZ", 0, 2}, {"S\\1\\1\\ABC", 10, 99},
+      {"G\\1\\1\\ABC", 15, 2},   {"G\\1\\1\\AB\x01", 0, 3},  {"G\\1\\1\\A", 15, 3},
+      {"G\\1\\1\\ZZZZZ", 15, 4}, {"G\\1\\1\\\xE1", 13, 99},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Run(c.command, 99), c.status) << c.command;

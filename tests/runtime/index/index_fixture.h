@@ -32,7 +32,8 @@ inline Resolver DirectoryResolver(const std::filesystem::path& dir) {
 // printed so that a failure can be replayed.
 inline unsigned TestSeed(unsigned fallback) {
   unsigned seed = fallback;
-  if (const char* s = std::getenv("SUITE_SEED")) seed = static_cast<unsigned>(std::strtoul(s, nullptr, 10));
+  if (const char* s = std::getenv("SUITE_SEED"))
+    seed = static_cast<unsigned>(std::strtoul(s, nullptr, 10));
   std::cout << "seed " << seed << " (set SUITE_SEED to replay)\n";
   return seed;
 }

@@ -17,8 +17,8 @@ TEST(FormatNumberTest, ShortestPlainDecimal) {
     float number;
     const char* text;
   } cases[] = {
-      {0, "0"},       {1, "1"},           {42, "42"},       {0.5f, "0.5"},
-      {-2.25f, "-2.25"}, {0.1f, "0.1"},  {1e7f, "10000000"}, {16777216, "16777216"},
+      {0, "0"},          {1, "1"},      {42, "42"},         {0.5f, "0.5"},
+      {-2.25f, "-2.25"}, {0.1f, "0.1"}, {1e7f, "10000000"}, {16777216, "16777216"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.number), c.text) << c.text;
 }
@@ -82,8 +82,8 @@ TEST_F(ScriptTest, DbcmdRunsOnTheMappedDrive) {
                                     "O\\Q:NOWHERE\\3\n"
                                     "K\\0\n";
   std::string env = "env -u SUITE_DRIVE_Q SUITE_DRIVE_F='" + dir_.string() + "' ";
-  std::string run = env + bin + " < '" + (dir_ / "in.txt").string() + "' > '" +
-                    (dir_ / "out.txt").string() + "'";
+  std::string run =
+      env + bin + " < '" + (dir_ / "in.txt").string() + "' > '" + (dir_ / "out.txt").string() + "'";
   ASSERT_EQ(std::system(run.c_str()), 0);
   std::stringstream out;
   out << std::ifstream(dir_ / "out.txt").rdbuf();
