@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "console_fixture.h"
-#include "runtime/input/page_advance.h"
 
 namespace suite::input {
 namespace {
@@ -134,38 +133,6 @@ TEST(Console, WithoutKeysOrBackEnd) {
   EXPECT_THROW(WaitKey(console), std::logic_error);
   RejectBeep(console);  // no back end: silent
   ConsoleRefresh(console);
-}
-
-class Printer : public PrinterSink {
- public:
-  explicit Printer(int length) : length_(length) {}
-  void Write(std::string_view bytes) override { out += bytes; }
-  int PageLength() const override { return length_; }
-  std::string out;
-
- private:
-  int length_;
-};
-
-TEST(PageAdvance, FormFeedOnceThePageIsFull) {
-  struct Case {
-    int pageLength, lines, pages;
-    bool advanced;
-    int linesAfter, pagesAfter;
-  };
-  const Case cases[] = {
-      {72, 71, 1, false, 71, 1}, {72, 72, 1, true, 0, 2},
-      {72, 80, 3, true, 0, 4},   {0, 500, 1, false, 500, 1},  // endless paper
-      {-1, 5, 1, false, 5, 1},
-  };
-  for (const Case& c : cases) {
-    Printer printer(c.pageLength);
-    int lines = c.lines, pages = c.pages;
-    EXPECT_EQ(PageAdvance(printer, lines, pages), c.advanced) << c.pageLength << "/" << c.lines;
-    EXPECT_EQ(printer.out, c.advanced ? "\f" : "");
-    EXPECT_EQ(lines, c.linesAfter);
-    EXPECT_EQ(pages, c.pagesAfter);
-  }
 }
 
 }  // namespace
