@@ -1,0 +1,53 @@
+// The archives of the closing, opened by the opening sequence of the
+// accounting archives (annex/open_archives.h) on their usual numbers, and
+// the file statements of the program, each under the error trap.
+//
+//   TABIVA.SYS   file and channel 2   the VAT codes and their index
+//   journal      file and channel 1   for the pro-rata pass
+//   VAT lines    file and channel 4   (index created when the file is empty)
+//   PROGA/V/C    files 10, 11, 12     the year's totals by code
+//   IMPAL        file 14              the summary record, record 1
+//   POINT        file 15              the settings, record 14 ProRataSetting;
+//                                     open until the program ends
+//
+// An archive that holds records but whose index will not open is "not
+// found" (53) for the box: without its index the pass or the report would
+// read nothing and say nothing.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "annex/archive_names.h"
+#include "annex/totals.h"
+#include "runtime/core/runtime.h"
+
+namespace suite::closing {
+
+int FileOf(annex::Archive archive);
+
+// Opens one archive under the trap; false when the user gave up.
+bool OpenClosingArchive(core::Runtime& rt, annex::Archive archive);
+
+// The journal, the VAT lines, the three progressive files, the summary and
+// the settings, in that order.
+void OpenClosingArchives(core::Runtime& rt);
+
+// Record `record` of file `number`; nothing when the read was abandoned.
+std::optional<std::string> GetRecord(core::Runtime& rt, int number, std::int64_t record);
+
+// Record 1 of the summary file; zeros when abandoned.
+annex::AnnexSummary ReadSummary(core::Runtime& rt);
+
+// Record 14 of the settings file as a whole number; 0 when abandoned.
+std::int16_t ReadProRataSetting(core::Runtime& rt);
+
+// Record 14 written with `value`: the record locked, read, written and
+// unlocked in one statement (the lock is let go on every way out). A value
+// that a signed 16-bit integer cannot hold is Overflow (6) and writes
+// nothing. False when the user gave up in the box; the record then holds
+// what it held.
+bool WriteProRataSetting(core::Runtime& rt, std::int64_t value);
+
+}  // namespace suite::closing

@@ -1,0 +1,3 @@
+#include "closing/vatclose.h"
+
+int main() { return suite::closing::VatCloseMain(); }

@@ -1,0 +1,156 @@
+#include "closing/pro_rata.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "annex/archive_names.h"
+#include "annex/journal.h"
+#include "annex/lines.h"
+#include "closing/closing_archives.h"
+#include "runtime/basic/text.h"
+#include "runtime/error.h"
+#include "runtime/index/status.h"
+#include "shared/error_trap.h"
+#include "tables/vat_code.h"
+
+namespace suite::closing {
+namespace {
+
+using annex::Archive;
+
+constexpr auto kDone = index::ToInt(index::Status::kDone);
+constexpr auto kNextGreater = index::ToInt(index::Status::kNextGreater);
+
+__extension__ typedef __int128 Wide;
+
+std::int64_t RecordNumber(float number) { return static_cast<std::int64_t>(std::lround(number)); }
+
+// The codes found so far, by the two bytes of their key: their regime in
+// upper case, or 0 while not found.
+class FoundCodes {
+ public:
+  FoundCodes() : regimes_(std::size_t{1} << 16, 0) {}
+
+  // The code's SpecialRegime; 97 for the box when the table lacks it.
+  char RegimeOf(core::Runtime& rt, std::string_view line_code) {
+    const std::string key = tables::VatCodeKey(line_code);
+    const std::size_t at = static_cast<std::size_t>(static_cast<unsigned char>(key[0])) << 8 |
+                           static_cast<unsigned char>(key[1]);
+    if (regimes_[at] != 0) return regimes_[at];
+    float number = 0.0f;
+    if (core::DbCommand(rt, "G\\1\\" + std::to_string(annex::kVatCodesChannel) + "\\" + key,
+                        number) != kDone)
+      Raise(kTableCodeMissing, "VAT code " + key);
+    const tables::VatCodeRecord record = tables::VatCodeRecord::Decode(
+        rt.files.Get(FileOf(Archive::kVatCodes), RecordNumber(number)));
+    char regime = basic::UpperCase(std::string(1, record.special_regime))[0];
+    if (regime == 0) regime = ' ';
+    regimes_[at] = regime;
+    return regime;
+  }
+
+ private:
+  std::vector<char> regimes_;
+};
+
+class Pass {
+ public:
+  Pass(core::Runtime& rt, std::int16_t setting) : rt_(rt), setting_(setting) {}
+
+  ProRataSums Run() {
+    const std::string yy = basic::RightText(rt_.block.work_date, 2);
+    float number = 0.0f;
+    const std::int16_t found = core::DbCommand(
+        rt_, "G\\1\\" + std::to_string(annex::kJournalChannel) + "\\" + yy + "0101", number);
+    // 13 is no entry from that day on; any other failure (an index that is
+    // not open) leaves nothing to read either.
+    if (found != kDone && found != kNextGreater) return sums_;
+    const std::string next = "N\\" + std::to_string(annex::kJournalChannel);
+    do {
+      Entry(RecordNumber(number));
+    } while (core::DbCommand(rt_, next, number) == kDone);
+    return sums_;
+  }
+
+ private:
+  void Entry(std::int64_t record) {
+    std::optional<annex::JournalEntry> entry;
+    auto read = [&] {
+      entry = annex::JournalEntry::Decode(rt_.files.Get(FileOf(Archive::kJournal), record));
+    };
+    if (!shared::Attempt(rt_, std::ref(read))) return;
+    ++sums_.entries_read;
+    const char type = entry->RegisterType();
+    if (type != annex::kSalesRegister && type != annex::kReceiptsRegister) return;
+    if (setting_ < 0 && RegisterDigit(entry->register_code) != kActivityOneDigit) return;
+    ++sums_.entries_counted;
+    if (record > annex::kMaxKeyedRecord) return;
+    const bool negative = entry->CountsNegative();
+    for (int n = 0; n <= annex::kMaxKeyedLine; ++n) {
+      search_.replace(search_.size() - annex::kLineKeyLength, annex::kLineKeyLength,
+                      annex::LineKey(record, n));
+      float number = 0.0f;
+      if (core::DbCommand(rt_, search_, number) != kDone) return;
+      Line(RecordNumber(number), negative);
+    }
+  }
+
+  void Line(std::int64_t record, bool negative) {
+    std::optional<annex::VatLine> line;
+    auto read = [&] {
+      line = annex::VatLine::Decode(rt_.files.Get(FileOf(Archive::kVatLines), record));
+    };
+    if (!shared::Attempt(rt_, std::ref(read)) || !line->HasVatCode()) return;
+    char regime = ' ';
+    auto find = [&] { regime = codes_.RegimeOf(rt_, line->line_vat_code); };
+    if (!shared::Attempt(rt_, std::ref(find))) return;
+    const basic::Amount taxable = negative ? -line->line_taxable : line->line_taxable;
+    sums_.sales_total += taxable;
+    if (regime == tables::kRegimeProRata) sums_.pro_rata_total += taxable;
+    ++sums_.lines_added;
+  }
+
+  core::Runtime& rt_;
+  std::int16_t setting_;
+  ProRataSums sums_;
+  FoundCodes codes_;
+  std::string search_ = "S\\1\\" + std::to_string(annex::kVatLinesChannel) + "\\" +
+                        std::string(annex::kLineKeyLength, ' ');
+};
+
+}  // namespace
+
+char RegisterDigit(std::string_view register_code) {
+  return register_code.size() >= 2 ? register_code[1] : ' ';
+}
+
+ProRataSums ProRataPass(core::Runtime& rt, std::int16_t setting) { return Pass(rt, setting).Run(); }
+
+std::int64_t ProRataValue(const ProRataSums& sums, std::int16_t setting) {
+  std::int64_t value = 0;
+  if (sums.pro_rata_total > basic::Amount()) {
+    // Exactly, in ten-thousandths: A x 100 / B towards zero.
+    // A quotient past 64 bits is kept at the bound: it is refused all the
+    // same.
+    const Wide q = Wide{sums.sales_total.units()} * 100 / sums.pro_rata_total.units();
+    const Wide high = std::numeric_limits<std::int64_t>::max();
+    value = static_cast<std::int64_t>(q > high ? high : q < -high ? -high : q);
+    if (value == 0) value = 999;
+  }
+  return setting < 0 ? -value : value;
+}
+
+FinalClosingResult FinalClosing(core::Runtime& rt, std::int16_t setting) {
+  FinalClosingResult result;
+  result.sums = ProRataPass(rt, setting);
+  result.value = ProRataValue(result.sums, setting);
+  if (setting < 0 && result.sums.entries_counted == 0) return result;
+  if (WriteProRataSetting(rt, result.value))
+    result.written = static_cast<std::int16_t>(result.value);
+  return result;
+}
+
+}  // namespace suite::closing

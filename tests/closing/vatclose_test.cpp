@@ -1,0 +1,375 @@
+// The closing as the user meets it: the dialogue, the pro-rata pass of a
+// final closing, record 14, the summary on the printer channel, and the
+// failures on the way.
+#include "closing/vatclose.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "annex/records.h"
+#include "common/host_files.h"
+#include "common/scratch_dir.h"
+#include "runtime/basic/codec.h"
+#include "runtime/dos/files.h"
+#include "runtime/input/script_keys.h"
+#include "shared/frame.h"
+#include "shared/frame_fixture.h"
+#include "suite/mkcompany/company.h"
+#include "suite/mkcompany/company_writer.h"
+
+namespace suite::closing {
+namespace {
+
+using basic::Amount;
+
+Amount Money(const char* text) { return Amount::FromText(text); }
+
+struct Line {
+  const char* code;
+  const char* taxable;
+};
+
+struct Outcome {
+  shared::ProgramEnded ended;
+  handover::SharedBlock block;
+  screen::Screen screen;
+  std::size_t keys_left = 0;
+};
+
+// The company of the fixtures: four codes, two of them pro-rata ("pq" with
+// its regime in lower case), no journal, settings 0.
+company::Company FixtureCompany() {
+  company::Company c = company::BaseCompany("01", 2003);
+  c.vat_codes = {
+      company::VatCode("20", 20, 0, "ORDINARIA"),
+      company::VatCode("PR", 0, 0, "ESENTE PRO-RATA", 'P', '2'),
+      company::VatCode("10", 10, 0, "RIDOTTA"),
+      company::VatCode("pq", 20, 0, "PRO-RATA MINUSCOLA", 'p'),
+  };
+  return c;
+}
+
+class VatCloseTest : public ::testing::Test {
+ public:
+  void Entry(const char* date, const char* register_code, std::vector<Line> lines,
+             bool negative = false) {
+    company::EntryFields f;
+    f.date = date;
+    f.register_code = register_code;
+    for (const Line& l : lines) f.lines.push_back({l.code, Money(l.taxable), Amount()});
+    f.negative = negative;
+    company.journals[2003].push_back(company::MakeEntry(f));
+  }
+
+ protected:
+  std::filesystem::path Drive() const { return scratch_ / "f"; }
+
+  void Write() {
+    std::filesystem::create_directories(Drive());
+    core::Runtime rt({{'F', Drive()}}, "");
+    company::WriteCompany(company::DriveAccess{rt.drives, rt.files, rt.index, 'F'}, company);
+  }
+
+  // Record `record` of a progressive file, written in place.
+  void SetProgressive(const char* stem, int record, const char* taxable, const char* vat) {
+    annex::VatProgressive p;
+    p.prog_taxable = Money(taxable);
+    p.prog_vat = Money(vat);
+    PutRecord(std::string(stem) + "01.SYS", annex::VatProgressive::kLength, record,
+              [&](std::span<char> r) { p.Encode(r); });
+  }
+
+  void PutRecord(const std::string& file, int length, int record,
+                 const std::function<void(std::span<char>)>& encode) {
+    std::string bytes = testkit::ReadFile(Drive() / file);
+    const std::size_t at = static_cast<std::size_t>((record - 1) * length);
+    if (bytes.size() < at + static_cast<std::size_t>(length)) bytes.resize(at + length, '\0');
+    std::string r(static_cast<std::size_t>(length), '\0');
+    encode(r);
+    bytes.replace(at, static_cast<std::size_t>(length), r);
+    testkit::WriteFile(Drive() / file, bytes);
+  }
+
+  std::int16_t Setting() const {
+    const std::string bytes = testkit::ReadFile(Drive() / "POINT01.SYS");
+    return basic::GetInt16(std::string_view(bytes).substr(26, 2), 0);
+  }
+
+  Outcome Run(std::string_view keys, const std::function<void(core::Runtime&)>& prepare = {}) {
+    core::Runtime rt({{'F', Drive()}}, keys, ScreenDir());
+    rt.block.data_drive = "F";
+    rt.block.company_code = "01";
+    rt.block.work_date = "12-31-2003";
+    rt.block.company_data[2] = "DEMO S.R.L.";
+    rt.block.current_printer = 1;
+    rt.block.printer_page_length[1] = 66;
+    rt.block.amount_format = 1;
+    rt.block.amount_separator1 = '.';
+    rt.block.amount_separator2 = ',';
+    frametest::DistinctColours(rt.block);
+    rt.chain.no_chain = true;
+    rt.chain.block_path = scratch_ / "block.txt";
+    rt.files.Open(6, "F:PRINT.TXT", dos::OpenOptions{.mode = dos::OpenMode::kAppend});
+    if (prepare) prepare(rt);
+    Outcome o;
+    o.ended = shared::RunFrame(rt, shared::Program::kVatClose, RunVatClose);
+    o.block = rt.block;
+    o.screen = rt.console.screen;
+    if (auto* script = dynamic_cast<input::ScriptKeys*>(rt.console.keys))
+      o.keys_left = script->KeysLeft();
+    return o;
+  }
+
+  std::string ScreenDir() {
+    std::filesystem::create_directories(scratch_ / "screens");
+    return (scratch_ / "screens").string();
+  }
+  std::string Snap(std::string_view name) {
+    return testkit::ReadFile(scratch_ / "screens" / (std::string(name) + ".txt"));
+  }
+  std::string Print() const { return testkit::ReadFile(Drive() / "PRINT.TXT"); }
+
+  company::Company company = FixtureCompany();
+  testkit::ScratchDir scratch_{"vatclose_test"};
+};
+
+bool Has(const std::string& text, std::string_view part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST_F(VatCloseTest, SettingZeroAsksNothingAndLeavesTheSettingsFile) {
+  Entry("10/03/03", "V1", {{"PR", "1000"}});
+  Write();
+  SetProgressive("PROGV", 1, "5000", "1000");
+  const std::string settings = testkit::ReadFile(Drive() / "POINT01.SYS");
+  const Outcome o = Run("<Snap ask><Enter>");
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.keys_left, 0u);
+  EXPECT_TRUE(frametest::Shows(o.screen, 2, "C H I U S U R A   I V A   A N N U A L E"));
+  EXPECT_EQ(
+      frametest::ColumnOf(o.screen, 8, "Assicuratevi di aver eseguito l'Aggiornamento Davuzare"),
+      13);
+  EXPECT_EQ(o.screen.At(8, 13).attr, screen::Attribute(11, 1));  // PromptColour
+  EXPECT_EQ(frametest::ColumnOf(o.screen, 23, "Seleziona Dispositivo di Stampa...Premi Enter"), 17);
+  EXPECT_FALSE(frametest::Shows(o.screen, 10, "chiusura"));
+  EXPECT_FALSE(frametest::Shows(o.screen, 20, "Lettura dati"));
+  EXPECT_EQ(testkit::ReadFile(Drive() / "POINT01.SYS"), settings);
+  // The summary waited for Enter at the device prompt.
+  EXPECT_TRUE(Has(Snap("ask"), "Seleziona Dispositivo di Stampa"));
+  const std::string print = Print();
+  EXPECT_TRUE(Has(print, "31/12/03          DEMO S.R.L.\r\n\r\nDICHIARAZIONE IVA ANNUALE\r\n"));
+  EXPECT_TRUE(Has(print,
+                  "    20     20.00               0,00              0,00          5.000,00"
+                  "          1.000,00              0,00              0,00\r\n"));
+  EXPECT_EQ(print.back(), '\f');
+}
+
+struct ClosingCase {
+  const char* name;
+  std::int16_t setting;
+  void (*journal)(VatCloseTest&);
+  std::int16_t after;
+};
+void PrintTo(const ClosingCase& c, std::ostream* os) { *os << c.name; }
+
+class FinalClosing : public VatCloseTest, public ::testing::WithParamInterface<ClosingCase> {};
+
+// The journal of the example: sales and receipts of 1 000 000, of which
+// 250 000 on "P" codes; around it what the pass leaves out.
+void Example(VatCloseTest& t) {
+  VatCloseTest& f = t;
+  f.Entry("31/12/02", "V1", {{"PR", "777777"}});  // before 1 January
+  f.Entry("10/01/03", "V1", {{"20", "500000"}, {"PR", "200000"}});
+  f.Entry("15/02/03", "c1", {{"20", "100000"}, {"pq", "50000"}});
+  f.Entry("16/02/03", "V2", {{"10", "150000"}});
+  f.Entry("20/02/03", "A1", {{"PR", "999999"}});  // purchases play no part
+  f.Entry("21/02/03", "D1", {{"PR", "888888"}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FinalClosing,
+    ::testing::Values(ClosingCase{"Example", 80, Example, 400},
+                      ClosingCase{"NoProRataLine", 80,
+                                  [](VatCloseTest& t) {
+                                    t.Entry("10/01/03", "V1", {{"20", "1000"}});
+                                  },
+                                  0},
+                      ClosingCase{"NoEntryAtAll", 80, [](VatCloseTest&) {}, 0},
+                      ClosingCase{"SalesBelowAHundredthOfProRata", 80,
+                                  [](VatCloseTest& t) {
+                                    VatCloseTest& f = t;
+                                    f.Entry("10/01/03", "V1", {{"PR", "100000"}});
+                                    f.Entry("11/01/03", "V1", {{"20", "99950"}}, true);
+                                  },
+                                  999},
+                      ClosingCase{"CreditNoteOnAProRataCode", 80,
+                                  [](VatCloseTest& t) {
+                                    VatCloseTest& f = t;
+                                    Example(t);
+                                    f.Entry("01/03/03", "V1", {{"PR", "50000"}}, true);
+                                  },
+                                  475},  // 950 000 / 200 000
+                      ClosingCase{"NegativeSettingCountsActivityOne", -40,
+                                  [](VatCloseTest& t) {
+                                    VatCloseTest& f = t;
+                                    f.Entry("10/01/03", "V1", {{"20", "300000"}, {"PR", "100000"}});
+                                    f.Entry("11/01/03", "V2", {{"20", "5000000"}});
+                                    f.Entry("12/01/03", "C3", {{"PR", "5000000"}});
+                                  },
+                                  -400},
+                      ClosingCase{"NegativeSettingKeptWhenActivityOneHasNothing", -40,
+                                  [](VatCloseTest& t) {
+                                    t.Entry("10/01/03", "V2", {{"PR", "1000"}});
+                                  },
+                                  -40},
+                      ClosingCase{"NegativeSettingWithoutProRataLines", -40,
+                                  [](VatCloseTest& t) {
+                                    t.Entry("10/01/03", "V1", {{"20", "1000"}});
+                                  },
+                                  0}),
+    [](const ::testing::TestParamInfo<ClosingCase>& p) { return std::string(p.param.name); });
+
+TEST_P(FinalClosing, WritesTheNewValueOnDAndKeepsTheSettingOnP) {
+  for (const char* answer : {"P", "d"}) {
+    company = FixtureCompany();
+    company.pro_rata_setting = GetParam().setting;
+    GetParam().journal(*this);
+    Write();
+    const Outcome o = Run(std::string("x") + answer + "<Snap asked><Enter>");
+    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << answer;
+    EXPECT_EQ(o.keys_left, 0u) << answer;
+    const std::string asked = Snap("asked");
+    EXPECT_TRUE(Has(asked, "                   chiusura (D)efinitiva o (P)rovvisoria ?")) << answer;
+    EXPECT_TRUE(Has(asked, "                   Lettura dati in corso, Attendere...")) << answer;
+    EXPECT_EQ(o.screen.At(20, 20).attr, screen::Attribute(11, 1)) << answer;
+    EXPECT_EQ(Setting(), std::string(answer) == "P" ? GetParam().setting : GetParam().after)
+        << answer;
+    EXPECT_TRUE(Has(Print(), "DICHIARAZIONE IVA ANNUALE")) << answer;
+    std::filesystem::remove_all(Drive());
+  }
+}
+
+TEST_F(VatCloseTest, AValueBeyond16BitsIsRefusedAndTheSettingKept) {
+  company.pro_rata_setting = 80;
+  Entry("10/01/03", "V1", {{"20", "1000000"}, {"PR", "1000"}});  // 100 000
+  Write();
+  for (const char* answer : {"<Esc>", "<Enter><Esc>"}) {
+    const Outcome o = Run(std::string("D<Snap box>") + answer + "<Enter>");
+    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << answer;
+    EXPECT_EQ(o.keys_left, 0u) << answer;
+    EXPECT_TRUE(Has(Snap("box"), "Errore N. 6")) << answer;
+    EXPECT_EQ(o.block.last_error_text, "Segnalato/a Errore N. 6") << answer;
+    EXPECT_EQ(Setting(), 80) << answer;
+    EXPECT_TRUE(Has(Print(), "DICHIARAZIONE IVA ANNUALE")) << answer;
+  }
+}
+
+TEST_F(VatCloseTest, AMissingCodeIsReportedAndItsLinePassedOver) {
+  company.pro_rata_setting = 80;
+  Entry("10/01/03", "V1", {{"20", "600000"}, {"zz", "5000000"}, {"PR", "200000"}});
+  Entry("11/01/03", "C1", {{"  ", "7000000"}, {"20", "200000"}});  // no code: nothing to look up
+  Write();
+  // Esc at once, or a retry that finds the code missing again and then Esc.
+  for (const char* answer : {"<Esc>", "<Enter><Snap again><Esc>"}) {
+    const Outcome o = Run(std::string("D<Snap box>") + answer + "<Enter>");
+    EXPECT_EQ(o.keys_left, 0u) << answer;
+    const std::string box = Snap("box");
+    EXPECT_TRUE(Has(box, "    Codice Iva Mancante in Tabella")) << answer;
+    EXPECT_TRUE(Has(box, "<Enter> Ritenta ... <Esc> Continua")) << answer;
+    if (std::string(answer) != "<Esc>") EXPECT_TRUE(Has(Snap("again"), "Codice Iva Mancante"));
+    EXPECT_EQ(o.block.last_error_text, "Segnalato/a Codice Iva Mancante in Tabella") << answer;
+    EXPECT_EQ(Setting(), 500) << answer;  // 1 000 000 / 200 000
+  }
+}
+
+TEST_F(VatCloseTest, TheSummaryComesFromTheProgressivesAndTheSummaryRecord) {
+  Write();
+  SetProgressive("PROGA", 1, "1000", "200");
+  SetProgressive("PROGV", 2, "700", "0");  // the exempt code "PR"
+  SetProgressive("PROGV", 3, "2000", "200");
+  // PROGC is shorter than the table: its missing records read as zeros.
+  testkit::WriteFile(Drive() / "PROGC01.SYS", "");
+  SetProgressive("PROGC", 1, "500", "100");
+  annex::AnnexSummary summary;
+  summary.consumer_taxable = Money("1234.5");
+  summary.subject_vat = Money("99");
+  PutRecord("IMPAL01.SYS", annex::AnnexSummary::kLength, 1,
+            [&](std::span<char> r) { summary.Encode(r); });
+  Run("<Enter>");
+  const std::string print = Print();
+  EXPECT_TRUE(Has(print,
+                  "    20     20.00           1.000,00            200,00              0,00"
+                  "              0,00            500,00            100,00\r\n"));
+  EXPECT_TRUE(Has(print,
+                  "    10     10.00               0,00              0,00          2.000,00"
+                  "            200,00              0,00              0,00\r\n"));
+  EXPECT_TRUE(Has(print, "                I.V.A. (Vendite - Acquisti) =             100,00\r\n"));
+  EXPECT_TRUE(Has(print, "    PR   ESENTE PRO-RATA"));
+  EXPECT_TRUE(Has(print, "Imponibile:           1.234,50"));
+  EXPECT_TRUE(Has(print, "Imposta:              99,00\r\n"));
+}
+
+// Another workstation that takes the lock of record 14 as the question
+// comes up, while "D" is answered, and lets go of it `hold` polls later;
+// the screen is kept as it stood then. Enter answers the device prompt.
+class LockingKeys : public frametest::ClockKeys {
+ public:
+  LockingKeys(const screen::Screen& screen, dos::FileTable& other, int hold,
+              screen::Screen& at_release)
+      : ClockKeys(screen, {}, 36000.0, 0.05, 5000),
+        screen_(screen),
+        other_(other),
+        hold_(hold),
+        at_release_(at_release) {}
+  std::string Poll() override {
+    ClockKeys::Poll();
+    seen.clear();
+    if (locked_at_ == 0 && frametest::Shows(screen_, 10, "(P)rovvisoria")) {
+      other_.LockRecord(1, 14, 14);
+      locked_at_ = polls;
+      return "D";
+    }
+    if (locked_at_ != 0 && polls == locked_at_ + hold_) {
+      at_release_ = screen_;
+      other_.UnlockRecord(1, 14, 14);
+    }
+    if (frametest::Shows(screen_, 23, "Premi Enter")) return "\r";
+    return {};
+  }
+
+ private:
+  const screen::Screen& screen_;
+  dos::FileTable& other_;
+  int hold_;
+  screen::Screen& at_release_;
+  int locked_at_ = 0;
+};
+
+TEST_F(VatCloseTest, ALockedSettingWaitsInTheErrorBoxUntilItIsFree) {
+  company.pro_rata_setting = 80;
+  Entry("10/01/03", "V1", {{"20", "750000"}, {"PR", "250000"}});
+  Write();
+  dos::Drives drives;
+  drives.Map('F', Drive());
+  dos::FileTable other(drives);
+  other.Open(1, "F:POINT01.SYS",
+             dos::OpenOptions{.mode = dos::OpenMode::kRandom, .recordLength = 2});
+
+  screen::Screen at_release;
+  const Outcome o = Run("", [&](core::Runtime& rt) {
+    rt.UseKeys(std::make_unique<LockingKeys>(rt.console.screen, other, 150, at_release));
+  });
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_TRUE(frametest::Shows(at_release, 11, "Accesso Impedito ... Attendere"));
+  EXPECT_EQ(o.block.last_error_text, "Segnalato/a Accesso Impedito ... Attendere");
+  EXPECT_EQ(Setting(), 400);
+  other.Close(1);
+}
+
+}  // namespace
+}  // namespace suite::closing
