@@ -21,6 +21,7 @@
 #include "shared/frame_fixture.h"
 #include "suite/mkcompany/company.h"
 #include "suite/mkcompany/company_writer.h"
+#include "suite/mkcompany/random_company.h"
 
 namespace suite::closing {
 namespace {
@@ -369,6 +370,27 @@ TEST_F(VatCloseTest, ALockedSettingWaitsInTheErrorBoxUntilItIsFree) {
   EXPECT_EQ(o.block.last_error_text, "Segnalato/a Accesso Impedito ... Attendere");
   EXPECT_EQ(Setting(), 400);
   other.Close(1);
+}
+
+// The demo company applies the pro-rata rule and posts exempt sales to a
+// "P" code: a provisional closing keeps its setting, a final one measures it.
+TEST_F(VatCloseTest, TheDemoCompanyShowsThePassAtWork) {
+  std::filesystem::create_directories(Drive());
+  {
+    core::Runtime rt({{'F', Drive()}}, "");
+    company::GeneratorOptions options;
+    options.entries = 400;
+    company::WriteRandomCompany(company::DriveAccess{rt.drives, rt.files, rt.index, 'F'}, options);
+  }
+  EXPECT_EQ(Setting(), company::kDemoProRataSetting);
+  Run("P<Enter>");
+  EXPECT_EQ(Setting(), company::kDemoProRataSetting);
+  const Outcome o = Run("D<Enter>");
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.block.last_error_text, "");  // every code of its lines is in the table
+  // Exempt sales are a small part of the year's sales and receipts.
+  EXPECT_GT(Setting(), 200);
+  EXPECT_LT(Setting(), 32767);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ const char* const kUsage =
     "lines (N entries, 2000 unless given), the last quarter of the year before,\n"
     "January of the year after, every index, the empty VAT totals, the path file\n"
     "DBGPATH1.SYS and the layout files in F:\\TRK\\. The same seed gives the same\n"
-    "files. --regime and --prorata set records 1 and 14 of the settings file;\n"
+    "files. --regime and --prorata set records 1 and 14 of the settings file\n"
+    "(0 and 80 unless given);\n"
     "--menu-config FILE also writes the menu's configuration for the company.\n";
 
 CommandLine ParseCommandLine(std::span<const std::string_view> args,

@@ -20,16 +20,20 @@
 
 namespace suite::company {
 
+inline constexpr std::int16_t kDemoProRataSetting = 80;
+
 struct GeneratorOptions {
   char drive = 'F';
   std::string company_code = "01";
   int year = 2003;
   std::int64_t entries = 2000;  // of the working year
   std::uint64_t seed = 1;
-  int customers = 0;                  // 0: by the size of the journal
-  int suppliers = 0;                  // 0: likewise
-  std::int16_t regime_code = 0;       // POINT record 1
-  std::int16_t pro_rata_setting = 0;  // POINT record 14
+  int customers = 0;             // 0: by the size of the journal
+  int suppliers = 0;             // 0: likewise
+  std::int16_t regime_code = 0;  // POINT record 1
+  // POINT record 14: the demo applies the pro-rata rule, so a final
+  // closing recomputes it from the year's sales.
+  std::int16_t pro_rata_setting = kDemoProRataSetting;
   int workstation = 1;
   std::filesystem::path layouts;  // .TRK files to copy; empty: none
 };

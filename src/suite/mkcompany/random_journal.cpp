@@ -29,6 +29,9 @@ constexpr Weighted kPurchaseCodes[] = {{"20", 40}, {"10", 10}, {"4 ", 5}, {"E1",
                                        {"DC", 2},  {"I5", 5},  {"IN", 5}, {"R1", 2}, {"D2", 2},
                                        {"T2", 3},  {"F9", 2}};
 
+constexpr std::string_view kExemptCode = "E1";
+constexpr std::string_view kProRataExemptCode = "EP";
+
 struct Code {
   std::string code;
   std::int64_t rate_bp;  // rate in hundredths of a percent
@@ -116,7 +119,10 @@ class EntryMaker {
         rng_(rng),
         sales_(CodesFor(kSalesCodes, s.vat_codes)),
         receipts_(CodesFor(kReceiptCodes, s.vat_codes)),
-        purchases_(CodesFor(kPurchaseCodes, s.vat_codes)) {}
+        purchases_(CodesFor(kPurchaseCodes, s.vat_codes)) {
+    for (const tables::VatCodeRecord& r : s.vat_codes)
+      if (r.vat_code == kProRataExemptCode) has_pro_rata_exempt_ = true;
+  }
 
   Entry Make(chrono::sys_days day, bool with_lines) {
     const chrono::year_month_day ymd(day);
@@ -199,7 +205,11 @@ class EntryMaker {
       const Code& code = codes->Pick(rng_);
       const std::int64_t taxable = RandomCents(rng_, kind == 'C');
       const std::int64_t vat = (taxable * code.rate_bp + 5000) / 10000;
-      given.lines.push_back({code.code, Cents(taxable), Cents(vat)});
+      // Exempt sales go to the pro-rata code when the table has one; the
+      // draw is the same, so nothing else of the journal changes.
+      const bool pro_rata = kind == 'V' && has_pro_rata_exempt_ && code.code == kExemptCode;
+      given.lines.push_back(
+          {pro_rata ? std::string(kProRataExemptCode) : code.code, Cents(taxable), Cents(vat)});
     }
     Entry e = MakeEntry(given);
     if (!with_lines) {
@@ -213,6 +223,7 @@ class EntryMaker {
   const JournalSources& s_;
   Prng& rng_;
   CodeSet sales_, receipts_, purchases_;
+  bool has_pro_rata_exempt_ = false;
   std::map<std::string, long> numbers_;  // document numbers per register
 };
 

@@ -2,7 +2,8 @@
 //
 // Entries run in date order over the working days of the period (Monday to
 // Saturday but the fixed national holidays), spread evenly. What they hold, roughly:
-//   - sales "V" (registers 1-3) to customers, with credit notes (sign "-",
+//   - sales "V" (registers 1-3) to customers, their exempt operations on
+//     the pro-rata code "EP" (standard_tables.h), with credit notes (sign "-",
 //     cause "NC") and, in the first half of January, deferred invoices
 //     (cause "FD") for December's deliveries, dated in December;
 //   - purchases "A" (registers 1-3) from suppliers, dated up to three weeks

@@ -15,7 +15,7 @@ struct CodeRow {
   char kind;
 };
 
-constexpr std::array<CodeRow, 19> kCodes = {{
+constexpr std::array<CodeRow, 20> kCodes = {{
     {"20", 20, 0, "ALIQUOTA ORDINARIA 20%", ' ', '1'},
     {"10", 10, 0, "ALIQUOTA RIDOTTA 10%", ' ', '1'},
     {"4 ", 4, 0, "ALIQUOTA MINIMA 4%", ' ', '1'},
@@ -35,6 +35,7 @@ constexpr std::array<CodeRow, 19> kCodes = {{
     {"IN", 20, 100, "IVA INDETRAIBILE 100%", ' ', '1'},
     {"R1", 10, 100, "RAPPRESENTANZA IND. 10%", ' ', '1'},
     {"F9", 0, 0, "FUORI CAMPO ART.7", ' ', '9'},
+    {"EP", 0, 0, "ESENTE ART.10 PRO-RATA", 'P', '2'},
 }};
 
 // Records 1-60; empty texts are blank records.

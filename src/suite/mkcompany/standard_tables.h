@@ -5,7 +5,10 @@
 // VAT codes cover every annex kind the lists know (0 to 6) and kind 9, and
 // every special-regime letter (S, P, C, D, I, T and blank), at the rates of
 // the time (20, 10, 4 and 0) with non-deductible shares 0, 50 and 100.
-// Descriptions are upper case, as the editor stores them.
+// Descriptions are upper case, as the editor stores them. "EP", exempt
+// sales under the pro-rata rule, is the code the sales side posts its
+// exempt operations to (random_journal.h), so that the pro-rata pass of a
+// final closing has something to measure.
 //
 // Base accounts (records of TCONTIcc.SYS): customers 12010001-12019999,
 // suppliers 40010001-40019999, record 26 the deferred-invoice cause "FD".
