@@ -1,0 +1,157 @@
+#include "floor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "annex/archive_names.h"
+#include "annex/journal.h"
+#include "annex/lines.h"
+#include "annex/totals.h"
+#include "closing/closing_report.h"
+#include "closing/pro_rata.h"
+#include "closing/vatclose.h"
+#include "runtime/basic/codec.h"
+#include "runtime/basic/text.h"
+#include "tables/vat_code.h"
+
+namespace suite::bench {
+namespace {
+
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// "F:MOV301.DAT" on the host: the name after the drive, in the drive folder.
+std::filesystem::path HostFile(const std::filesystem::path& drive, const std::string& dos_name) {
+  return drive / dos_name.substr(dos_name.find(':') + 1);
+}
+
+std::string_view Record(const std::string& bytes, std::int64_t n, int length) {
+  const auto at = static_cast<std::size_t>((n - 1) * length);
+  if (at + static_cast<std::size_t>(length) > bytes.size()) return {};
+  return std::string_view(bytes).substr(at, static_cast<std::size_t>(length));
+}
+
+// Record n, zeros past the end, as a random read gives it.
+std::string RecordOrZeros(const std::string& bytes, std::int64_t n, int length) {
+  const std::string_view r = Record(bytes, n, length);
+  return r.empty() ? std::string(static_cast<std::size_t>(length), '\0') : std::string(r);
+}
+
+// YYMMDD of a "DD/MM/YY" date.
+std::string DateKey(std::string_view date) {
+  return std::string(date.substr(6, 2)) + std::string(date.substr(3, 2)) +
+         std::string(date.substr(0, 2));
+}
+
+}  // namespace
+
+ClosingFloor ComputeFloor(const std::filesystem::path& drive, const handover::SharedBlock& block,
+                          std::int16_t setting) {
+  ClosingFloor out;
+  const annex::ArchiveInputs in = annex::InputsFrom(block);
+  auto file = [&](annex::Archive a) {
+    return ReadWhole(HostFile(drive, annex::DataFileName(a, in)));
+  };
+  const std::string journal = file(annex::Archive::kJournal);
+  const std::string lines = file(annex::Archive::kVatLines);
+  const std::string table = file(annex::Archive::kVatCodes);
+
+  // The codes by key: their record and their decoded fields.
+  std::map<std::string, std::int64_t> code_records;
+  std::vector<tables::VatCodeRecord> codes;
+  const std::int64_t code_count = static_cast<std::int64_t>(table.size()) / 40;
+  for (std::int64_t k = 1; k <= code_count; ++k) {
+    codes.push_back(tables::VatCodeRecord::Decode(Record(table, k, 40)));
+    code_records.emplace(codes.back().vat_code, k);
+  }
+
+  // The lines of each entry, in the order written.
+  std::vector<std::vector<std::int64_t>> lines_of(journal.size() / annex::JournalEntry::kLength +
+                                                  2);
+  const std::int64_t line_count = static_cast<std::int64_t>(lines.size()) / annex::VatLine::kLength;
+  for (std::int64_t i = 1; i <= line_count; ++i) {
+    const auto entry = static_cast<std::int64_t>(
+        std::lround(basic::GetSingle(Record(lines, i, annex::VatLine::kLength), 0)));
+    if (entry >= 1 && static_cast<std::size_t>(entry) < lines_of.size())
+      lines_of[static_cast<std::size_t>(entry)].push_back(i);
+  }
+
+  closing::ProRataSums sums;
+  const std::string first_key = basic::RightText(block.work_date, 2) + "0101";
+  const std::int64_t entries =
+      static_cast<std::int64_t>(journal.size()) / annex::JournalEntry::kLength;
+  for (std::int64_t r = 1; r <= entries; ++r) {
+    const annex::JournalEntry e =
+        annex::JournalEntry::Decode(Record(journal, r, annex::JournalEntry::kLength));
+    if (DateKey(e.entry_date) < first_key) continue;
+    ++out.entries;
+    const char type = e.RegisterType();
+    if (type != 'V' && type != 'C') continue;
+    if (setting < 0 && closing::RegisterDigit(e.register_code) != '1') continue;
+    ++sums.entries_counted;
+    for (std::int64_t i : lines_of[static_cast<std::size_t>(r)]) {
+      const annex::VatLine line = annex::VatLine::Decode(Record(lines, i, annex::VatLine::kLength));
+      if (!line.HasVatCode()) continue;
+      const auto found = code_records.find(tables::VatCodeKey(line.line_vat_code));
+      if (found == code_records.end()) continue;
+      const basic::Amount taxable = e.CountsNegative() ? -line.line_taxable : line.line_taxable;
+      sums.sales_total += taxable;
+      const char regime = basic::UpperCase(
+          std::string(1, codes[static_cast<std::size_t>(found->second - 1)].special_regime))[0];
+      if (regime == 'P') sums.pro_rata_total += taxable;
+      ++out.lines;
+    }
+  }
+  out.value = closing::ProRataValue(sums, setting);
+
+  // The summary, codes in key order.
+  const std::string proga = file(annex::Archive::kPurchaseProgressives);
+  const std::string progv = file(annex::Archive::kSalesProgressives);
+  const std::string progc = file(annex::Archive::kReceiptProgressives);
+  const std::string impal = file(annex::Archive::kAnnexSummary);
+  std::vector<closing::ReportCode> rows;
+  for (const auto& [key, k] : code_records) {
+    const tables::VatCodeRecord& c = codes[static_cast<std::size_t>(k - 1)];
+    closing::ReportCode row{c.vat_code,        c.vat_rate,       c.non_deductible_pct,
+                            c.vat_description, c.special_regime, {}};
+    const std::string* files[] = {&proga, &progv, &progc};
+    for (int f = 0; f < 3; ++f) {
+      const annex::VatProgressive p =
+          annex::VatProgressive::Decode(RecordOrZeros(*files[f], k, 16));
+      row.amounts[static_cast<std::size_t>(2 * f)] = p.prog_taxable;
+      row.amounts[static_cast<std::size_t>(2 * f + 1)] = p.prog_vat;
+    }
+    rows.push_back(row);
+  }
+  const annex::AnnexSummary summary =
+      annex::AnnexSummary::Decode(RecordOrZeros(impal, 1, annex::AnnexSummary::kLength));
+  closing::ReportSetup s;
+  s.work_date = block.work_date;
+  s.company_name = block.company_data[2];
+  s.line_start = block.print_ctl_line_start;
+  s.title_on = block.print_ctl_title_on;
+  s.title_off = block.print_ctl_title_off;
+  s.rule_start = block.print_ctl_rule_start;
+  s.printer_code = block.printer_code;
+  s.page_length = block.printer_page_length[static_cast<std::size_t>(block.current_printer)];
+  s.amount_format = block.amount_format;
+  s.thousands = static_cast<char>(block.amount_separator1);
+  s.decimals = static_cast<char>(block.amount_separator2);
+  s.consumer_taxable = summary.consumer_taxable;
+  s.consumer_vat = summary.consumer_vat;
+  s.subject_taxable = summary.subject_taxable;
+  s.subject_vat = summary.subject_vat;
+  closing::TextOutput text;
+  closing::ClosingReport(text, s, rows);
+  out.report = text.Text();
+  return out;
+}
+
+}  // namespace suite::bench
