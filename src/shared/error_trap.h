@@ -9,6 +9,10 @@
 // Anything that is not a RuntimeError (a program ending, a key script run
 // out) passes through untouched.
 //
+// What differs between programs is their row of the program table
+// (program_table.h): `messages`, `sets_last_error_text`, `box_polls_first`
+// and `box_skips_wait_while_pending`.
+//
 // The trap: every program but VATFILE first sets LastErrorText to
 // "Segnalato/a " + the message; then ErrorBox.
 //

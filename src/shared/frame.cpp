@@ -9,44 +9,11 @@
 #include "runtime/dos/files.h"
 #include "runtime/input/console.h"
 #include "runtime/input/script_keys.h"
+#include "shared/colour.h"
 #include "shared/error_trap.h"
 
 namespace suite::shared {
 namespace {
-
-struct ProgramInfo {
-  Program program;
-  std::string_view name;
-  std::string_view header;
-  int header_count;
-};
-
-// One row per Program, in the enum's order.
-constexpr ProgramInfo kPrograms[] = {
-    {Program::kSetupCo, "SETUPCO",
-     "*@inizio@*,Menu Tabelle Aziendali,Modifica Tabella Pagamenti,Modifica Tabella Iva,"
-     "Modifica Tabella Sconti,Modifica Tabella Bolli,Modifica Tabella Conti Base 1,"
-     "Modifica Tabella Monete,Modifica Tabella Contropartite,Modifica Tabella Conti Base 2*",
-     9},
-    {Program::kDavuzare, "DAVUZARE", "*@inizio@*,Aggiornamento Dati per Davuzare,*", 1},
-    {Program::kVatClose, "VATCLOSE", "*@inizio@*,Iva Annuale,*", 1},
-    {Program::kVatComm, "VATCOMM", "*@inizio@*,Comunicazione Annuale Dati Iva,*", 1},
-    {Program::kVatFile, "VATFILE", "*@inizio@*,LIBRERIA DATA-BASE,*", 0},
-    {Program::kRiroruz, "RIRORUZ", "*@inizio@*,Menu Iva Annuale,*", 1},
-    {Program::kZiduzo, "ZIDUZO", "*@inizio@*,Gestione Moduli,*", 1},
-    {Program::kArcFix, "ARCFIX", "*@inizio@*,Manutenzione Archivi,*", 1},
-};
-
-constexpr bool RowsInProgramOrder() {
-  for (std::size_t i = 0; i < std::size(kPrograms); ++i)
-    if (static_cast<std::size_t>(kPrograms[i].program) != i) return false;
-  return std::size(kPrograms) == static_cast<std::size_t>(Program::kArcFix) + 1;
-}
-static_assert(RowsInProgramOrder());
-
-const ProgramInfo& Info(Program program) { return kPrograms[static_cast<std::size_t>(program)]; }
-
-int Colour(const core::Runtime& rt, handover::ColourName name) { return rt.block.colour[name]; }
 
 // Raises the soft limit on open descriptors to `needed`, or to the hard
 // limit when that is lower. A refusal leaves it as it was: the opens past
@@ -67,10 +34,6 @@ std::string Trimmed(std::string_view text) {
 }
 
 }  // namespace
-
-std::string_view ProgramName(Program program) { return Info(program).name; }
-std::string_view HeaderData(Program program) { return Info(program).header; }
-int HeaderCount(Program program) { return Info(program).header_count; }
 
 std::vector<std::string> HeaderItems(std::string_view data) {
   std::vector<std::string> items;
@@ -105,7 +68,7 @@ void ProgramStart(core::Runtime& rt, Program program) {
   rt.library.started_by = rt.block.program_name;
   rt.block.program_name = std::string(ProgramName(program));
 
-  if (program != Program::kVatFile) {
+  if (!TraitsOf(program).library_start) {
     // 6. The header list, then the colours.
     const std::vector<std::string> items = HeaderItems(HeaderData(program));
     const int count = std::min<int>(HeaderCount(program), static_cast<int>(items.size()) - 1);
@@ -127,20 +90,24 @@ void ProgramStart(core::Runtime& rt, Program program) {
 }
 
 void DrawTitleBar(core::Runtime& rt, Program program, std::string_view title) {
-  const bool window = program == Program::kVatClose || program == Program::kDavuzare ||
-                      program == Program::kVatComm;
   rt.console.screen.Clear();
   input::SetTextColour(rt.console, Colour(rt, handover::kTitleColour));
-  input::DrawTitle(rt.console, title,
-                   Colour(rt, window ? handover::kWindowColour : handover::kTitleColour));
+  input::DrawTitle(rt.console, title, Colour(rt, TraitsOf(program).title_frame));
   input::SetTextColour(rt.console, Colour(rt, handover::kNormalColour));
+}
+
+void DrawTitleBar(core::Runtime& rt, Program program) {
+  DrawTitleBar(rt, program, TraitsOf(program).title);
 }
 
 std::string SuccessorOf(std::string_view program_name, std::string_view next,
                         std::string_view arc_fix_flag) {
   if (!next.empty()) return std::string(next);
-  if (program_name == ProgramName(Program::kVatFile) && arc_fix_flag == "S") return "ARCFIX";
-  return "RIRORUZ";
+  const ProgramTraits* row = FindProgram(program_name);
+  if (row == nullptr) return std::string(TraitsOf(Program::kRiroruz).name);
+  if (row->arc_fix_successor && arc_fix_flag == "S")
+    return std::string(ProgramName(Program::kArcFix));
+  return std::string(row->successor);
 }
 
 void HandOver(core::Runtime& rt, std::string_view name) {

@@ -9,18 +9,19 @@
 #include "runtime/input/choice_box.h"
 #include "runtime/input/console.h"
 #include "runtime/input/keys.h"
+#include "shared/colour.h"
 #include "shared/error_trap.h"
 #include "shared/frame.h"
 
 namespace suite::riroruz {
 namespace {
 
+using shared::Colour;
+
 constexpr int kInfoRow = 5;
 constexpr int kListTop = 8;        // below the company's two lines
 constexpr int kProgramWidth = 36;  // the longest caption and a blank each side
 constexpr int kHintRow = 25;
-
-int Colour(const core::Runtime& rt, handover::ColourName name) { return rt.block.colour[name]; }
 
 // The suite-wide values of the configuration (the menu shows itself in
 // their colours too).
@@ -47,7 +48,7 @@ void DrawScreen(core::Runtime& rt, const MenuCompany* company) {
   // The error box leaves its own colours selected.
   input::SetTextColour(rt.console, Colour(rt, handover::kNormalColour));
   input::SetBackColour(rt.console, Colour(rt, handover::kStartBackColour));
-  shared::DrawTitleBar(rt, shared::Program::kRiroruz, kTitle);
+  shared::DrawTitleBar(rt, shared::Program::kRiroruz);
   screen::Screen& s = rt.console.screen;
   if (company != nullptr) {
     s.PrintAt(kInfoRow, 3, "Azienda " + company->code + "  " + company->company_data[2]);
@@ -89,11 +90,11 @@ int CompanyIndex(const MenuConfig& config, const std::string& code) {
   return 1;
 }
 
-int EntryIndex(const core::Runtime& rt) {
-  for (std::size_t i = 0; i < std::size(kMenuEntries); ++i) {
-    const MenuEntry& e = kMenuEntries[i];
-    if (e.program == rt.library.started_by &&
-        (e.param.empty() || e.param == rt.block.next_program_param))
+int EntryIndex(const core::Runtime& rt, const std::vector<MenuItem>& items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const MenuItem& item = items[i];
+    if (item.program == rt.library.started_by &&
+        (item.param.empty() || item.param == rt.block.next_program_param))
       return static_cast<int>(i) + 1;
   }
   return 1;
@@ -101,9 +102,9 @@ int EntryIndex(const core::Runtime& rt) {
 
 // The program chosen for a company; returns when the user goes back.
 void ProgramList(core::Runtime& rt, const MenuConfig& config, const MenuCompany& company,
-                 int& current) {
+                 const std::vector<MenuItem>& items, int& current) {
   std::vector<std::string> captions;
-  for (const MenuEntry& e : kMenuEntries) captions.emplace_back(e.caption);
+  for (const MenuItem& item : items) captions.emplace_back(item.caption);
   for (;;) {
     DrawScreen(rt, &company);
     const int chosen =
@@ -111,21 +112,29 @@ void ProgramList(core::Runtime& rt, const MenuConfig& config, const MenuCompany&
                          kProgramWidth, kListTop - 1, 0, 0, "Scelta Programma");
     if (chosen == 0) return;
     current = chosen;
-    const MenuEntry& entry = kMenuEntries[static_cast<std::size_t>(chosen - 1)];
-    FillBlock(rt.block, config, company, entry);
-    shared::HandOver(rt, entry.program);  // back here only when the user gave up
+    const MenuItem& item = items[static_cast<std::size_t>(chosen - 1)];
+    FillBlock(rt.block, config, company, item);
+    shared::HandOver(rt, item.program);  // back here only when the user gave up
   }
 }
 
 }  // namespace
 
+std::vector<MenuItem> MenuItems() {
+  std::vector<MenuItem> items;
+  for (const shared::ProgramTraits& row : shared::AllPrograms())
+    for (const shared::MenuEntry& entry : row.menu_entries)
+      items.push_back(MenuItem{entry.caption, row.name, entry.param});
+  return items;
+}
+
 void FillBlock(handover::SharedBlock& block, const MenuConfig& config, const MenuCompany& company,
-               const MenuEntry& entry) {
+               const MenuItem& item) {
   CopySettings(block, config.settings);
   block.data_drive = company.data_drive;
   block.company_code = company.code;
   block.company_data = company.company_data;
-  block.next_program_param = std::string(entry.param);
+  block.next_program_param = std::string(item.param);
 }
 
 void RunMenu(core::Runtime& rt, const MenuConfig& config) {
@@ -134,7 +143,8 @@ void RunMenu(core::Runtime& rt, const MenuConfig& config) {
   std::vector<std::string> names;
   for (const MenuCompany& c : config.companies) names.push_back(c.code + "  " + c.company_data[2]);
   int company_index = CompanyIndex(config, rt.block.company_code);
-  int entry_index = EntryIndex(rt);
+  const std::vector<MenuItem> items = MenuItems();
+  int entry_index = EntryIndex(rt, items);
 
   for (;;) {
     DrawScreen(rt, nullptr);
@@ -147,7 +157,7 @@ void RunMenu(core::Runtime& rt, const MenuConfig& config) {
     company_index = chosen;
     const MenuCompany& company = config.companies[static_cast<std::size_t>(chosen - 1)];
     if (!shared::Attempt(rt, [&] { CheckDrive(rt, company); })) continue;
-    ProgramList(rt, config, company, entry_index);
+    ProgramList(rt, config, company, items, entry_index);
   }
 }
 

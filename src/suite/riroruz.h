@@ -10,8 +10,9 @@
 //      missing, shows the error box "Disco non Pronto" (71): Enter looks
 //      again, Esc goes back to the company list.
 //   3. The program list (ChoiceBox "Scelta Programma"): SETUPCO's ten
-//      tables, DAVUZARE, VATCLOSE, VATCOMM and VATFILE (kMenuEntries). Esc
-//      goes back to the company list.
+//      tables, DAVUZARE, VATCLOSE, VATCOMM and VATFILE, the menu entries of
+//      the program table (shared/program_table.h). Esc goes back to the
+//      company list.
 //   4. The received members of the shared block are filled from the
 //      configuration and the company (DataDrive, CompanyCode, CompanyData,
 //      WorkDate, WorkstationNo, ArcFixFlag, colours, printer, currency and
@@ -25,41 +26,29 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "runtime/core/runtime.h"
 #include "suite/riroruz_config.h"
 
 namespace suite::riroruz {
 
-struct MenuEntry {
+// One entry of the program list: a menu entry of the program table with the
+// name of the program it starts.
+struct MenuItem {
   std::string_view caption;  // code page 437
   std::string_view program;  // the name handed to the hand-over
   std::string_view param;    // NextProgramParam
 };
 
-inline constexpr MenuEntry kMenuEntries[] = {
-    {"Modifica Tabella Pagamenti", "SETUPCO", "1"},
-    {"Modifica Tabella Iva", "SETUPCO", "2"},
-    {"Modifica Tabella Sconti", "SETUPCO", "3"},
-    {"Modifica Tabella Bolli", "SETUPCO", "4"},
-    {"Modifica Tabella Conti Base 1", "SETUPCO", "5"},
-    {"Modifica Tabella Monete", "SETUPCO", "6"},
-    {"Modifica Tabella Contropartite", "SETUPCO", "7"},
-    {"Modifica Tabella Cambi", "SETUPCO", "8"},
-    {"Modifica Tabella Listini", "SETUPCO", "9"},
-    {"Modifica Tabella Conti Base 2", "SETUPCO", "10"},
-    {"Aggiornamento Dati per Davuzare", "DAVUZARE", ""},
-    {"Chiusura Iva Annuale", "VATCLOSE", ""},
-    {"Comunicazione Annuale Dati Iva", "VATCOMM", ""},
-    {"File Telematico Comunicazione Iva", "VATFILE", ""},
-};
-
-inline constexpr std::string_view kTitle = "     M E N U     I V A     A N N U A L E";
+// The program list: the menu entries of the program table's rows, row by
+// row.
+std::vector<MenuItem> MenuItems();
 
 // Copies the configuration's values, the company's and the entry's into the
 // block (step 4 above).
 void FillBlock(handover::SharedBlock& block, const MenuConfig& config, const MenuCompany& company,
-               const MenuEntry& entry);
+               const MenuItem& item);
 
 // The menu loop; it ends only by ending the program (frame.h ProgramEnded).
 [[noreturn]] void RunMenu(core::Runtime& rt, const MenuConfig& config);

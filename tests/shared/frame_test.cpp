@@ -194,6 +194,31 @@ TEST_F(FrameTest, TitleBarFrameColourDependsOnTheProgram) {
   }
 }
 
+TEST_F(FrameTest, TitleBarShowsEachProgramsOwnTitle) {
+  struct Case {
+    Program program;
+    const char* title;
+    int frame;
+  };
+  const Case cases[] = {
+      {Program::kSetupCo, "     T A B E L L E     A Z I E N D A L I", 14},
+      {Program::kDavuzare, " A G G I O R N A M E N T O   A L L E G A T I", 15},
+      {Program::kVatClose, " C H I U S U R A   I V A   A N N U A L E", 15},
+      {Program::kVatComm, " GENERAZIONE MODELLO COMUNICAZIONE ANNUALE DATI IVA", 15},
+      {Program::kVatFile, "  GENERAZIONE FILE COMUNICAZIONE IVA ANNUALE", 14},
+      {Program::kRiroruz, "     M E N U     I V A     A N N U A L E", 14},
+      {Program::kArcFix, "   M A N U T E N Z I O N E   A R C H I V I", 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(ProgramName(c.program)));
+    rt_.console.screen.PrintAt(2, 3, "left over");
+    DrawTitleBar(rt_, c.program);
+    EXPECT_EQ(rt_.console.screen.At(1, 1).attr & 15, c.frame);
+    EXPECT_TRUE(Shows(rt_.console.screen, 2, c.title));
+    EXPECT_FALSE(Shows(rt_.console.screen, 2, "left over"));
+  }
+}
+
 TEST(PathFileName, WorkstationNumberWithoutBlanks) {
   struct Case {
     std::string drive;
@@ -298,7 +323,9 @@ TEST_F(FrameTest, SuccessorRule) {
       {"VATFILE", "", "", "RIRORUZ"},       {"VATFILE", "", "N", "RIRORUZ"},
       {"VATFILE", "", "s", "RIRORUZ"},      {"VATFILE", "", "S", "ARCFIX"},
       {"VATFILE", "ZIDUZO", "S", "ZIDUZO"}, {"VATCLOSE", "", "S", "RIRORUZ"},
-      {"VATCOMM", "ZIDUZO", "", "ZIDUZO"},
+      {"VATCOMM", "ZIDUZO", "", "ZIDUZO"},  {"SETUPCO", "", "S", "RIRORUZ"},
+      {"ARCFIX", "", "S", "RIRORUZ"},       {"", "", "S", "RIRORUZ"},
+      {"vatfile", "", "S", "RIRORUZ"},
   };
   InstallPrograms({"riroruz", "arcfix", "ziduzo"});
   for (const Case& c : cases) {

@@ -13,13 +13,14 @@
 #include "runtime/error.h"
 #include "runtime/index/status.h"
 #include "runtime/input/console.h"
+#include "shared/colour.h"
 #include "shared/error_trap.h"
 #include "shared/frame.h"
 
 namespace suite::communication::vatcomm {
 namespace {
 
-int Colour(const core::Runtime& rt, handover::ColourName name) { return rt.block.colour[name]; }
+using shared::Colour;
 
 // "S" or "N", whatever else is typed meanwhile.
 bool Confirmed(core::Runtime& rt) {

@@ -64,7 +64,7 @@ class Utility {
 
  private:
   void DrawScreen() {
-    shared::DrawTitleBar(rt_, shared::Program::kArcFix, kTitle);
+    shared::DrawTitleBar(rt_, shared::Program::kArcFix);
     rt_.console.screen.PrintAt(5, kLabelColumn, "Tracciato : ");
   }
 
