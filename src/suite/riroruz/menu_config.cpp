@@ -1,4 +1,4 @@
-#include "suite/riroruz_config.h"
+#include "suite/riroruz/menu_config.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "runtime/core/runtime.h"
-#include "suite/riroruz_config.h"
+#include "suite/riroruz/menu_config.h"
 
 namespace suite::riroruz {
 

@@ -9,7 +9,7 @@
 #include "common/scratch_dir.h"
 #include "runtime/handover/block_file.h"
 #include "shared/frame_fixture.h"
-#include "suite/process.h"
+#include "suite/chain/process.h"
 
 namespace suite {
 namespace {

@@ -12,9 +12,9 @@
 #include "runtime/basic/codec.h"
 #include "runtime/error.h"
 #include "suite/mkcompany/company.h"
+#include "suite/mkcompany/drive_fixture.h"
 #include "suite/mkcompany/journal_writer.h"
-#include "suite/riroruz_config.h"
-#include "suite_mkcompany/drive_fixture.h"
+#include "suite/riroruz/menu_config.h"
 
 namespace suite::company {
 namespace {

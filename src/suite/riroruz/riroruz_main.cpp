@@ -1,8 +1,8 @@
-// riroruz: the suite's menu (riroruz.h); its configuration is found as
-// riroruz_config.h says.
+// riroruz: the suite's menu (menu.h); its configuration is found as
+// menu_config.h says.
 #include "shared/program_main.h"
-#include "suite/riroruz.h"
-#include "suite/riroruz_config.h"
+#include "suite/riroruz/menu.h"
+#include "suite/riroruz/menu_config.h"
 
 int main() {
   return suite::shared::RunProgram(suite::shared::Program::kRiroruz, [](suite::core::Runtime& rt) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/input/keys.h"
-#include "shared_select/list_fixture.h"
+#include "shared/select/list_fixture.h"
 
 namespace suite::select {
 namespace {

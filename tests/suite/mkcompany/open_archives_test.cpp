@@ -10,7 +10,7 @@
 #include "common/error_of.h"
 #include "runtime/error.h"
 #include "suite/mkcompany/company_writer.h"
-#include "suite_mkcompany/drive_fixture.h"
+#include "suite/mkcompany/drive_fixture.h"
 
 namespace suite::annex {
 namespace {

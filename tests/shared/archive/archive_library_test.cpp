@@ -10,8 +10,8 @@
 #include "runtime/basic/codec.h"
 #include "runtime/index/status.h"
 #include "runtime/input/keys.h"
+#include "shared/archive/archive_fixture.h"
 #include "shared/frame.h"
-#include "shared_archive/archive_fixture.h"
 
 namespace suite::archive {
 namespace {

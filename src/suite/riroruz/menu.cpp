@@ -1,4 +1,4 @@
-#include "suite/riroruz.h"
+#include "suite/riroruz/menu.h"
 
 #include <filesystem>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "suite_arcfix/arcfix_process.h"
+#include "suite/arcfix/arcfix_process.h"
 
 namespace suite::arcfix {
 namespace {

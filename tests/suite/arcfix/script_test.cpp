@@ -8,7 +8,7 @@
 #include "runtime/core/runtime.h"
 #include "shared/archive/archive_library.h"
 #include "shared/frame.h"
-#include "suite_arcfix/arcfix_process.h"
+#include "suite/arcfix/arcfix_process.h"
 
 namespace suite::arcfix {
 namespace {

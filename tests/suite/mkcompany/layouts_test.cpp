@@ -19,8 +19,8 @@
 #include "shared/archive/key_text.h"
 #include "shared/archive/layout_reader.h"
 #include "shared/archive/name_pattern.h"
+#include "suite/mkcompany/drive_fixture.h"
 #include "suite/mkcompany/random_company.h"
-#include "suite_mkcompany/drive_fixture.h"
 
 namespace suite::company {
 namespace {

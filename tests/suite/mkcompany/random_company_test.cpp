@@ -13,8 +13,8 @@
 #include "runtime/basic/date.h"
 #include "runtime/basic/test_seed.h"
 #include "suite/mkcompany/check_codes.h"
+#include "suite/mkcompany/drive_fixture.h"
 #include "suite/mkcompany/standard_tables.h"
-#include "suite_mkcompany/drive_fixture.h"
 
 namespace suite::company {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shared_archive/archive_fixture.h"
+#include "shared/archive/archive_fixture.h"
 
 namespace suite::archive {
 namespace {

@@ -58,10 +58,20 @@ TEST(RebuildProgress, BarGrowsInProportionAndEndsAtSeventyBlocks) {
     int advances;
     int blocks;
   } cases[] = {
-      {7, 1, 10},  {7, 3, 30},  {7, 7, 70},       {7, 9, 70},  // advancing past the end adds
-                                                               // nothing
-      {3, 1, 23},  {3, 2, 46},  {3, 3, 70},                    // thirds: no block lost to rounding
-      {140, 1, 0}, {140, 2, 1}, {1000, 1000, 70}, {1, 1, 70}, {0, 0, 0}, {0, 3, 0},
+      {7, 1, 10},
+      {7, 3, 30},
+      {7, 7, 70},
+      {7, 9, 70},  // advancing past the end adds
+                   // nothing
+      {3, 1, 23},
+      {3, 2, 46},
+      {3, 3, 70},  // thirds: no block lost to rounding
+      {140, 1, 0},
+      {140, 2, 1},
+      {1000, 1000, 70},
+      {1, 1, 70},
+      {0, 0, 0},
+      {0, 3, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.records) + " records, " + std::to_string(c.advances) + " read");
