@@ -12,7 +12,8 @@
 //   trap. The clock is the key source's Now(): the time of day on a
 //   terminal, virtual time in a headless run.
 // - Runtime::FromEnvironment() builds the program's runtime: drives from
-//   SUITE_DRIVE_X, the block from SUITE_BLOCK, and either headless (SUITE_KEYS
+//   SUITE_DRIVE_X, the block from SUITE_BLOCK, the printer from
+//   SUITE_PRINTER (dos/printer.h), and either headless (SUITE_KEYS
 //   set: script keys, the do-nothing back end, snapshots and exit.txt into
 //   SUITE_SCREEN_DIR) or the terminal (ncursesw back end and terminal keys).
 //   It raises input::KeyScriptError, handover::BlockFileError and
@@ -20,9 +21,10 @@
 //   is taken over last, so none of those leaves it changed.
 // - The test constructor is headless and in memory: drives from a map, keys
 //   from a script text, the virtual clock starting at 10:00:00, no block
-//   file, an empty chain environment, and a launcher that refuses every
-//   start (53) until the test sets its own, so a test process is never
-//   replaced.
+//   file, no printer (a print is 68 until the test names one, so no test
+//   prints on the host's printer by chance), an empty chain environment,
+//   and a launcher that refuses every start (53) until the test sets its
+//   own, so a test process is never replaced.
 // - The terminal is given back by ReleaseTerminal() (the hand-over does it
 //   just before the process is replaced) and by the destructor, whatever
 //   way the program ends.
@@ -39,6 +41,7 @@
 
 #include "runtime/dos/drives.h"
 #include "runtime/dos/files.h"
+#include "runtime/dos/printer.h"
 #include "runtime/error.h"
 #include "runtime/handover/chain.h"
 #include "runtime/handover/shared_block.h"
@@ -107,6 +110,8 @@ struct Runtime {
   std::unique_ptr<ErrorTrap> trap;  // installed by ProgramStart
   // Where the next program is found and how it is started; tests fill it.
   handover::ChainEnvironment chain;
+  // What the frame puts behind the printer channel, file 6; tests set it.
+  dos::PrinterPort printer;
 
   // True when keys come from a script and the screen is kept in memory.
   bool Headless() const { return headless_; }

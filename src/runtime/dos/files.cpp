@@ -71,6 +71,9 @@ struct FileTable::OpenFile final : ByteSource {
   int64_t blockStart = 0;
   int64_t lastGetEnd = -1;  // where the last Get ended, -1 before the first
 
+  std::unique_ptr<OutputDevice> device;  // AttachDevice: in place of fd
+  int64_t column = 1;                    // output: see Column()
+
   size_t ReadMore(char* into, size_t capacity) override {
     const ssize_t got = host->PRead(fd, into, capacity, inputOffset);
     if (got < 0) RaiseHostError(static_cast<int>(-got), "read " + name);
@@ -83,7 +86,7 @@ FileTable::FileTable(const Drives& drives, HostFiles& host) : drives_(&drives), 
 
 FileTable::~FileTable() {
   for (auto& file : files_) {
-    if (file) host_->Close(file->fd);
+    if (file && !file->device) host_->Close(file->fd);
   }
 }
 
@@ -215,11 +218,29 @@ void FileTable::AttachOutput(int number, int fd) {
   ++open_;
 }
 
+void FileTable::AttachDevice(int number, std::unique_ptr<OutputDevice> device) {
+  CheckNumber(number);
+  if (IsOpen(number)) throw RuntimeError(kFileAlreadyOpen, "file " + std::to_string(number));
+  if (open_ >= handleLimit_) throw RuntimeError(kTooManyFiles, "handle count reached");
+  auto file = std::make_unique<OpenFile>();
+  file->host = host_;
+  file->mode = OpenMode::kOutput;
+  file->access = Access::kWrite;
+  file->name = "device " + std::to_string(number);
+  file->device = std::move(device);
+  files_[static_cast<size_t>(number)] = std::move(file);
+  ++open_;
+}
+
 void FileTable::Close(int number) {
   CheckNumber(number);
+  // A device that fails to close keeps its number: the close can be retried.
+  if (const auto& open = files_[static_cast<size_t>(number)]; open && open->device)
+    open->device->Close();
   std::unique_ptr<OpenFile> file = std::move(files_[static_cast<size_t>(number)]);
   if (!file) return;
   --open_;
+  if (file->device) return;
   const int rc = host_->Close(file->fd);
   if (rc < 0) RaiseHostError(-rc, "close " + file->name);
 }
@@ -271,12 +292,22 @@ void FileTable::WriteAt(OpenFile& file, int64_t offset, std::string_view bytes) 
 }
 
 void FileTable::WriteAll(OpenFile& file, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = host_->Write(file.fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0) RaiseHostError(static_cast<int>(-put), "write " + file.name);
-    if (put == 0) RaiseHostError(ENOSPC, "write " + file.name);
-    done += static_cast<size_t>(put);
+  if (file.device) {
+    file.device->Write(bytes);
+  } else {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t put = host_->Write(file.fd, bytes.data() + done, bytes.size() - done);
+      if (put < 0) RaiseHostError(static_cast<int>(-put), "write " + file.name);
+      if (put == 0) RaiseHostError(ENOSPC, "write " + file.name);
+      done += static_cast<size_t>(put);
+    }
+  }
+  for (const char c : bytes) {
+    if (c == '\r' || c == '\n')
+      file.column = 1;
+    else if (static_cast<unsigned char>(c) >= 32)
+      ++file.column;
   }
 }
 
@@ -388,6 +419,8 @@ void FileTable::PrintLine(int number, std::string_view text) {
   line += "\r\n";
   WriteAll(NeedMode(number, OpenMode::kOutput), line);
 }
+
+int64_t FileTable::Column(int number) const { return NeedMode(number, OpenMode::kOutput).column; }
 
 int64_t FileTable::Length(int number) const {
   const OpenFile& file = Need(number);

@@ -52,6 +52,11 @@
 // - NUL opens in any mode and holds no data. Other device names are 68.
 // - Host failures map through host_error.h (ENOSPC 61, EIO 57, ...).
 //
+// - An output device (AttachDevice) stands behind a number in place of a
+//   host file: Print and PrintLine hand it their bytes, Close closes it. A
+//   device whose Close raises stays open on its number, so the statement can
+//   be run again; the table's destructor drops a device without closing it.
+//
 // Invariants (FileTable):
 // 1. files_[n] is set exactly while number n is open; open_ counts them.
 // 2. Every open disk file holds the share markers of its access and share
@@ -90,6 +95,15 @@ struct OpenOptions {
   int recordLength = 128;  // random only
 };
 
+// What stands behind an output number instead of a host file (the printer
+// channel). Both calls raise RuntimeError for the error box.
+class OutputDevice {
+ public:
+  virtual ~OutputDevice() = default;
+  virtual void Write(std::string_view bytes) = 0;
+  virtual void Close() = 0;
+};
+
 class FileTable {
  public:
   static constexpr int kMaxNumber = 255;
@@ -112,6 +126,9 @@ class FileTable {
   // own position. No share modes, no locks. When it raises (number in use,
   // handle count reached) the caller still owns the descriptor.
   void AttachOutput(int number, int fd);
+  // Puts a device behind an output number (see the contract). 55 when the
+  // number is open, 67 at the handle count; the device is dropped then.
+  void AttachDevice(int number, std::unique_ptr<OutputDevice> device);
   void Close(int number);
   void CloseAll();  // closes all; the first failure is raised at the end
   bool IsOpen(int number) const;
@@ -132,6 +149,10 @@ class FileTable {
 
   void Print(int number, std::string_view text);
   void PrintLine(int number, std::string_view text);
+  // Output and append: the column (from 1) the next printed byte goes to.
+  // 1 at open and after a CR or LF; every byte from 32 up moves it on by
+  // one, control bytes (a printer's control texts) take no room.
+  int64_t Column(int number) const;
 
   int64_t Length(int number) const;
   bool Eof(int number);

@@ -94,6 +94,17 @@ TEST(Runtime, TestRuntimeNeverReplacesTheTestProcess) {
   }
 }
 
+TEST(Runtime, TestRuntimeHasNoPrinterUntilTheTestNamesOne) {
+  Runtime rt({}, "");
+  rt.files.AttachDevice(6, dos::OpenPrinter(rt.printer));
+  try {
+    rt.files.Print(6, "riga");
+    ADD_FAILURE() << "printed";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), kDeviceUnavailable);
+  }
+}
+
 TEST(Runtime, FromEnvironmentHeadless) {
   ScratchDir f, work;
   testkit::ScopedEnvironment env;
@@ -102,6 +113,7 @@ TEST(Runtime, FromEnvironmentHeadless) {
   env.Set("SUITE_SCREEN_DIR", work.path().string());
   env.Set("SUITE_BLOCK", (work / "block.txt").string());
   env.Unset("SUITE_NO_CHAIN");
+  env.Set("SUITE_PRINTER", "|lp -d ufficio");
   WriteFile(work / "keys.txt", "# a comment\n<Enter>x\n");
   WriteFile(work / "block.txt", "DataDrive=F\nWorkstationNo=4\n");
 
@@ -113,6 +125,7 @@ TEST(Runtime, FromEnvironmentHeadless) {
   EXPECT_EQ(rt.chain.block_path, work / "block.txt");
   EXPECT_FALSE(rt.chain.no_chain);
   EXPECT_TRUE(rt.drives.IsMapped('F'));
+  EXPECT_EQ(rt.printer.destination, "|lp -d ufficio");
   EXPECT_EQ(input::WaitKey(rt.console), "\r");
   EXPECT_EQ(input::WaitKey(rt.console), "x");
   EXPECT_THROW(input::WaitKey(rt.console), input::KeyScriptExhausted);
