@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "annex/davuzare/davuzare.h"
-#include "annex/records.h"
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
+#include "ledger/records.h"
 #include "runtime/basic/amount.h"
 #include "runtime/core/runtime.h"
 #include "runtime/input/key_source.h"
@@ -175,20 +175,20 @@ class DavuzareFixture : public ::testing::Test {
     in.read(bytes.data(), length);
     return bytes;
   }
-  annex::VatProgressive Progressive(std::string_view stem, int record) const {
-    return annex::VatProgressive::Decode(
-        RecordOf(std::string(stem) + "01.SYS", annex::VatProgressive::kLength, record));
+  ledger::VatProgressive Progressive(std::string_view stem, int record) const {
+    return ledger::VatProgressive::Decode(
+        RecordOf(std::string(stem) + "01.SYS", ledger::VatProgressive::kLength, record));
   }
-  annex::CustomerRecord Customer(int record) const {
-    return annex::CustomerRecord::Decode(
-        RecordOf("CLI01.DAT", annex::CustomerRecord::kLength, record));
+  ledger::CustomerRecord Customer(int record) const {
+    return ledger::CustomerRecord::Decode(
+        RecordOf("CLI01.DAT", ledger::CustomerRecord::kLength, record));
   }
-  annex::SupplierRecord Supplier(int record) const {
-    return annex::SupplierRecord::Decode(
-        RecordOf("FOR01.DAT", annex::SupplierRecord::kLength, record));
+  ledger::SupplierRecord Supplier(int record) const {
+    return ledger::SupplierRecord::Decode(
+        RecordOf("FOR01.DAT", ledger::SupplierRecord::kLength, record));
   }
-  annex::AnnexSummary Summary() const {
-    return annex::AnnexSummary::Decode(RecordOf("IMPAL01.SYS", annex::AnnexSummary::kLength, 1));
+  ledger::AnnexSummary Summary() const {
+    return ledger::AnnexSummary::Decode(RecordOf("IMPAL01.SYS", ledger::AnnexSummary::kLength, 1));
   }
   std::string FileBytes(std::string_view file) const {
     return testkit::ReadFile(drive_ / std::string(file));
@@ -208,7 +208,7 @@ struct Pair {
   basic::Amount taxable, vat;
   bool operator==(const Pair&) const = default;
 };
-inline Pair Of(const annex::VatProgressive& p) { return {p.prog_taxable, p.prog_vat}; }
+inline Pair Of(const ledger::VatProgressive& p) { return {p.prog_taxable, p.prog_vat}; }
 inline void PrintTo(const Pair& p, std::ostream* os) {
   *os << basic::AmountText(p.taxable) << "/" << basic::AmountText(p.vat);
 }

@@ -129,17 +129,17 @@ TEST(EntryTotals, LinesOfOneEntrySumAndFlagOnce) {
 
 TEST(EntryTotals, GroupsTakeTheirShare) {
   const EntryTotals entry{M("1"), M("2"), M("3"), M("4"), M("10"), 1};
-  annex::AnnexGroup same{M("100"), M("100"), M("100"), M("100"), M("100"), 5.0f};
-  annex::AnnexGroup other = same;
+  ledger::AnnexGroup same{M("100"), M("100"), M("100"), M("100"), M("100"), 5.0f};
+  ledger::AnnexGroup other = same;
   AddToGroup(entry, true, same);
   AddToGroup(entry, false, other);
-  EXPECT_EQ(same, (annex::AnnexGroup{M("101"), M("102"), M("103"), M("104"), M("110"), 6.0f}));
+  EXPECT_EQ(same, (ledger::AnnexGroup{M("101"), M("102"), M("103"), M("104"), M("110"), 6.0f}));
   // The other year's total and count are not kept by the pass.
-  EXPECT_EQ(other, (annex::AnnexGroup{M("101"), M("102"), M("103"), M("104"), M("100"), 5.0f}));
+  EXPECT_EQ(other, (ledger::AnnexGroup{M("101"), M("102"), M("103"), M("104"), M("100"), 5.0f}));
 }
 
 TEST(EntryTotals, SummaryAddsKind9AndReplacesTheSplit) {
-  annex::AnnexSummary summary;
+  ledger::AnnexSummary summary;
   summary.kind9_count = 2.0f;
   summary.kind9_taxable = M("10");
   summary.kind9_vat = M("1");

@@ -41,7 +41,7 @@ TEST_F(PassErrors, VatCodeMissingFromTheTablePassesOverTheLine) {
     EXPECT_EQ(out.block.last_error_text, "Segnalato/a Aliquota Iva non Trovata");
     EXPECT_EQ(Of(Progressive("PROGV", k20)), (Pair{Money("10"), Money("2")})) << answer;
     EXPECT_EQ(Customer(1).same_year,
-              (annex::AnnexGroup{Money("10"), Money("2"), {}, {}, Money("12"), 1.0f}))
+              (ledger::AnnexGroup{Money("10"), Money("2"), {}, {}, Money("12"), 1.0f}))
         << answer;
     EXPECT_EQ(Summary().consumer_taxable, Money("10")) << answer;
   }
@@ -64,8 +64,8 @@ TEST_F(PassErrors, AccountThatIsNoPartyGoesOnWithoutOne) {
   EXPECT_EQ(out.block.last_error_text, "Segnalato/a Sottoconto Cli/For non Trovato");
   EXPECT_EQ(Of(Progressive("PROGV", k20)), (Pair{Money("100"), Money("20")}));
   EXPECT_EQ(Of(Progressive("PROGA", k10)), (Pair{Money("10"), Money("1")}));
-  for (int c = 1; c <= 3; ++c) EXPECT_EQ(Customer(c).same_year, annex::AnnexGroup{}) << c;
-  for (int s = 1; s <= 2; ++s) EXPECT_EQ(Supplier(s).same_year, annex::AnnexGroup{}) << s;
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(Customer(c).same_year, ledger::AnnexGroup{}) << c;
+  for (int s = 1; s <= 2; ++s) EXPECT_EQ(Supplier(s).same_year, ledger::AnnexGroup{}) << s;
   EXPECT_EQ(Summary().consumer_taxable, Money("0"));
   EXPECT_EQ(Summary().subject_taxable, Money("0"));
 }
@@ -83,7 +83,7 @@ TEST_F(PassErrors, StartDateAfterTheLastEntryReadsNothing) {
   EXPECT_EQ(out.Cells(13, 1, 47), "     Registrazione da Aggiornare : 0");
   EXPECT_EQ(out.Cells(15, 1, 47), "     Numero Record da Aggiornare : 0");
   EXPECT_EQ(Of(Progressive("PROGV", k20)), (Pair{}));
-  EXPECT_EQ(Customer(1).same_year, annex::AnnexGroup{});
+  EXPECT_EQ(Customer(1).same_year, ledger::AnnexGroup{});
 }
 
 TEST_F(PassErrors, EmptyJournal) {
@@ -105,7 +105,7 @@ TEST_F(PassErrors, JournalWithoutItsIndexLeavesTheTotalsAlone) {
   Write();
   ASSERT_EQ(Run(Answers{}.Script()).status, 0);
   const Pair progressive = Of(Progressive("PROGV", k20));
-  const annex::AnnexGroup customer = Customer(1).same_year;
+  const ledger::AnnexGroup customer = Customer(1).same_year;
   ASSERT_EQ(progressive, (Pair{Money("100"), Money("20")}));
 
   std::filesystem::remove(Drive() / "MOV301.IDX");

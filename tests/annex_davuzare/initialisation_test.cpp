@@ -24,7 +24,7 @@ class Initialisation : public DavuzareFixture {
     std::fstream f(Drive() / std::string(file), std::ios::binary | std::ios::in | std::ios::out);
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
-  static annex::AnnexGroup Group(int first, float count) {
+  static ledger::AnnexGroup Group(int first, float count) {
     return {Money(std::to_string(first)),     Money(std::to_string(first + 1)),
             Money(std::to_string(first + 2)), Money(std::to_string(first + 3)),
             Money(std::to_string(first + 4)), count};
@@ -50,11 +50,11 @@ TEST_F(Initialisation, YesClearsTheYearsTotalsButNotTheOtherYearsDocuments) {
     for (int r = 1; r <= static_cast<int>(company.vat_codes.size()); ++r)
       EXPECT_EQ(Of(Progressive(file, r)), (Pair{})) << file << " " << r;
   EXPECT_EQ(FileBytes("PROGS01.SYS"), std::string(16 * company.vat_codes.size(), '\0'));
-  EXPECT_EQ(Customer(1).same_year, annex::AnnexGroup{});
-  EXPECT_EQ(Customer(1).other_year, (annex::AnnexGroup{{}, {}, {}, {}, Money("14"), 12.0f}));
-  EXPECT_EQ(Customer(2).same_year, annex::AnnexGroup{});
-  EXPECT_EQ(Supplier(2).other_year, (annex::AnnexGroup{{}, {}, {}, {}, Money("34"), 3.0f}));
-  const annex::AnnexSummary s = Summary();
+  EXPECT_EQ(Customer(1).same_year, ledger::AnnexGroup{});
+  EXPECT_EQ(Customer(1).other_year, (ledger::AnnexGroup{{}, {}, {}, {}, Money("14"), 12.0f}));
+  EXPECT_EQ(Customer(2).same_year, ledger::AnnexGroup{});
+  EXPECT_EQ(Supplier(2).other_year, (ledger::AnnexGroup{{}, {}, {}, {}, Money("34"), 3.0f}));
+  const ledger::AnnexSummary s = Summary();
   EXPECT_EQ(s.kind9_count, 0.0f);
   EXPECT_EQ(s.kind9_taxable, Money("0"));
   EXPECT_EQ(s.kind9_total, Money("0"));
@@ -70,10 +70,10 @@ TEST_F(Initialisation, NoAddsToWhatIsThereAndStillFindsTheParties) {
   no.init = "N";
   ASSERT_EQ(Run(no.Script()).status, 0);
   EXPECT_EQ(Customer(1).same_year,
-            (annex::AnnexGroup{Money("150"), Money("30"), {}, {}, Money("181"), 4.0f}));
+            (ledger::AnnexGroup{Money("150"), Money("30"), {}, {}, Money("181"), 4.0f}));
   ASSERT_EQ(Run(no.Script()).status, 0);
   EXPECT_EQ(Customer(1).same_year,
-            (annex::AnnexGroup{Money("250"), Money("50"), {}, {}, Money("302"), 5.0f}));
+            (ledger::AnnexGroup{Money("250"), Money("50"), {}, {}, Money("302"), 5.0f}));
   EXPECT_EQ(Of(Progressive("PROGV", k20)), (Pair{Money("200"), Money("40")}));
   EXPECT_EQ(Summary().kind9_count, 2.0f);
   EXPECT_EQ(Summary().kind9_total, Money("2"));
@@ -90,7 +90,7 @@ TEST_F(Initialisation, EveryPartyKeepsItsRecordNumberInTheAnnexIndex) {
   Sale("10/03/03", "12010002", {{"20", Money("100"), Money("20")}});
   Write();
   ASSERT_EQ(Run(Answers{}.Script()).status, 0);
-  EXPECT_EQ(Customer(1).same_year, annex::AnnexGroup{});
+  EXPECT_EQ(Customer(1).same_year, ledger::AnnexGroup{});
   EXPECT_EQ(Customer(3).same_year.taxable, Money("100"));  // BIANCHI SRL, now record 3
 }
 
@@ -123,12 +123,12 @@ TEST_F(Initialisation, TwoHalvesWithoutInitialisationGiveTheWholeYear) {
   ASSERT_EQ(Run(Answers{}.Script()).status, 0);
   std::string whole;
   for (const char* f : files) whole += FileBytes(f);
-  const annex::AnnexSummary year = Summary();
+  const ledger::AnnexSummary year = Summary();
 
   Answers second;
   second.start = "010703";
   ASSERT_EQ(Run(second.Script()).status, 0);  // the second half alone, for its split
-  const annex::AnnexSummary second_alone = Summary();
+  const ledger::AnnexSummary second_alone = Summary();
 
   Answers first;
   first.end = "300603";
@@ -138,7 +138,7 @@ TEST_F(Initialisation, TwoHalvesWithoutInitialisationGiveTheWholeYear) {
   std::string halves;
   for (const char* f : files) halves += FileBytes(f);
   EXPECT_TRUE(halves == whole);
-  const annex::AnnexSummary s = Summary();
+  const ledger::AnnexSummary s = Summary();
   EXPECT_EQ(s.kind9_count, year.kind9_count);
   EXPECT_EQ(s.kind9_taxable, year.kind9_taxable);
   EXPECT_EQ(s.kind9_total, year.kind9_total);

@@ -87,7 +87,7 @@ std::vector<Record> All(const std::string& bytes) {
   return out;
 }
 
-annex::AnnexGroup Twice(const annex::AnnexGroup& g) {
+ledger::AnnexGroup Twice(const ledger::AnnexGroup& g) {
   return {g.taxable + g.taxable,     g.vat + g.vat,
           g.exempt + g.exempt,       g.non_taxable + g.non_taxable,
           g.doc_total + g.doc_total, g.doc_count * 2};
@@ -122,8 +122,8 @@ TEST_F(TwoWorkstations, TotalsAreTheSumOfBothRuns) {
 
   int changed = 0;
   for (const char* name : {"PROGA01.SYS", "PROGV01.SYS", "PROGC01.SYS"}) {
-    const auto one = All<annex::VatProgressive>(testkit::ReadFile(alone / name));
-    const auto both = All<annex::VatProgressive>(testkit::ReadFile(Drive() / name));
+    const auto one = All<ledger::VatProgressive>(testkit::ReadFile(alone / name));
+    const auto both = All<ledger::VatProgressive>(testkit::ReadFile(Drive() / name));
     ASSERT_EQ(one.size(), both.size()) << name;
     for (std::size_t r = 0; r < one.size(); ++r) {
       EXPECT_EQ(both[r].prog_taxable, one[r].prog_taxable + one[r].prog_taxable)
@@ -132,8 +132,8 @@ TEST_F(TwoWorkstations, TotalsAreTheSumOfBothRuns) {
       changed += one[r].prog_taxable != basic::Amount{};
     }
   }
-  const auto customers_one = All<annex::CustomerRecord>(testkit::ReadFile(alone / "CLI01.DAT"));
-  const auto customers_both = All<annex::CustomerRecord>(testkit::ReadFile(Drive() / "CLI01.DAT"));
+  const auto customers_one = All<ledger::CustomerRecord>(testkit::ReadFile(alone / "CLI01.DAT"));
+  const auto customers_both = All<ledger::CustomerRecord>(testkit::ReadFile(Drive() / "CLI01.DAT"));
   ASSERT_EQ(customers_one.size(), customers_both.size());
   for (std::size_t i = 0; i < customers_one.size(); ++i) {
     EXPECT_EQ(customers_both[i].same_year, Twice(customers_one[i].same_year))
@@ -142,8 +142,8 @@ TEST_F(TwoWorkstations, TotalsAreTheSumOfBothRuns) {
         << "customer " << i + 1;
     changed += customers_one[i].same_year.doc_count > 0;
   }
-  const auto suppliers_one = All<annex::SupplierRecord>(testkit::ReadFile(alone / "FOR01.DAT"));
-  const auto suppliers_both = All<annex::SupplierRecord>(testkit::ReadFile(Drive() / "FOR01.DAT"));
+  const auto suppliers_one = All<ledger::SupplierRecord>(testkit::ReadFile(alone / "FOR01.DAT"));
+  const auto suppliers_both = All<ledger::SupplierRecord>(testkit::ReadFile(Drive() / "FOR01.DAT"));
   ASSERT_EQ(suppliers_one.size(), suppliers_both.size());
   for (std::size_t i = 0; i < suppliers_one.size(); ++i) {
     EXPECT_EQ(suppliers_both[i].same_year, Twice(suppliers_one[i].same_year))
@@ -151,10 +151,10 @@ TEST_F(TwoWorkstations, TotalsAreTheSumOfBothRuns) {
     EXPECT_EQ(suppliers_both[i].other_year.vat, suppliers_one[i].other_year.vat * 2)
         << "supplier " << i + 1;
   }
-  const annex::AnnexSummary one =
-      All<annex::AnnexSummary>(testkit::ReadFile(alone / "IMPAL01.SYS")).at(0);
-  const annex::AnnexSummary both =
-      All<annex::AnnexSummary>(testkit::ReadFile(Drive() / "IMPAL01.SYS")).at(0);
+  const ledger::AnnexSummary one =
+      All<ledger::AnnexSummary>(testkit::ReadFile(alone / "IMPAL01.SYS")).at(0);
+  const ledger::AnnexSummary both =
+      All<ledger::AnnexSummary>(testkit::ReadFile(Drive() / "IMPAL01.SYS")).at(0);
   EXPECT_EQ(both.kind9_count, one.kind9_count * 2);
   EXPECT_EQ(both.kind9_total, one.kind9_total * 2);
   EXPECT_EQ(both.consumer_taxable, one.consumer_taxable);  // each run replaces them

@@ -34,9 +34,9 @@ TEST_F(UpdatePass, SaleToAFinalConsumer) {
   EXPECT_EQ(Of(Progressive("PROGV", k20)), (Pair{Money("100"), Money("20")}));
   EXPECT_EQ(Of(Progressive("PROGV", kE1)), (Pair{Money("50"), Money("0")}));
   EXPECT_EQ(Of(Progressive("PROGA", k20)), (Pair{}));
-  EXPECT_EQ(Customer(1).same_year, (annex::AnnexGroup{Money("100"), Money("20"), Money("50"),
-                                                      Money("0"), Money("170"), 1.0f}));
-  const annex::AnnexSummary s = Summary();
+  EXPECT_EQ(Customer(1).same_year, (ledger::AnnexGroup{Money("100"), Money("20"), Money("50"),
+                                                       Money("0"), Money("170"), 1.0f}));
+  const ledger::AnnexSummary s = Summary();
   EXPECT_EQ(s.consumer_taxable, Money("150"));
   EXPECT_EQ(s.consumer_vat, Money("20"));
   EXPECT_EQ(s.subject_taxable, Money("0"));
@@ -116,8 +116,8 @@ TEST_F(UpdatePass, CreditNoteSubtractsButCountsAsADocument) {
   Write();
   ASSERT_EQ(Run(Answers{}.Script()).status, 0);
   EXPECT_EQ(Of(Progressive("PROGV", k20)), (Pair{Money("70"), Money("14")}));
-  EXPECT_EQ(Customer(1).same_year, (annex::AnnexGroup{Money("70"), Money("14"), Money("0"),
-                                                      Money("0"), Money("84"), 2.0f}));
+  EXPECT_EQ(Customer(1).same_year, (ledger::AnnexGroup{Money("70"), Money("14"), Money("0"),
+                                                       Money("0"), Money("84"), 2.0f}));
   EXPECT_EQ(Summary().consumer_taxable, Money("70"));
   EXPECT_EQ(Summary().consumer_vat, Money("14"));
 }
@@ -135,7 +135,7 @@ TEST_F(UpdatePass, ReceiptsOnAnAccountThatIsNoCustomer) {
   EXPECT_EQ(Of(Progressive("PROGC", kX1)), (Pair{Money("50"), Money("0")}));
   EXPECT_EQ(Summary().consumer_taxable, Money("100"));  // kind 0 is left out
   EXPECT_EQ(Summary().consumer_vat, Money("20"));
-  for (int c = 1; c <= 3; ++c) EXPECT_EQ(Customer(c).same_year, annex::AnnexGroup{}) << c;
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(Customer(c).same_year, ledger::AnnexGroup{}) << c;
 }
 
 TEST_F(UpdatePass, OtherSalesAddToTheSalesProgressivesOnly) {
@@ -147,8 +147,8 @@ TEST_F(UpdatePass, OtherSalesAddToTheSalesProgressivesOnly) {
   ASSERT_EQ(Run(Answers{}.Script()).status, 0);
   EXPECT_EQ(Of(Progressive("PROGV", k20)), (Pair{Money("100"), Money("20")}));
   EXPECT_EQ(Of(Progressive("PROGV", kF9)), (Pair{Money("5"), Money("0")}));
-  EXPECT_EQ(Customer(1).same_year, annex::AnnexGroup{});
-  const annex::AnnexSummary s = Summary();
+  EXPECT_EQ(Customer(1).same_year, ledger::AnnexGroup{});
+  const ledger::AnnexSummary s = Summary();
   EXPECT_EQ(s.consumer_taxable, Money("0"));
   EXPECT_EQ(s.subject_taxable, Money("0"));
   EXPECT_EQ(s.kind9_count, 0.0f);
@@ -162,9 +162,9 @@ TEST_F(UpdatePass, KindsFiveSixAndNineCountOnlyAsDocument) {
         {"20", Money("10"), Money("2")}});
   Write();
   ASSERT_EQ(Run(Answers{}.Script()).status, 0);
-  EXPECT_EQ(Customer(2).same_year, (annex::AnnexGroup{Money("10"), Money("2"), Money("0"),
-                                                      Money("0"), Money("222"), 1.0f}));
-  const annex::AnnexSummary s = Summary();
+  EXPECT_EQ(Customer(2).same_year, (ledger::AnnexGroup{Money("10"), Money("2"), Money("0"),
+                                                       Money("0"), Money("222"), 1.0f}));
+  const ledger::AnnexSummary s = Summary();
   EXPECT_EQ(s.kind9_count, 1.0f);
   EXPECT_EQ(s.kind9_taxable, Money("30"));
   EXPECT_EQ(s.kind9_vat, Money("0"));
@@ -193,10 +193,10 @@ TEST_F(UpdatePass, DocumentOfAnotherYearGoesToTheOtherGroup) {
                   .document_date = "28/12/02"});
   Write();
   ASSERT_EQ(Run(Answers{}.Script()).status, 0);
-  const annex::SupplierRecord s = Supplier(2);
-  EXPECT_EQ(s.same_year, annex::AnnexGroup{});
-  EXPECT_EQ(s.other_year, (annex::AnnexGroup{Money("100"), Money("20"), Money("7"), Money("0"),
-                                             Money("0"), 0.0f}));
+  const ledger::SupplierRecord s = Supplier(2);
+  EXPECT_EQ(s.same_year, ledger::AnnexGroup{});
+  EXPECT_EQ(s.other_year, (ledger::AnnexGroup{Money("100"), Money("20"), Money("7"), Money("0"),
+                                              Money("0"), 0.0f}));
   EXPECT_EQ(Of(Progressive("PROGA", k20)), (Pair{Money("100"), Money("20")}));
 }
 
@@ -220,7 +220,7 @@ TEST_F(UpdatePass, EntriesThatAreSkipped) {
   Write();
   ASSERT_EQ(Run(Answers{}.Script()).status, 0);
   EXPECT_EQ(Of(Progressive("PROGV", k20)), (Pair{}));
-  EXPECT_EQ(Customer(1).same_year, annex::AnnexGroup{});
+  EXPECT_EQ(Customer(1).same_year, ledger::AnnexGroup{});
   EXPECT_EQ(Of(Progressive("PROGV", k10)), (Pair{Money("1"), Money("0")}));
   EXPECT_EQ(Customer(2).same_year.doc_total, Money("1"));
 }

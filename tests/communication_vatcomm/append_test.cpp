@@ -41,7 +41,7 @@ TEST(RecordOf, StoresEachTotalInItsFieldRoundedToTheUnit) {
   t.scrap_vat = Amount::FromWhole(14);
   t.activity_vat[1] = Amount::FromWhole(99);  // not stored
 
-  const CommunicationRecord r = RecordOf(t, "12-31-2003");
+  const ledger::CommunicationRecord r = RecordOf(t, "12-31-2003");
   EXPECT_EQ(r.Year(), "2003");
   const std::pair<int, std::int64_t> expected[] = {
       {8, 1001}, {9, 1},   {10, 3},  {11, 4},  {12, -3}, {13, 6}, {14, 7},  {15, 8},

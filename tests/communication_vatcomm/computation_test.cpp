@@ -9,14 +9,14 @@
 namespace suite::communication::vatcomm::testing {
 namespace {
 
-using T = Total;
+using T = ledger::Total;
 using company::Company;
 
 struct ComputeCase {
   const char* name;
   void (*build)(Company&);
   std::vector<std::string> variables;
-  std::map<Total, std::int64_t> expected;
+  std::map<ledger::Total, std::int64_t> expected;
 };
 void PrintTo(const ComputeCase& c, std::ostream* os) { *os << c.name; }
 
@@ -128,7 +128,7 @@ void DeferredInvoices(Company& c) {
 
 void NoDeferredCause(Company& c) {
   DeferredInvoices(c);
-  c.base_accounts[tables::kDeferredInvoiceCauseRecord - 1] = "";
+  c.base_accounts[ledger::kDeferredInvoiceCauseRecord - 1] = "";
 }
 
 void SalesAndPurchases(Company& c) {
@@ -293,7 +293,7 @@ TEST_P(Computation, AppendsTheTotalsOfTheYear) {
   Write(c);
   const Outcome o = Run("S", GetParam().variables);
   EXPECT_EQ(o.ended.output, "CHAIN ZIDUZO\n");
-  const std::vector<CommunicationRecord> records = Records();
+  const std::vector<ledger::CommunicationRecord> records = Records();
   ASSERT_EQ(records.size(), 1u);
   ExpectTotals(records[0], GetParam().expected);
 }

@@ -12,8 +12,8 @@
 
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
-#include "communication/communication_record.h"
 #include "communication/vatcomm/vatcomm.h"
+#include "ledger/communication_record.h"
 #include "shared/frame.h"
 #include "shared/frame_fixture.h"
 #include "suite/mkcompany/company.h"
@@ -24,7 +24,7 @@ namespace suite::communication::vatcomm::testing {
 using basic::Amount;
 
 // The VAT codes of the fixtures, one for each way a code changes the sums.
-inline std::vector<tables::VatCodeRecord> FixtureCodes() {
+inline std::vector<ledger::VatCodeRecord> FixtureCodes() {
   using company::VatCode;
   return {
       VatCode("20", 20, 0, "ORDINARIA"),
@@ -128,13 +128,13 @@ class ProgramTest : public ::testing::Test {
 
   std::string Host(std::string_view name) const { return testkit::ReadFile(Drive() / name); }
 
-  std::vector<CommunicationRecord> Records() const {
+  std::vector<ledger::CommunicationRecord> Records() const {
     const std::string bytes = Host("IVAAN01.DAT");
-    std::vector<CommunicationRecord> out;
-    for (std::size_t at = 0; at + CommunicationRecord::kLength <= bytes.size();
-         at += CommunicationRecord::kLength)
-      out.push_back(CommunicationRecord::Decode(
-          std::string_view(bytes).substr(at, CommunicationRecord::kLength)));
+    std::vector<ledger::CommunicationRecord> out;
+    for (std::size_t at = 0; at + ledger::CommunicationRecord::kLength <= bytes.size();
+         at += ledger::CommunicationRecord::kLength)
+      out.push_back(ledger::CommunicationRecord::Decode(
+          std::string_view(bytes).substr(at, ledger::CommunicationRecord::kLength)));
     return out;
   }
 
@@ -142,8 +142,9 @@ class ProgramTest : public ::testing::Test {
 };
 
 // The fourteen totals of a record in whole units, those not named 0.
-inline void ExpectTotals(const CommunicationRecord& r, const std::map<Total, std::int64_t>& named) {
-  for (const Total t : kTotals) {
+inline void ExpectTotals(const ledger::CommunicationRecord& r,
+                         const std::map<ledger::Total, std::int64_t>& named) {
+  for (const ledger::Total t : ledger::kTotals) {
     const auto it = named.find(t);
     EXPECT_EQ(r.GetTotal(t), Amount::FromWhole(it == named.end() ? 0 : it->second))
         << "field " << static_cast<int>(t);

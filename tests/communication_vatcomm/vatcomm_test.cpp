@@ -57,9 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ProgramTest, AYearWithoutEntriesAppendsARecordOfZeros) {
   Write(FixtureCompany());
   Run("S");
-  const std::vector<CommunicationRecord> records = Records();
+  const std::vector<ledger::CommunicationRecord> records = Records();
   ASSERT_EQ(records.size(), 1u);
-  const CommunicationRecord& r = records[0];
+  const ledger::CommunicationRecord& r = records[0];
   EXPECT_EQ(r.Field(1), "2003");
   for (int field : {2, 3, 4, 22, 23, 24, 26, 28})
     EXPECT_EQ(r.Field(field), " ") << "field " << field;
@@ -87,10 +87,10 @@ TEST_F(ProgramTest, EveryRunAppendsOneMoreRecord) {
   const Outcome second = Run("S");
   EXPECT_EQ(first.block.next_program_param, "VATCOMM.DBG\\!NR 1");
   EXPECT_EQ(second.block.next_program_param, "VATCOMM.DBG\\!NR 2");
-  const std::vector<CommunicationRecord> records = Records();
+  const std::vector<ledger::CommunicationRecord> records = Records();
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[0].bytes, records[1].bytes);
-  ExpectTotals(records[1], {{Total::kActiveTotal, 1000}, {Total::kVatDue, 200}});
+  ExpectTotals(records[1], {{ledger::Total::kActiveTotal, 1000}, {ledger::Total::kVatDue, 200}});
   // The block the chain handed on carries the parameter too.
   EXPECT_NE(testkit::ReadFile(scratch_ / "block.txt").find("NextProgramParam=VATCOMM.DBG\\\\!NR 2"),
             std::string::npos);

@@ -1,6 +1,6 @@
 // The programs' opening sequence on a drive: what it creates, what it keeps
 // and how it fails.
-#include "annex/open_archives.h"
+#include "ledger/open_archives.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "suite/mkcompany/company_writer.h"
 #include "suite_mkcompany/drive_fixture.h"
 
-namespace suite::annex {
+namespace suite::ledger {
 namespace {
 
 using company::testing::DriveFixture;
@@ -138,4 +138,4 @@ TEST(OpenArchive, FailuresAreRaisedAndRetryable) {
 }
 
 }  // namespace
-}  // namespace suite::annex
+}  // namespace suite::ledger

@@ -1,9 +1,9 @@
 #include "annex/davuzare/dialogue.h"
 
-#include "annex/archive_names.h"
 #include "annex/davuzare/display.h"
 #include "annex/davuzare/program_archives.h"
 #include "annex/davuzare/screen_layout.h"
+#include "ledger/archive_names.h"
 #include "runtime/basic/date.h"
 #include "runtime/basic/text.h"
 #include "runtime/input/console.h"
@@ -57,7 +57,7 @@ std::optional<DialogueAnswers> RunDialogue(core::Runtime& rt) {
     answers.register_selector = selector[0];
 
     ShowCounter(rt, layout::kJournalCountRow, layout::kLeft, layout::kJournalCountText,
-                IndexCount(rt, annex::kJournalChannel));
+                IndexCount(rt, ledger::kJournalChannel));
 
     rt.block.help_step = layout::kStepUpdateQuestion;
     ShowLabel(rt, layout::kUpdateRow, layout::kLeft, layout::kUpdateText);

@@ -2,20 +2,20 @@
 
 #include <string_view>
 
-#include "annex/journal.h"
-#include "tables/vat_code.h"
+#include "ledger/journal.h"
+#include "ledger/vat_code.h"
 
 namespace suite::davuzare {
 
 RegisterType RegisterTypeOf(char letter) {
   switch (letter) {
-    case annex::kPurchasesRegister:
+    case ledger::kPurchasesRegister:
       return RegisterType::kPurchases;
-    case annex::kSalesRegister:
+    case ledger::kSalesRegister:
       return RegisterType::kSales;
-    case annex::kReceiptsRegister:
+    case ledger::kReceiptsRegister:
       return RegisterType::kReceipts;
-    case annex::kOtherSalesRegister:
+    case ledger::kOtherSalesRegister:
       return RegisterType::kOtherSales;
     default:
       return RegisterType::kNone;
@@ -23,7 +23,7 @@ RegisterType RegisterTypeOf(char letter) {
 }
 
 void AddLine(const LineFacts& line, EntryTotals& entry, RunFigures& run) {
-  if (line.annex_kind == tables::kAnnexExcluded) return;
+  if (line.annex_kind == ledger::kAnnexExcluded) return;
   if (!line.has_party) {
     if (line.type == RegisterType::kReceipts) {
       run.consumer_taxable += line.taxable;
@@ -43,15 +43,15 @@ void AddLine(const LineFacts& line, EntryTotals& entry, RunFigures& run) {
     }
   }
   switch (line.annex_kind) {
-    case tables::kAnnexTaxable:
-    case tables::kAnnexIntraEuGoods:
+    case ledger::kAnnexTaxable:
+    case ledger::kAnnexIntraEuGoods:
       entry.t1 += line.taxable;
       entry.t2 += line.vat;
       break;
-    case tables::kAnnexExempt:
+    case ledger::kAnnexExempt:
       entry.t3 += line.taxable;
       break;
-    case tables::kAnnexNonTaxable:
+    case ledger::kAnnexNonTaxable:
       entry.t4 += line.taxable;
       break;
     case kAnnexKind9:
@@ -64,7 +64,7 @@ void AddLine(const LineFacts& line, EntryTotals& entry, RunFigures& run) {
   }
 }
 
-void AddToGroup(const EntryTotals& entry, bool same_year, annex::AnnexGroup& group) {
+void AddToGroup(const EntryTotals& entry, bool same_year, ledger::AnnexGroup& group) {
   group.taxable += entry.t1;
   group.vat += entry.t2;
   group.exempt += entry.t3;
@@ -74,7 +74,7 @@ void AddToGroup(const EntryTotals& entry, bool same_year, annex::AnnexGroup& gro
   group.doc_count += static_cast<float>(entry.t6);
 }
 
-void AddToSummary(const RunFigures& run, annex::AnnexSummary& summary) {
+void AddToSummary(const RunFigures& run, ledger::AnnexSummary& summary) {
   summary.kind9_count += static_cast<float>(run.kind9_count);
   summary.kind9_taxable += run.kind9_taxable;
   summary.kind9_vat += run.kind9_vat;

@@ -34,8 +34,8 @@
 
 #include <cstdint>
 
-#include "annex/parties.h"
-#include "annex/totals.h"
+#include "ledger/parties.h"
+#include "ledger/totals.h"
 #include "runtime/basic/amount.h"
 
 namespace suite::davuzare {
@@ -90,10 +90,10 @@ void AddLine(const LineFacts& line, EntryTotals& entry, RunFigures& run);
 
 // The entry's totals into the party's group: SameYearGroup takes T1..T5
 // and T6 into its count; OtherYearGroup takes T1..T4 only.
-void AddToGroup(const EntryTotals& entry, bool same_year, annex::AnnexGroup& group);
+void AddToGroup(const EntryTotals& entry, bool same_year, ledger::AnnexGroup& group);
 
 // The end of the pass: the kind-9 figures are added (their sum to
 // Kind9Total), the consumer and subject figures replace the stored ones.
-void AddToSummary(const RunFigures& run, annex::AnnexSummary& summary);
+void AddToSummary(const RunFigures& run, ledger::AnnexSummary& summary);
 
 }  // namespace suite::davuzare

@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "annex/archive_names.h"
 #include "annex/davuzare/display.h"
 #include "annex/davuzare/program_archives.h"
 #include "annex/davuzare/record_access.h"
 #include "annex/davuzare/screen_layout.h"
-#include "annex/open_archives.h"
-#include "annex/records.h"
+#include "ledger/archive_names.h"
+#include "ledger/open_archives.h"
+#include "ledger/records.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/text.h"
 #include "runtime/input/console.h"
@@ -20,7 +20,7 @@
 namespace suite::davuzare {
 namespace {
 
-using annex::Archive;
+using ledger::Archive;
 
 bool AskInitialisation(core::Runtime& rt) {
   rt.block.help_step = layout::kStepInitQuestion;
@@ -37,7 +37,7 @@ bool AskInitialisation(core::Runtime& rt) {
 
 template <class Record>
 void ClearGroups(Record& party) {
-  party.same_year = annex::AnnexGroup{};
+  party.same_year = ledger::AnnexGroup{};
   party.other_year.taxable = basic::Amount{};
   party.other_year.vat = basic::Amount{};
   party.other_year.exempt = basic::Amount{};
@@ -49,13 +49,13 @@ template <class Record>
 void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, std::int64_t count,
                        bool clear, int progress_row) {
   const int number = FileNumberOf(master);
-  const annex::ArchiveOpening& index = annex::OpeningOf(annex_index);
+  const ledger::ArchiveOpening& index = ledger::OpeningOf(annex_index);
   IndexCommand(rt, "Y\\0");
   IndexCommand(rt, "C\\" + AnnexIndexName(rt, annex_index) + "\\" +
                        std::to_string(index.key_length) + "\\1\\A\\" +
                        std::to_string(index.channel));
   for (std::int64_t i = 1; i <= count; ++i) {
-    std::string account(static_cast<std::size_t>(annex::kAnnexKeyLength), ' ');
+    std::string account(static_cast<std::size_t>(ledger::kAnnexKeyLength), ' ');
     shared::Attempt(rt, [&] {
       if (clear) {
         UpdateRecord(rt, number, i, [&](std::string& bytes) {
@@ -70,7 +70,7 @@ void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, s
     });
     // A key the engine refuses (one holding "\\") still takes its number.
     if (IndexCommand(rt, "B\\" + basic::UpperCase(account)) != 0)
-      IndexCommand(rt, "B\\" + std::string(static_cast<std::size_t>(annex::kAnnexKeyLength), ' '));
+      IndexCommand(rt, "B\\" + std::string(static_cast<std::size_t>(ledger::kAnnexKeyLength), ' '));
     ShowNumber(rt, progress_row, layout::kProgressColumn, i);
   }
   IndexCommand(rt, "W\\1");
@@ -80,8 +80,8 @@ void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, s
 void ClearProgressives(core::Runtime& rt, std::int64_t codes) {
   constexpr std::array kFiles = {Archive::kPurchaseProgressives, Archive::kSalesProgressives,
                                  Archive::kReceiptProgressives, Archive::kOtherProgressives};
-  std::string zero(static_cast<std::size_t>(annex::VatProgressive::kLength), '\0');
-  annex::VatProgressive{}.Encode(zero);
+  std::string zero(static_cast<std::size_t>(ledger::VatProgressive::kLength), '\0');
+  ledger::VatProgressive{}.Encode(zero);
   std::int64_t written = 0;
   for (Archive file : kFiles) {
     const int number = FileNumberOf(file);
@@ -91,9 +91,9 @@ void ClearProgressives(core::Runtime& rt, std::int64_t codes) {
     }
   }
   shared::Attempt(rt, [&] {
-    UpdateRecord(rt, FileNumberOf(Archive::kAnnexSummary), annex::kAnnexSummaryRecord,
+    UpdateRecord(rt, FileNumberOf(Archive::kAnnexSummary), ledger::kAnnexSummaryRecord,
                  [](std::string& bytes) {
-                   annex::AnnexSummary summary = annex::AnnexSummary::Decode(bytes);
+                   ledger::AnnexSummary summary = ledger::AnnexSummary::Decode(bytes);
                    summary.kind9_count = 0.0f;
                    summary.kind9_taxable = basic::Amount{};
                    summary.kind9_vat = basic::Amount{};
@@ -106,9 +106,9 @@ void ClearProgressives(core::Runtime& rt, std::int64_t codes) {
 }  // namespace
 
 bool AnnexInitialisation(core::Runtime& rt) {
-  const std::int64_t codes = IndexCount(rt, annex::kVatCodesChannel);
-  const std::int64_t customers = IndexCount(rt, annex::kCustomersChannel);
-  const std::int64_t suppliers = IndexCount(rt, annex::kSuppliersChannel);
+  const std::int64_t codes = IndexCount(rt, ledger::kVatCodesChannel);
+  const std::int64_t customers = IndexCount(rt, ledger::kCustomersChannel);
+  const std::int64_t suppliers = IndexCount(rt, ledger::kSuppliersChannel);
   ShowCounter(rt, layout::kCustomersRow, layout::kRight, layout::kCustomersText, customers);
   ShowCounter(rt, layout::kCustomersDoneRow, layout::kRight, layout::kCustomersDoneText, 0);
   ShowCounter(rt, layout::kSuppliersRow, layout::kRight, layout::kSuppliersText, suppliers);
@@ -117,10 +117,10 @@ bool AnnexInitialisation(core::Runtime& rt) {
   ShowCounter(rt, layout::kProgressivesDoneRow, layout::kRight, layout::kProgressivesDoneText, 0);
 
   const bool clear = AskInitialisation(rt);
-  InitialiseParties<annex::CustomerRecord>(rt, Archive::kCustomers, Archive::kCustomerAnnexIndex,
-                                           customers, clear, layout::kCustomersDoneRow);
-  InitialiseParties<annex::SupplierRecord>(rt, Archive::kSuppliers, Archive::kSupplierAnnexIndex,
-                                           suppliers, clear, layout::kSuppliersDoneRow);
+  InitialiseParties<ledger::CustomerRecord>(rt, Archive::kCustomers, Archive::kCustomerAnnexIndex,
+                                            customers, clear, layout::kCustomersDoneRow);
+  InitialiseParties<ledger::SupplierRecord>(rt, Archive::kSuppliers, Archive::kSupplierAnnexIndex,
+                                            suppliers, clear, layout::kSuppliersDoneRow);
   if (clear) ClearProgressives(rt, codes);
   return clear;
 }

@@ -1,8 +1,8 @@
 #include "annex/davuzare/parties_pass.h"
 
-#include "annex/archive_names.h"
 #include "annex/davuzare/record_access.h"
-#include "annex/parties.h"
+#include "ledger/archive_names.h"
+#include "ledger/parties.h"
 
 namespace suite::davuzare {
 namespace {
@@ -20,12 +20,12 @@ void AddToRecord(core::Runtime& rt, int number, std::int64_t record, const Entry
 }  // namespace
 
 int PartyFileNumber(PartySide side) {
-  return side == PartySide::kCustomers ? annex::kCustomersChannel : annex::kSuppliersChannel;
+  return side == PartySide::kCustomers ? ledger::kCustomersChannel : ledger::kSuppliersChannel;
 }
 
 int AnnexChannel(PartySide side) {
-  return side == PartySide::kCustomers ? annex::kCustomerAnnexChannel
-                                       : annex::kSupplierAnnexChannel;
+  return side == PartySide::kCustomers ? ledger::kCustomerAnnexChannel
+                                       : ledger::kSupplierAnnexChannel;
 }
 
 std::optional<std::int64_t> PartyFinder::Find(core::Runtime& rt, PartySide side,
@@ -46,7 +46,7 @@ bool PartyFinder::IsFinalConsumer(core::Runtime& rt, std::int64_t customer_recor
   const auto at = static_cast<std::size_t>(customer_record);
   if (at < consumer_.size() && consumer_[at] >= 0) return consumer_[at] == 1;
   const bool consumer =
-      annex::CustomerRecord::Decode(ReadRecord(rt, annex::kCustomersChannel, customer_record))
+      ledger::CustomerRecord::Decode(ReadRecord(rt, ledger::kCustomersChannel, customer_record))
           .IsFinalConsumer();
   if (at >= consumer_.size()) consumer_.resize(at + 1, -1);
   consumer_[at] = consumer ? 1 : 0;
@@ -56,9 +56,9 @@ bool PartyFinder::IsFinalConsumer(core::Runtime& rt, std::int64_t customer_recor
 void AddToParty(core::Runtime& rt, PartySide side, std::int64_t record, const EntryTotals& totals,
                 bool same_year) {
   if (side == PartySide::kCustomers)
-    AddToRecord<annex::CustomerRecord>(rt, annex::kCustomersChannel, record, totals, same_year);
+    AddToRecord<ledger::CustomerRecord>(rt, ledger::kCustomersChannel, record, totals, same_year);
   else
-    AddToRecord<annex::SupplierRecord>(rt, annex::kSuppliersChannel, record, totals, same_year);
+    AddToRecord<ledger::SupplierRecord>(rt, ledger::kSuppliersChannel, record, totals, same_year);
 }
 
 }  // namespace suite::davuzare

@@ -3,14 +3,14 @@
 #include <array>
 #include <string>
 
-#include "annex/open_archives.h"
+#include "ledger/open_archives.h"
 #include "runtime/error.h"
 #include "shared/error_trap.h"
 
 namespace suite::davuzare {
 namespace {
 
-using annex::Archive;
+using ledger::Archive;
 
 constexpr std::array kOpeningOrder = {
     Archive::kJournal,
@@ -30,7 +30,7 @@ constexpr std::array kOpeningOrder = {
 
 // Opens the index, or makes it empty where there is none of ours.
 void OpenAnnexIndex(core::Runtime& rt, Archive archive) {
-  const annex::ArchiveOpening& opening = annex::OpeningOf(archive);
+  const ledger::ArchiveOpening& opening = ledger::OpeningOf(archive);
   const std::string name = AnnexIndexName(rt, archive);
   const std::string channel = std::to_string(opening.channel);
   if (IndexCommand(rt, "O\\" + name + "\\" + channel) == 0) return;
@@ -40,11 +40,11 @@ void OpenAnnexIndex(core::Runtime& rt, Archive archive) {
 }  // namespace
 
 bool OpenProgramArchives(core::Runtime& rt) {
-  const annex::ArchiveInputs in = annex::InputsFrom(rt.block);
+  const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
   bool all_open = true;
   for (Archive archive : kOpeningOrder) {
-    const annex::ArchiveOpening& opening = annex::OpeningOf(archive);
-    if (opening.index == annex::IndexUse::kCreateAlways) {
+    const ledger::ArchiveOpening& opening = ledger::OpeningOf(archive);
+    if (opening.index == ledger::IndexUse::kCreateAlways) {
       OpenAnnexIndex(rt, archive);
       continue;
     }
@@ -53,20 +53,21 @@ bool OpenProgramArchives(core::Runtime& rt) {
     // year's totals: it is "not found" (53) for the box.
     all_open &= shared::Attempt(rt, [&] {
       rt.files.Close(opening.file_number);  // a retry starts from a closed number
-      const annex::OpenedArchive opened = annex::OpenArchive(rt, archive, in);
-      if (opening.index != annex::IndexUse::kNone && opened.records > 0 && opened.index_status != 0)
-        Raise(kFileNotFound, "index of " + annex::DataFileName(archive, in));
+      const ledger::OpenedArchive opened = ledger::OpenArchive(rt, archive, in);
+      if (opening.index != ledger::IndexUse::kNone && opened.records > 0 &&
+          opened.index_status != 0)
+        Raise(kFileNotFound, "index of " + ledger::DataFileName(archive, in));
     });
   }
   // The pass reads these in record order, mostly, and never changes them.
   for (Archive archive : {Archive::kJournal, Archive::kVatLines, Archive::kAccountLines}) {
     const int number = FileNumberOf(archive);
-    if (rt.files.IsOpen(number)) rt.files.SetReadAhead(number, annex::kScanReadAheadBytes);
+    if (rt.files.IsOpen(number)) rt.files.SetReadAhead(number, ledger::kScanReadAheadBytes);
   }
   return all_open;
 }
 
-int FileNumberOf(Archive archive) { return annex::OpeningOf(archive).file_number; }
+int FileNumberOf(Archive archive) { return ledger::OpeningOf(archive).file_number; }
 
 Archive ProgressiveOf(RegisterType type) {
   switch (type) {
@@ -84,7 +85,7 @@ Archive ProgressiveOf(RegisterType type) {
 }
 
 std::string AnnexIndexName(core::Runtime& rt, Archive archive) {
-  return annex::IndexName(archive, annex::InputsFrom(rt.block));
+  return ledger::IndexName(archive, ledger::InputsFrom(rt.block));
 }
 
 std::int16_t IndexCommand(core::Runtime& rt, const std::string& command) {

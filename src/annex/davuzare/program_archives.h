@@ -30,8 +30,8 @@
 #include <cstdint>
 #include <string>
 
-#include "annex/archive_names.h"
 #include "annex/davuzare/entry_totals.h"
+#include "ledger/archive_names.h"
 #include "runtime/core/runtime.h"
 
 namespace suite::davuzare {
@@ -42,14 +42,14 @@ namespace suite::davuzare {
 bool OpenProgramArchives(core::Runtime& rt);
 
 // The file number of an archive the program opened.
-int FileNumberOf(annex::Archive archive);
+int FileNumberOf(ledger::Archive archive);
 
 // The progressive file of a register type (PROGA, PROGV, PROGC; PROGV for
 // the other sales); kNone has none and is a caller's fault (5).
-annex::Archive ProgressiveOf(RegisterType type);
+ledger::Archive ProgressiveOf(RegisterType type);
 
 // The annex index of ALLC or ALLF as an index name ("C:ALLC01").
-std::string AnnexIndexName(core::Runtime& rt, annex::Archive archive);
+std::string AnnexIndexName(core::Runtime& rt, ledger::Archive archive);
 
 // The number of keys of an open index ("T\" + channel), 0 when it is not
 // open.

@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "annex/archive_names.h"
 #include "annex/davuzare/display.h"
 #include "annex/davuzare/parties_pass.h"
 #include "annex/davuzare/program_archives.h"
 #include "annex/davuzare/record_access.h"
 #include "annex/davuzare/screen_layout.h"
 #include "annex/davuzare/vat_codes.h"
-#include "annex/records.h"
+#include "ledger/archive_names.h"
+#include "ledger/records.h"
 #include "runtime/basic/date.h"
 #include "runtime/basic/text.h"
 #include "runtime/index/status.h"
@@ -21,15 +21,15 @@
 namespace suite::davuzare {
 namespace {
 
-using annex::Archive;
+using ledger::Archive;
 
 // How often the screen is shown while the pass runs: the terminal only
 // shows what is handed to it, and the pass waits for no key.
 constexpr std::chrono::milliseconds kShowEvery{100};
 
-const std::string kJournalChannel = std::to_string(annex::kJournalChannel);
-const std::string kAccountLinesChannel = std::to_string(annex::kAccountLinesChannel);
-const std::string kVatLinesChannel = std::to_string(annex::kVatLinesChannel);
+const std::string kJournalChannel = std::to_string(ledger::kJournalChannel);
+const std::string kAccountLinesChannel = std::to_string(ledger::kAccountLinesChannel);
+const std::string kVatLinesChannel = std::to_string(ledger::kVatLinesChannel);
 
 class Pass {
  public:
@@ -86,9 +86,9 @@ PassResult Pass::Run() {
   }
 
   shared::Attempt(rt_, [&] {
-    UpdateRecord(rt_, FileNumberOf(Archive::kAnnexSummary), annex::kAnnexSummaryRecord,
+    UpdateRecord(rt_, FileNumberOf(Archive::kAnnexSummary), ledger::kAnnexSummaryRecord,
                  [&](std::string& bytes) {
-                   annex::AnnexSummary summary = annex::AnnexSummary::Decode(bytes);
+                   ledger::AnnexSummary summary = ledger::AnnexSummary::Decode(bytes);
                    AddToSummary(result_.figures, summary);
                    summary.Encode(bytes);
                  });
@@ -111,9 +111,9 @@ void Pass::ShowNow() {
 std::optional<std::int64_t> Pass::FindLine(const std::string& channel, std::int64_t record,
                                            int line) {
   // Lines of a record no LineKey can name cannot be on file.
-  if (record > annex::kMaxKeyedRecord || line > annex::kMaxKeyedLine) return std::nullopt;
+  if (record > ledger::kMaxKeyedRecord || line > ledger::kMaxKeyedLine) return std::nullopt;
   float number = 0.0f;
-  if (core::DbCommand(rt_, Command('S', channel, annex::LineKey(record, line)), number) != 0)
+  if (core::DbCommand(rt_, Command('S', channel, ledger::LineKey(record, line)), number) != 0)
     return std::nullopt;
   return RecordOf(number);
 }
@@ -121,12 +121,12 @@ std::optional<std::int64_t> Pass::FindLine(const std::string& channel, std::int6
 bool Pass::Entry(std::int64_t record) {
   ShowNumber(rt_, layout::kEntriesReadRow, layout::kValueColumn, ++result_.entries_read);
   ShowNow();
-  std::optional<annex::JournalEntry> read;
+  std::optional<ledger::JournalEntry> read;
   shared::Attempt(rt_, [&] {
-    read = annex::JournalEntry::Decode(ReadRecord(rt_, FileNumberOf(Archive::kJournal), record));
+    read = ledger::JournalEntry::Decode(ReadRecord(rt_, FileNumberOf(Archive::kJournal), record));
   });
   if (!read) return true;  // not read: passed over
-  const annex::JournalEntry& entry = *read;
+  const ledger::JournalEntry& entry = *read;
   if (basic::DateYymmdd(entry.entry_date) > answers_.end_key) return false;
 
   const RegisterType type = RegisterTypeOf(entry.RegisterType());
@@ -135,10 +135,10 @@ bool Pass::Entry(std::int64_t record) {
     return true;
   const std::optional<std::int64_t> line0 = FindLine(kAccountLinesChannel, record, 0);
   if (!line0) return true;
-  std::optional<annex::AccountLine> account_line;
+  std::optional<ledger::AccountLine> account_line;
   shared::Attempt(rt_, [&] {
     account_line =
-        annex::AccountLine::Decode(ReadRecord(rt_, FileNumberOf(Archive::kAccountLines), *line0));
+        ledger::AccountLine::Decode(ReadRecord(rt_, FileNumberOf(Archive::kAccountLines), *line0));
   });
   if (!account_line || !account_line->HasAccount()) return true;
 
@@ -185,12 +185,12 @@ std::optional<std::int64_t> Pass::FindParty(RegisterType type, const std::string
 
 void Pass::Line(std::int64_t line_record, RegisterType type, bool has_party, bool consumer,
                 bool negative, EntryTotals& totals) {
-  std::optional<annex::VatLine> read;
+  std::optional<ledger::VatLine> read;
   shared::Attempt(rt_, [&] {
-    read = annex::VatLine::Decode(ReadRecord(rt_, FileNumberOf(Archive::kVatLines), line_record));
+    read = ledger::VatLine::Decode(ReadRecord(rt_, FileNumberOf(Archive::kVatLines), line_record));
   });
   if (!read || !read->HasVatCode()) return;
-  const annex::VatLine& line = *read;
+  const ledger::VatLine& line = *read;
 
   ShowText(rt_, layout::kVatCodeRow, layout::kCodeColumn, line.line_vat_code,
            layout::kVatCodeWidth);
@@ -205,7 +205,7 @@ void Pass::Line(std::int64_t line_record, RegisterType type, bool has_party, boo
   const basic::Amount vat = negative ? -line.line_vat : line.line_vat;
   shared::Attempt(rt_, [&] {
     UpdateRecord(rt_, FileNumberOf(ProgressiveOf(type)), code->record, [&](std::string& bytes) {
-      annex::VatProgressive progressive = annex::VatProgressive::Decode(bytes);
+      ledger::VatProgressive progressive = ledger::VatProgressive::Decode(bytes);
       progressive.prog_taxable += taxable;
       progressive.prog_vat += vat;
       progressive.Encode(bytes);

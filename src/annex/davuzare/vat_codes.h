@@ -16,14 +16,14 @@
 #include <string_view>
 #include <vector>
 
+#include "ledger/vat_code.h"
 #include "runtime/core/runtime.h"
-#include "tables/vat_code.h"
 
 namespace suite::davuzare {
 
 struct KnownVatCode {
   std::int64_t record = 0;
-  tables::VatCodeRecord code;
+  ledger::VatCodeRecord code;
 };
 
 class VatCodeTable {

@@ -1,6 +1,6 @@
 #include "communication/vatcomm/adjustments.h"
 
-#include "annex/pointer_file.h"
+#include "ledger/pointer_file.h"
 #include "runtime/basic/amount_text.h"
 #include "runtime/basic/numbers.h"
 
@@ -19,13 +19,13 @@ void ApplyFlatRate(CommunicationTotals& totals, double flat_rate, std::string_vi
 }
 
 double ActivityOneRate(std::int16_t setting) {
-  if (setting == -annex::kProRataNothingDeductible) return 0.0;
+  if (setting == -ledger::kProRataNothingDeductible) return 0.0;
   return setting < 0 ? -static_cast<double>(setting) : static_cast<double>(setting);
 }
 
 void ApplyProRata(CommunicationTotals& totals, std::int16_t setting, bool per_activity,
                   const ActivityRates& rates, std::string_view unit) {
-  if (setting == annex::kProRataNone) return;
+  if (setting == ledger::kProRataNone) return;
   if (per_activity) {
     basic::Amount sum;
     for (int i = 0; i < kActivities; ++i) {
@@ -33,7 +33,7 @@ void ApplyProRata(CommunicationTotals& totals, std::int16_t setting, bool per_ac
       sum += RoundedPercent(totals.activity_vat[at], basic::SingleAsDecimal(rates[at]), unit);
     }
     totals.vat_deducted = sum;
-  } else if (setting == annex::kProRataNothingDeductible) {
+  } else if (setting == ledger::kProRataNothingDeductible) {
     totals.vat_deducted = basic::Amount{};
   } else if (setting > 0) {
     totals.vat_deducted = RoundedPercent(totals.vat_deducted, setting, unit);

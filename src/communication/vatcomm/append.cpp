@@ -3,9 +3,9 @@
 #include <functional>
 #include <string_view>
 
-#include "annex/archive_names.h"
-#include "annex/open_archives.h"
 #include "communication/vatcomm/file_steps.h"
+#include "ledger/archive_names.h"
+#include "ledger/open_archives.h"
 #include "runtime/basic/numbers.h"
 #include "runtime/dos/files.h"
 #include "shared/error_trap.h"
@@ -18,41 +18,41 @@ constexpr std::string_view kHandOverPrefix = "VATCOMM.DBG\\!NR";
 }  // namespace
 
 std::int64_t NextRecordNumber(std::int64_t length) {
-  const std::int64_t size = CommunicationRecord::kLength;
+  const std::int64_t size = ledger::CommunicationRecord::kLength;
   return (length + size - 1) / size + 1;
 }
 
-CommunicationRecord RecordOf(const CommunicationTotals& t, std::string_view work_date) {
-  CommunicationRecord r = CommunicationRecord::NewForYear(work_date);
-  r.SetTotal(Total::kActiveTotal, t.active_total);
-  r.SetTotal(Total::kActiveNonTaxable, t.active_non_taxable);
-  r.SetTotal(Total::kActiveExempt, t.active_exempt);
-  r.SetTotal(Total::kActiveIntraEu, t.active_intra_eu);
-  r.SetTotal(Total::kPassiveTotal, t.passive_total);
-  r.SetTotal(Total::kPassiveNonTaxable, t.passive_non_taxable);
-  r.SetTotal(Total::kPassiveExempt, t.passive_exempt);
-  r.SetTotal(Total::kPassiveIntraEu, t.passive_intra_eu);
-  r.SetTotal(Total::kGoldSilverTaxable, t.gold_silver_taxable);
-  r.SetTotal(Total::kGoldSilverVat, t.gold_silver_vat);
-  r.SetTotal(Total::kVatDue, t.vat_due);
-  r.SetTotal(Total::kVatDeducted, t.vat_deducted);
-  r.SetTotal(Total::kScrapTaxable, t.scrap_taxable);
-  r.SetTotal(Total::kScrapVat, t.scrap_vat);
+ledger::CommunicationRecord RecordOf(const CommunicationTotals& t, std::string_view work_date) {
+  ledger::CommunicationRecord r = ledger::CommunicationRecord::NewForYear(work_date);
+  r.SetTotal(ledger::Total::kActiveTotal, t.active_total);
+  r.SetTotal(ledger::Total::kActiveNonTaxable, t.active_non_taxable);
+  r.SetTotal(ledger::Total::kActiveExempt, t.active_exempt);
+  r.SetTotal(ledger::Total::kActiveIntraEu, t.active_intra_eu);
+  r.SetTotal(ledger::Total::kPassiveTotal, t.passive_total);
+  r.SetTotal(ledger::Total::kPassiveNonTaxable, t.passive_non_taxable);
+  r.SetTotal(ledger::Total::kPassiveExempt, t.passive_exempt);
+  r.SetTotal(ledger::Total::kPassiveIntraEu, t.passive_intra_eu);
+  r.SetTotal(ledger::Total::kGoldSilverTaxable, t.gold_silver_taxable);
+  r.SetTotal(ledger::Total::kGoldSilverVat, t.gold_silver_vat);
+  r.SetTotal(ledger::Total::kVatDue, t.vat_due);
+  r.SetTotal(ledger::Total::kVatDeducted, t.vat_deducted);
+  r.SetTotal(ledger::Total::kScrapTaxable, t.scrap_taxable);
+  r.SetTotal(ledger::Total::kScrapVat, t.scrap_vat);
   return r;
 }
 
 std::optional<std::int64_t> AppendCommunication(core::Runtime& rt,
                                                 const CommunicationTotals& totals) {
-  const annex::Archive archive = annex::Archive::kCommunication;
-  const int file = annex::OpeningOf(archive).file_number;
-  const annex::ArchiveInputs in = annex::InputsFrom(rt.block);
+  const ledger::Archive archive = ledger::Archive::kCommunication;
+  const int file = ledger::OpeningOf(archive).file_number;
+  const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
   auto open = [&] {
     rt.files.Close(file);
-    annex::OpenArchive(rt, archive, in);
+    ledger::OpenArchive(rt, archive, in);
   };
   if (!shared::Attempt(rt, std::ref(open))) return std::nullopt;
 
-  std::string bytes(CommunicationRecord::kLength, ' ');
+  std::string bytes(ledger::CommunicationRecord::kLength, ' ');
   bool built = false;
   auto build = [&] {
     RecordOf(totals, rt.block.work_date).Encode(bytes);

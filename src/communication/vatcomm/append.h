@@ -23,8 +23,8 @@
 #include <optional>
 #include <string>
 
-#include "communication/communication_record.h"
 #include "communication/vatcomm/line_rules.h"
+#include "ledger/communication_record.h"
 #include "runtime/core/runtime.h"
 
 namespace suite::communication::vatcomm {
@@ -33,7 +33,7 @@ namespace suite::communication::vatcomm {
 std::int64_t NextRecordNumber(std::int64_t length);
 
 // The record the totals are stored as (rule 3).
-CommunicationRecord RecordOf(const CommunicationTotals& totals, std::string_view work_date);
+ledger::CommunicationRecord RecordOf(const CommunicationTotals& totals, std::string_view work_date);
 
 // Appends the record; its number, or nothing when it was not written.
 std::optional<std::int64_t> AppendCommunication(core::Runtime& rt,

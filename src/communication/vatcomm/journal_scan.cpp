@@ -4,12 +4,12 @@
 #include <functional>
 #include <optional>
 
-#include "annex/archive_names.h"
-#include "annex/journal.h"
-#include "annex/lines.h"
-#include "annex/open_archives.h"
 #include "communication/vatcomm/adjustments.h"
 #include "communication/vatcomm/file_steps.h"
+#include "ledger/archive_names.h"
+#include "ledger/journal.h"
+#include "ledger/lines.h"
+#include "ledger/open_archives.h"
 #include "runtime/basic/date.h"
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
@@ -41,21 +41,21 @@ std::int64_t RecordNumber(float number) { return static_cast<std::int64_t>(std::
 // Opens an archive of the scan's year on its own file number; a file with
 // records whose index will not open is 53 for the box. Nothing when the
 // user gave up.
-std::optional<annex::OpenedArchive> OpenScanArchive(core::Runtime& rt, annex::Archive archive,
-                                                    char year_digit) {
-  const annex::ArchiveInputs in = annex::InputsFrom(rt.block);
-  const int number = annex::OpeningOf(archive).file_number;
-  annex::OpenedArchive opened;
+std::optional<ledger::OpenedArchive> OpenScanArchive(core::Runtime& rt, ledger::Archive archive,
+                                                     char year_digit) {
+  const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
+  const int number = ledger::OpeningOf(archive).file_number;
+  ledger::OpenedArchive opened;
   auto open = [&] {
     rt.files.Close(number);  // a retry starts from a closed number
-    opened = annex::OpenArchive(rt, archive, in, annex::OpenChoice{.year_digit = year_digit});
+    opened = ledger::OpenArchive(rt, archive, in, ledger::OpenChoice{.year_digit = year_digit});
     if (opened.records > 0 && opened.index_status != kDone)
-      Raise(kFileNotFound, "index of " + annex::DataFileName(archive, in, year_digit));
+      Raise(kFileNotFound, "index of " + ledger::DataFileName(archive, in, year_digit));
   };
   if (!shared::Attempt(rt, std::ref(open))) return std::nullopt;
   // The scan reads the journal and its VAT lines in record order, mostly,
   // and never changes them.
-  if (rt.files.IsOpen(number)) rt.files.SetReadAhead(number, annex::kScanReadAheadBytes);
+  if (rt.files.IsOpen(number)) rt.files.SetReadAhead(number, ledger::kScanReadAheadBytes);
   return opened;
 }
 
@@ -71,12 +71,12 @@ class Scanner {
         lines_available_(lines_available),
         first_key_(basic::DateKey(scan.first_date)),
         last_key_(basic::DateKey(scan.last_date)),
-        search_("S\\1\\" + std::to_string(annex::kVatLinesChannel) + "\\" +
-                std::string(annex::kLineKeyLength, ' ')) {}
+        search_("S\\1\\" + std::to_string(ledger::kVatLinesChannel) + "\\" +
+                std::string(ledger::kLineKeyLength, ' ')) {}
 
   void Entry(std::int64_t record, const std::string& bytes) {
     ++counts_.entries_read;
-    const annex::JournalEntry e = annex::JournalEntry::Decode(bytes);
+    const ledger::JournalEntry e = ledger::JournalEntry::Decode(bytes);
     const std::string key = basic::DateKey(e.entry_date);
     const EntryFacts facts{
         .kind = e.RegisterType(),
@@ -90,10 +90,10 @@ class Scanner {
     if (!TakesEntry(scan_.period, facts, e.IsCancelled(), key, first_key_, last_key_)) return;
     ++counts_.entries_taken;
     // Beyond 99 999 no LineKey can name a line, so the entry has none.
-    if (!lines_available_ || record > annex::kMaxKeyedRecord) return;
-    for (int n = 0; n <= annex::kMaxKeyedLine; ++n) {
-      search_.replace(search_.size() - annex::kLineKeyLength, annex::kLineKeyLength,
-                      annex::LineKey(record, n));
+    if (!lines_available_ || record > ledger::kMaxKeyedRecord) return;
+    for (int n = 0; n <= ledger::kMaxKeyedLine; ++n) {
+      search_.replace(search_.size() - ledger::kLineKeyLength, ledger::kLineKeyLength,
+                      ledger::LineKey(record, n));
       float number = 0.0f;
       if (core::DbCommand(rt_, search_, number) != kDone) return;
       Line(facts, RecordNumber(number));
@@ -104,10 +104,10 @@ class Scanner {
 
  private:
   void Line(const EntryFacts& entry, std::int64_t record) {
-    const std::optional<std::string> bytes = GetRecord(rt_, annex::kVatLinesChannel, record);
+    const std::optional<std::string> bytes = GetRecord(rt_, ledger::kVatLinesChannel, record);
     if (!bytes) return;
-    std::optional<annex::VatLine> line;
-    auto decode = [&] { line = annex::VatLine::Decode(*bytes); };  // 6 for a damaged amount
+    std::optional<ledger::VatLine> line;
+    auto decode = [&] { line = ledger::VatLine::Decode(*bytes); };  // 6 for a damaged amount
     if (!shared::Attempt(rt_, std::ref(decode)) || !line->HasVatCode()) return;
     const std::optional<VatCodeFacts> code = context_.codes->Find(rt_, line->line_vat_code);
     if (!code) return;
@@ -159,38 +159,38 @@ CutOffKeys CutOffsFor(std::string_view work_date) {
 }
 
 void CloseScanFiles(core::Runtime& rt) {
-  CloseFile(rt, annex::OpeningOf(annex::Archive::kJournal).file_number);
-  CloseFile(rt, annex::OpeningOf(annex::Archive::kVatLines).file_number);
+  CloseFile(rt, ledger::OpeningOf(ledger::Archive::kJournal).file_number);
+  CloseFile(rt, ledger::OpeningOf(ledger::Archive::kVatLines).file_number);
 }
 
 ScanCounts RunScan(core::Runtime& rt, const ScanParameters& scan, const ScanContext& context,
                    CommunicationTotals& totals) {
   CloseScanFiles(rt);
-  const std::string journal_name =
-      annex::DataFileName(annex::Archive::kJournal, annex::InputsFrom(rt.block), scan.year_digit);
+  const std::string journal_name = ledger::DataFileName(
+      ledger::Archive::kJournal, ledger::InputsFrom(rt.block), scan.year_digit);
   bool exists = false;
   if (!shared::Attempt(rt, [&] { exists = dos::Exists(rt.drives, journal_name); }) || !exists)
     return {};
 
-  const std::optional<annex::OpenedArchive> journal =
-      OpenScanArchive(rt, annex::Archive::kJournal, scan.year_digit);
+  const std::optional<ledger::OpenedArchive> journal =
+      OpenScanArchive(rt, ledger::Archive::kJournal, scan.year_digit);
   if (!journal || journal->records == 0) return {};
-  const std::optional<annex::OpenedArchive> lines =
-      OpenScanArchive(rt, annex::Archive::kVatLines, scan.year_digit);
+  const std::optional<ledger::OpenedArchive> lines =
+      OpenScanArchive(rt, ledger::Archive::kVatLines, scan.year_digit);
   if (!lines) return {};
 
   Scanner scanner(rt, scan, context, totals, lines->records > 0);
   float number = 0.0f;
-  const std::int16_t found = core::DbCommand(
-      rt,
-      "G\\1\\" + std::to_string(annex::kJournalChannel) + "\\" + basic::DateYymmdd(scan.first_date),
-      number);
+  const std::int16_t found = core::DbCommand(rt,
+                                             "G\\1\\" + std::to_string(ledger::kJournalChannel) +
+                                                 "\\" + basic::DateYymmdd(scan.first_date),
+                                             number);
   if (found != kDone && found != kNextGreater) return scanner.Counts();
-  const std::string next = "N\\" + std::to_string(annex::kJournalChannel);
+  const std::string next = "N\\" + std::to_string(ledger::kJournalChannel);
   do {
     const std::int64_t record = RecordNumber(number);
     if (const std::optional<std::string> bytes =
-            GetRecord(rt, annex::OpeningOf(annex::Archive::kJournal).file_number, record))
+            GetRecord(rt, ledger::OpeningOf(ledger::Archive::kJournal).file_number, record))
       scanner.Entry(record, *bytes);
   } while (core::DbCommand(rt, next, number) == kDone);
   return scanner.Counts();

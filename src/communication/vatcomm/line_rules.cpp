@@ -1,7 +1,7 @@
 #include "communication/vatcomm/line_rules.h"
 
+#include "ledger/vat_code.h"
 #include "runtime/basic/numbers.h"
-#include "tables/vat_code.h"
 
 namespace suite::communication::vatcomm {
 namespace {
@@ -11,43 +11,43 @@ bool IsSalesSide(char kind) { return kind == 'V' || kind == 'C' || kind == 'D'; 
 void AddPurchase(const EntryFacts& entry, const LineFacts& line, CommunicationTotals& t) {
   t.passive_total += line.base;
   switch (line.annex_kind) {
-    case tables::kAnnexNonTaxable:
+    case ledger::kAnnexNonTaxable:
       t.passive_non_taxable += line.base;
       break;
-    case tables::kAnnexExempt:
+    case ledger::kAnnexExempt:
       t.passive_exempt += line.base;
       break;
-    case tables::kAnnexIntraEuGoods:
-      if (line.special_regime == tables::kRegimeIntraEu) t.passive_intra_eu += line.base;
+    case ledger::kAnnexIntraEuGoods:
+      if (line.special_regime == ledger::kRegimeIntraEu) t.passive_intra_eu += line.base;
       break;
-    case tables::kAnnexGoldSilver:
+    case ledger::kAnnexGoldSilver:
       t.gold_silver_taxable += line.base;
       t.gold_silver_vat += line.effective_vat;
       break;
-    case tables::kAnnexScrap:
+    case ledger::kAnnexScrap:
       t.scrap_taxable += line.base;
       t.scrap_vat += line.effective_vat;
       break;
     default:
       break;
   }
-  if (line.special_regime != tables::kRegimeDeferred) {
+  if (line.special_regime != ledger::kRegimeDeferred) {
     t.vat_deducted += line.effective_vat;
     t.activity_vat[static_cast<std::size_t>(entry.activity)] += line.effective_vat;
   }
 }
 
 void AddSale(const EntryFacts& entry, const LineFacts& line, CommunicationTotals& t) {
-  if (entry.kind != 'D' && line.special_regime != tables::kRegimeIntraEu) {
+  if (entry.kind != 'D' && line.special_regime != ledger::kRegimeIntraEu) {
     t.active_total += line.base;
     switch (line.annex_kind) {
-      case tables::kAnnexNonTaxable:
+      case ledger::kAnnexNonTaxable:
         t.active_non_taxable += line.base;
         break;
-      case tables::kAnnexExempt:
+      case ledger::kAnnexExempt:
         t.active_exempt += line.base;
         break;
-      case tables::kAnnexIntraEuGoods:
+      case ledger::kAnnexIntraEuGoods:
         t.active_intra_eu += line.base;
         break;
       default:
@@ -55,8 +55,8 @@ void AddSale(const EntryFacts& entry, const LineFacts& line, CommunicationTotals
     }
   }
   // VAT due in another year, or not yet due at all.
-  if (line.special_regime == tables::kRegimeDeferred) return;
-  if (line.special_regime == tables::kRegimeTransport && entry.after_september) return;
+  if (line.special_regime == ledger::kRegimeDeferred) return;
+  if (line.special_regime == ledger::kRegimeTransport && entry.after_september) return;
   if (entry.deferred_cause && entry.up_to_january_15) return;
   t.vat_due += line.effective_vat;
 }
@@ -99,13 +99,13 @@ void AddLine(PeriodKind period, const EntryFacts& entry, const LineFacts& line,
              CommunicationTotals& totals) {
   switch (period) {
     case PeriodKind::kTransport:
-      if (line.special_regime == tables::kRegimeTransport) totals.vat_due += line.effective_vat;
+      if (line.special_regime == ledger::kRegimeTransport) totals.vat_due += line.effective_vat;
       return;
     case PeriodKind::kDeferred:
       totals.vat_due += line.effective_vat;
       return;
     case PeriodKind::kYear:
-      if (line.annex_kind == tables::kAnnexExcluded) return;
+      if (line.annex_kind == ledger::kAnnexExcluded) return;
       if (entry.kind == 'A')
         AddPurchase(entry, line, totals);
       else if (IsSalesSide(entry.kind))

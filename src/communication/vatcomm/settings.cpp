@@ -3,14 +3,14 @@
 #include <cmath>
 #include <limits>
 
-#include "annex/archive_names.h"
-#include "annex/pointer_file.h"
 #include "communication/vatcomm/file_steps.h"
+#include "ledger/archive_names.h"
+#include "ledger/base_accounts.h"
+#include "ledger/pointer_file.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/numbers.h"
 #include "runtime/error.h"
 #include "shared/error_trap.h"
-#include "tables/base_accounts.h"
 
 namespace suite::communication::vatcomm {
 namespace {
@@ -20,10 +20,10 @@ constexpr int kFlatRateRecord = 1;
 
 std::int16_t ReadPointerSetting(core::Runtime& rt, int record) {
   const std::string name =
-      annex::DataFileName(annex::Archive::kSettings, annex::InputsFrom(rt.block));
+      ledger::DataFileName(ledger::Archive::kSettings, ledger::InputsFrom(rt.block));
   const std::optional<std::string> bytes =
-      ReadOneRecord(rt, name, annex::PointerSetting::kLength, record);
-  return bytes ? annex::PointerSetting::Decode(*bytes).value : std::int16_t{0};
+      ReadOneRecord(rt, name, ledger::PointerSetting::kLength, record);
+  return bytes ? ledger::PointerSetting::Decode(*bytes).value : std::int16_t{0};
 }
 
 // The items of the per-activity file, at most kMaxActivityRates.
@@ -54,11 +54,11 @@ std::vector<std::string> ReadActivityItems(core::Runtime& rt) {
 
 std::string ReadDeferredCause(core::Runtime& rt) {
   const std::string name =
-      annex::DataFileName(annex::Archive::kBaseAccounts, annex::InputsFrom(rt.block));
+      ledger::DataFileName(ledger::Archive::kBaseAccounts, ledger::InputsFrom(rt.block));
   const std::optional<std::string> bytes = ReadOneRecord(
-      rt, name, tables::BaseAccountRecord::kLength, tables::kDeferredInvoiceCauseRecord);
+      rt, name, ledger::BaseAccountRecord::kLength, ledger::kDeferredInvoiceCauseRecord);
   if (!bytes) return {};
-  return TrimmedCause(tables::BaseAccountRecord::Decode(*bytes).value);
+  return TrimmedCause(ledger::BaseAccountRecord::Decode(*bytes).value);
 }
 
 }  // namespace
@@ -93,8 +93,8 @@ std::string FlatRateFileName(const handover::SharedBlock& block) {
 
 VatCommSettings ReadSettings(core::Runtime& rt) {
   VatCommSettings s;
-  s.regime_code = ReadPointerSetting(rt, annex::kRegimeCodeRecord);
-  s.pro_rata_setting = ReadPointerSetting(rt, annex::kProRataSettingRecord);
+  s.regime_code = ReadPointerSetting(rt, ledger::kRegimeCodeRecord);
+  s.pro_rata_setting = ReadPointerSetting(rt, ledger::kProRataSettingRecord);
   s.per_activity = VariableValue(rt.chain.variables, kPerActivityVariable) == kPerActivityValue;
   if (s.per_activity) {
     const std::vector<std::string> items = ReadActivityItems(rt);

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "communication/vatcomm/file_steps.h"
+#include "ledger/vat_code.h"
 #include "runtime/index/status.h"
-#include "tables/vat_code.h"
 
 namespace suite::communication::vatcomm {
 
@@ -13,7 +13,7 @@ VatCodeCache::VatCodeCache(int file, int channel)
     : file_(file), channel_(channel), slots_(std::size_t{1} << 16) {}
 
 std::optional<VatCodeFacts> VatCodeCache::Find(core::Runtime& rt, std::string_view code) {
-  const std::string key = tables::VatCodeKey(code);
+  const std::string key = ledger::VatCodeKey(code);
   const std::size_t at = static_cast<std::size_t>(static_cast<unsigned char>(key[0])) << 8 |
                          static_cast<unsigned char>(key[1]);
   Slot& slot = slots_[at];
@@ -30,7 +30,7 @@ std::optional<VatCodeFacts> VatCodeCache::Find(core::Runtime& rt, std::string_vi
   const std::optional<std::string> bytes =
       GetRecord(rt, file_, static_cast<std::int64_t>(std::lround(number)));
   if (!bytes) return std::nullopt;
-  const tables::VatCodeRecord record = tables::VatCodeRecord::Decode(*bytes);
+  const ledger::VatCodeRecord record = ledger::VatCodeRecord::Decode(*bytes);
   slot.facts = VatCodeFacts{record.annex_kind, record.special_regime, record.non_deductible_pct};
   slot.state = State::kFound;
   return slot.facts;

@@ -3,12 +3,12 @@
 #include <functional>
 #include <optional>
 
-#include "annex/archive_names.h"
-#include "annex/open_archives.h"
 #include "communication/vatcomm/adjustments.h"
 #include "communication/vatcomm/append.h"
 #include "communication/vatcomm/file_steps.h"
 #include "communication/vatcomm/vat_code_cache.h"
+#include "ledger/archive_names.h"
+#include "ledger/open_archives.h"
 #include "runtime/basic/text.h"
 #include "runtime/error.h"
 #include "runtime/index/status.h"
@@ -34,18 +34,18 @@ bool Confirmed(core::Runtime& rt) {
 // TABIVA on file and channel 2; a table with records whose index will not
 // open is 53 for the box, as every line would be skipped without it.
 void OpenVatCodes(core::Runtime& rt) {
-  const annex::Archive archive = annex::Archive::kVatCodes;
-  const int file = annex::OpeningOf(archive).file_number;
+  const ledger::Archive archive = ledger::Archive::kVatCodes;
+  const int file = ledger::OpeningOf(archive).file_number;
   auto open = [&] {
     rt.files.Close(file);
-    const annex::OpenedArchive opened =
-        annex::OpenArchive(rt, archive, annex::InputsFrom(rt.block));
+    const ledger::OpenedArchive opened =
+        ledger::OpenArchive(rt, archive, ledger::InputsFrom(rt.block));
     if (opened.records > 0 && opened.index_status != index::ToInt(index::Status::kDone))
       Raise(kFileNotFound, "index of TABIVA");
   };
   shared::Attempt(rt, std::ref(open));
   float count = 0.0f;
-  core::DbCommand(rt, "T\\" + std::to_string(annex::kVatCodesChannel), count);
+  core::DbCommand(rt, "T\\" + std::to_string(ledger::kVatCodesChannel), count);
 }
 
 void ShowWaiting(core::Runtime& rt) {
@@ -69,8 +69,8 @@ Computation ComputeCommunication(core::Runtime& rt) {
   c.settings = ReadSettings(rt);
   ShowWaiting(rt);
 
-  VatCodeCache codes(annex::OpeningOf(annex::Archive::kVatCodes).file_number,
-                     annex::kVatCodesChannel);
+  VatCodeCache codes(ledger::OpeningOf(ledger::Archive::kVatCodes).file_number,
+                     ledger::kVatCodesChannel);
   const ScanContext context{c.settings.deferred_cause, CutOffsFor(rt.block.work_date), &codes};
   for (const ScanParameters& scan :
        PlanScans(rt.block.work_date, c.settings.regime_code, !c.settings.deferred_cause.empty()))
@@ -82,7 +82,7 @@ Computation ComputeCommunication(core::Runtime& rt) {
     ApplyFlatRate(c.totals, ReadFlatRate(rt), c.settings.rounding_unit);
   ApplyProRata(c.totals, c.settings.pro_rata_setting, c.settings.per_activity,
                c.settings.activity_rates, c.settings.rounding_unit);
-  CloseFile(rt, annex::OpeningOf(annex::Archive::kVatCodes).file_number);
+  CloseFile(rt, ledger::OpeningOf(ledger::Archive::kVatCodes).file_number);
   return c;
 }
 
