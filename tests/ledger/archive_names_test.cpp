@@ -83,5 +83,12 @@ TEST(ArchiveNames, InputsComeFromTheSharedBlock) {
   EXPECT_EQ(DataFileName(Archive::kVatLines, InputsFrom(block)), "E:MVI407.DAT");
 }
 
+TEST(ArchiveNames, AnArchiveOutsideTheCatalogueIsTheCallersFault) {
+  const auto unknown = static_cast<Archive>(kCatalogue.size());
+  EXPECT_EQ(ErrorOf([&] { EntryOf(unknown); }), kIllegalFunction);
+  EXPECT_EQ(ErrorOf([&] { DataFileName(unknown, kCompany01); }), kIllegalFunction);
+  EXPECT_EQ(ErrorOf([&] { IndexName(unknown, kCompany01, '3'); }), kIllegalFunction);
+}
+
 }  // namespace
 }  // namespace suite::ledger

@@ -165,7 +165,7 @@ TEST_F(WrittenCompany, IndexesFindTheRecords) {
     }
   }
   // The year before, in its own files.
-  f_.rt().files.Close(ledger::OpeningOf(Archive::kJournal).file_number);
+  f_.rt().files.Close(ledger::EntryOf(Archive::kJournal).file_number);
   EXPECT_EQ(Open(Archive::kJournal, '2'), 1);
   EXPECT_EQ(f_.Db("G\\1\\1\\021231").status, 0);
 }

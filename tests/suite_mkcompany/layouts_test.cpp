@@ -145,7 +145,7 @@ TEST(Layouts, DescribeTheirArchives) {
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.file);
     const Layout l = Parse(Items(FileText(kLayouts / row.file)));
-    const ledger::ArchiveOpening& how = ledger::OpeningOf(row.archive);
+    const ledger::ArchiveEntry& how = ledger::EntryOf(row.archive);
     EXPECT_EQ(l.leftover, 0u);
     EXPECT_EQ(l.RecordLength(), how.record_length);
     EXPECT_EQ(archive::ExpandName(l.pattern, Context()), ledger::DataFileName(row.archive, in));
@@ -238,7 +238,7 @@ TEST(Layouts, KeysRebuildTheIndexes) {
     std::size_t at = 0;
     archive::Slot slot;
     archive::ReadLayout([&] { return items.at(at++); }, slot);
-    const ledger::ArchiveOpening& how = ledger::OpeningOf(row.archive);
+    const ledger::ArchiveEntry& how = ledger::EntryOf(row.archive);
     const std::int64_t records = ledger::OpenArchive(f.rt(), row.archive, in).records;
     ASSERT_GT(records, 0);
     const std::string data = f.HostBytes(archive::ExpandName(slot.dataName, Context()).substr(2));

@@ -57,7 +57,7 @@ TEST_F(RandomCompany, EveryIndexMatchesItsFile) {
   const Archive archives[] = {Archive::kVatCodes, Archive::kChart, Archive::kCustomers,
                               Archive::kSuppliers, Archive::kCounterEntries};
   for (Archive a : archives) {
-    const ledger::ArchiveOpening& how = ledger::OpeningOf(a);
+    const ledger::ArchiveEntry& how = ledger::EntryOf(a);
     const ledger::OpenedArchive opened = ledger::OpenArchive(f_.rt(), a, in_);
     EXPECT_EQ(opened.index_status, 0) << how.stem;
     EXPECT_GT(opened.records, 0) << how.stem;
@@ -65,7 +65,7 @@ TEST_F(RandomCompany, EveryIndexMatchesItsFile) {
   }
   for (int year : {2002, 2003, 2004}) {
     for (Archive a : {Archive::kJournal, Archive::kVatLines, Archive::kAccountLines}) {
-      const ledger::ArchiveOpening& how = ledger::OpeningOf(a);
+      const ledger::ArchiveEntry& how = ledger::EntryOf(a);
       f_.rt().files.Close(how.file_number);
       const ledger::OpenedArchive opened =
           ledger::OpenArchive(f_.rt(), a, in_, {.year_digit = YearDigitOf(year)});

@@ -49,7 +49,7 @@ template <class Record>
 void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, std::int64_t count,
                        bool clear, int progress_row) {
   const int number = FileNumberOf(master);
-  const ledger::ArchiveOpening& index = ledger::OpeningOf(annex_index);
+  const ledger::ArchiveEntry& index = ledger::EntryOf(annex_index);
   IndexCommand(rt, "Y\\0");
   IndexCommand(rt, "C\\" + AnnexIndexName(rt, annex_index) + "\\" +
                        std::to_string(index.key_length) + "\\1\\A\\" +

@@ -30,7 +30,7 @@ constexpr std::array kOpeningOrder = {
 
 // Opens the index, or makes it empty where there is none of ours.
 void OpenAnnexIndex(core::Runtime& rt, Archive archive) {
-  const ledger::ArchiveOpening& opening = ledger::OpeningOf(archive);
+  const ledger::ArchiveEntry& opening = ledger::EntryOf(archive);
   const std::string name = AnnexIndexName(rt, archive);
   const std::string channel = std::to_string(opening.channel);
   if (IndexCommand(rt, "O\\" + name + "\\" + channel) == 0) return;
@@ -43,7 +43,7 @@ bool OpenProgramArchives(core::Runtime& rt) {
   const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
   bool all_open = true;
   for (Archive archive : kOpeningOrder) {
-    const ledger::ArchiveOpening& opening = ledger::OpeningOf(archive);
+    const ledger::ArchiveEntry& opening = ledger::EntryOf(archive);
     if (opening.index == ledger::IndexUse::kCreateAlways) {
       OpenAnnexIndex(rt, archive);
       continue;
@@ -67,7 +67,7 @@ bool OpenProgramArchives(core::Runtime& rt) {
   return all_open;
 }
 
-int FileNumberOf(Archive archive) { return ledger::OpeningOf(archive).file_number; }
+int FileNumberOf(Archive archive) { return ledger::EntryOf(archive).file_number; }
 
 Archive ProgressiveOf(RegisterType type) {
   switch (type) {

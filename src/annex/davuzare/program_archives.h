@@ -23,7 +23,7 @@
 // (dos/files.h, SetReadAhead).
 //
 // The progressive files and IMPAL are taken here by their file numbers of
-// annex/open_archives.h; the journal, the line archives, TABIVA.SYS and the
+// ledger/open_archives.h; the journal, the line archives, TABIVA.SYS and the
 // party files by their channels.
 #pragma once
 

@@ -44,7 +44,7 @@ ledger::CommunicationRecord RecordOf(const CommunicationTotals& t, std::string_v
 std::optional<std::int64_t> AppendCommunication(core::Runtime& rt,
                                                 const CommunicationTotals& totals) {
   const ledger::Archive archive = ledger::Archive::kCommunication;
-  const int file = ledger::OpeningOf(archive).file_number;
+  const int file = ledger::EntryOf(archive).file_number;
   const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
   auto open = [&] {
     rt.files.Close(file);

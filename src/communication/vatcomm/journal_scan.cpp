@@ -44,7 +44,7 @@ std::int64_t RecordNumber(float number) { return static_cast<std::int64_t>(std::
 std::optional<ledger::OpenedArchive> OpenScanArchive(core::Runtime& rt, ledger::Archive archive,
                                                      char year_digit) {
   const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
-  const int number = ledger::OpeningOf(archive).file_number;
+  const int number = ledger::EntryOf(archive).file_number;
   ledger::OpenedArchive opened;
   auto open = [&] {
     rt.files.Close(number);  // a retry starts from a closed number
@@ -159,8 +159,8 @@ CutOffKeys CutOffsFor(std::string_view work_date) {
 }
 
 void CloseScanFiles(core::Runtime& rt) {
-  CloseFile(rt, ledger::OpeningOf(ledger::Archive::kJournal).file_number);
-  CloseFile(rt, ledger::OpeningOf(ledger::Archive::kVatLines).file_number);
+  CloseFile(rt, ledger::EntryOf(ledger::Archive::kJournal).file_number);
+  CloseFile(rt, ledger::EntryOf(ledger::Archive::kVatLines).file_number);
 }
 
 ScanCounts RunScan(core::Runtime& rt, const ScanParameters& scan, const ScanContext& context,
@@ -190,7 +190,7 @@ ScanCounts RunScan(core::Runtime& rt, const ScanParameters& scan, const ScanCont
   do {
     const std::int64_t record = RecordNumber(number);
     if (const std::optional<std::string> bytes =
-            GetRecord(rt, ledger::OpeningOf(ledger::Archive::kJournal).file_number, record))
+            GetRecord(rt, ledger::EntryOf(ledger::Archive::kJournal).file_number, record))
       scanner.Entry(record, *bytes);
   } while (core::DbCommand(rt, next, number) == kDone);
   return scanner.Counts();

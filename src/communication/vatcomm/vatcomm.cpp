@@ -35,7 +35,7 @@ bool Confirmed(core::Runtime& rt) {
 // open is 53 for the box, as every line would be skipped without it.
 void OpenVatCodes(core::Runtime& rt) {
   const ledger::Archive archive = ledger::Archive::kVatCodes;
-  const int file = ledger::OpeningOf(archive).file_number;
+  const int file = ledger::EntryOf(archive).file_number;
   auto open = [&] {
     rt.files.Close(file);
     const ledger::OpenedArchive opened =
@@ -69,7 +69,7 @@ Computation ComputeCommunication(core::Runtime& rt) {
   c.settings = ReadSettings(rt);
   ShowWaiting(rt);
 
-  VatCodeCache codes(ledger::OpeningOf(ledger::Archive::kVatCodes).file_number,
+  VatCodeCache codes(ledger::EntryOf(ledger::Archive::kVatCodes).file_number,
                      ledger::kVatCodesChannel);
   const ScanContext context{c.settings.deferred_cause, CutOffsFor(rt.block.work_date), &codes};
   for (const ScanParameters& scan :
@@ -82,7 +82,7 @@ Computation ComputeCommunication(core::Runtime& rt) {
     ApplyFlatRate(c.totals, ReadFlatRate(rt), c.settings.rounding_unit);
   ApplyProRata(c.totals, c.settings.pro_rata_setting, c.settings.per_activity,
                c.settings.activity_rates, c.settings.rounding_unit);
-  CloseFile(rt, ledger::OpeningOf(ledger::Archive::kVatCodes).file_number);
+  CloseFile(rt, ledger::EntryOf(ledger::Archive::kVatCodes).file_number);
   return c;
 }
 

@@ -11,7 +11,7 @@ namespace suite::company {
 namespace {
 
 // Offsets of the identity fields both party records share (field numbers of
-// the width lists in annex/parties.h).
+// the width lists in ledger/parties.h).
 constexpr std::size_t kNameAt = 0;        // field 1, 30
 constexpr std::size_t kAddressAt = 70;    // field 4, 30
 constexpr std::size_t kPostcodeAt = 130;  // field 6, 5

@@ -45,7 +45,7 @@ void WriteZeroRecords(const DriveAccess& drive, const std::string& name, int len
 template <class Record, class KeyOf>
 void WriteIndex(const DriveAccess& drive, Archive archive, const ledger::ArchiveInputs& in,
                 const std::vector<Record>& records, KeyOf key_of) {
-  const ledger::ArchiveOpening& how = ledger::OpeningOf(archive);
+  const ledger::ArchiveEntry& how = ledger::EntryOf(archive);
   IndexLoad load(how.key_length);
   for (const Record& r : records) load.Add(basic::UpperCase(key_of(r)));
   load.Write(drive, ledger::IndexName(archive, in), how.channel);
@@ -138,7 +138,7 @@ void WriteTables(const DriveAccess& drive, const Company& c) {
   WriteZeroRecords(drive, ledger::DataFileName(Archive::kAnnexSummary, in),
                    ledger::AnnexSummary::kLength, 1);
   WriteZeroRecords(drive, ledger::DataFileName(Archive::kCommunication, in),
-                   ledger::OpeningOf(Archive::kCommunication).record_length, 0);
+                   ledger::EntryOf(Archive::kCommunication).record_length, 0);
 
   WritePathFileAndLayouts(drive, c);
 }

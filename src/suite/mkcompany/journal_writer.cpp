@@ -71,11 +71,11 @@ void JournalWriter::Finish() {
   vat_lines_.Close();
   account_lines_.Close();
   journal_keys_.Write(drive_, ledger::IndexName(Archive::kJournal, in_, year_digit_),
-                      ledger::OpeningOf(Archive::kJournal).channel);
+                      ledger::EntryOf(Archive::kJournal).channel);
   vat_keys_.Write(drive_, ledger::IndexName(Archive::kVatLines, in_, year_digit_),
-                  ledger::OpeningOf(Archive::kVatLines).channel);
+                  ledger::EntryOf(Archive::kVatLines).channel);
   account_keys_.Write(drive_, ledger::IndexName(Archive::kAccountLines, in_, year_digit_),
-                      ledger::OpeningOf(Archive::kAccountLines).channel);
+                      ledger::EntryOf(Archive::kAccountLines).channel);
 }
 
 JournalCounts WriteJournal(const DriveAccess& drive, const ledger::ArchiveInputs& in,
