@@ -22,6 +22,10 @@ std::string BaseName(const ArchiveEntry& e, const ArchiveInputs& in, char year_d
   Raise(kIllegalFunction, "unknown naming");
 }
 
+std::string CompanyFile(const ArchiveInputs& in, std::string_view stem) {
+  return in.data_drive + ":" + std::string(stem) + in.company_code + ".SYS";
+}
+
 // The work date's year digit for a yearly archive; the others ignore it.
 char DefaultYearDigit(const ArchiveEntry& e, const ArchiveInputs& in) {
   return e.yearly() ? YearDigit(in.work_date) : ' ';
@@ -54,5 +58,9 @@ std::string IndexName(Archive archive, const ArchiveInputs& in, char year_digit)
   if (!e.indexed()) Raise(kIllegalFunction, std::string(e.stem) + " has no index");
   return BaseName(e, in, year_digit);
 }
+
+std::string PerActivityFileName(const ArchiveInputs& in) { return CompanyFile(in, "PRATA"); }
+
+std::string FlatRateFileName(const ArchiveInputs& in) { return CompanyFile(in, "DFORF"); }
 
 }  // namespace suite::ledger

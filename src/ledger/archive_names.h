@@ -37,4 +37,10 @@ std::string DataFileName(Archive archive, const ArchiveInputs& in, char year_dig
 std::string IndexName(Archive archive, const ArchiveInputs& in);
 std::string IndexName(Archive archive, const ArchiveInputs& in, char year_digit);
 
+// The two per-company files the programs of this system read but do not
+// maintain, outside the catalogue: DataDrive + ":" + stem + company code +
+// ".SYS".
+std::string PerActivityFileName(const ArchiveInputs& in);  // D:PRATAcc.SYS
+std::string FlatRateFileName(const ArchiveInputs& in);     // D:DFORFcc.SYS
+
 }  // namespace suite::ledger

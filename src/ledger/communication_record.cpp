@@ -4,6 +4,7 @@
 
 #include "runtime/basic/amount_text.h"
 #include "runtime/basic/codec.h"
+#include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
 #include "runtime/error.h"
 
@@ -107,5 +108,9 @@ bool CommunicationRecord::IsMarkSet(int field) const {
 bool CommunicationRecord::IsTransmitted() const { return Field(kTransmittedField) == "1"; }
 
 void CommunicationRecord::MarkTransmitted() { SetField(kTransmittedField, "1"); }
+
+std::string CommunicationHandOverParam(std::int64_t record) {
+  return std::string(kCommunicationHandOverPrefix) + basic::SingleText(static_cast<float>(record));
+}
 
 }  // namespace suite::ledger

@@ -44,10 +44,16 @@
 //  3. A mark counts as set when it holds "X" in either case (fields 2-4,
 //     22-24, 26); field 28 counts as transmitted when it holds "1".
 //  4. Decode and Encode copy the 200 bytes as they are.
+//
+// The communication program hands the record it appended to the form
+// program in NextProgramParam: "VATCOMM.DBG\!NR" + the record number as
+// the number-to-text conversion writes it (a single, with its leading
+// blank): "VATCOMM.DBG\!NR 1".
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -130,5 +136,10 @@ struct CommunicationRecord {
 };
 
 static_assert(SumOfWidths() == CommunicationRecord::kLength);
+
+inline constexpr std::string_view kCommunicationHandOverPrefix = "VATCOMM.DBG\\!NR";
+
+// The NextProgramParam that hands record `record` on.
+std::string CommunicationHandOverParam(std::int64_t record);
 
 }  // namespace suite::ledger

@@ -17,12 +17,6 @@ TEST(NextRecordNumber, FollowsTheLastRecordWholeOrPartial) {
     EXPECT_EQ(NextRecordNumber(c.length), c.record) << c.length << " bytes";
 }
 
-TEST(HandOverParam, CarriesTheNumberAsTheNumberToTextConversionWritesIt) {
-  EXPECT_EQ(HandOverParam(1), "VATCOMM.DBG\\!NR 1");
-  EXPECT_EQ(HandOverParam(12), "VATCOMM.DBG\\!NR 12");
-  EXPECT_EQ(HandOverParam(1234567), "VATCOMM.DBG\\!NR 1234567");
-}
-
 TEST(RecordOf, StoresEachTotalInItsFieldRoundedToTheUnit) {
   CommunicationTotals t;
   t.active_total = Amount::FromText("1000.5");

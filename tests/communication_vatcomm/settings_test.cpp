@@ -31,13 +31,5 @@ TEST(RatesFromItems, ANumberNoSingleHoldsIsAnOverflow) {
   }
 }
 
-TEST(FileNames, CarryTheCompanyCodeWhole) {
-  handover::SharedBlock block;
-  block.data_drive = "F";
-  block.company_code = "123";
-  EXPECT_EQ(PerActivityFileName(block), "F:PRATA123.SYS");
-  EXPECT_EQ(FlatRateFileName(block), "F:DFORF123.SYS");
-}
-
 }  // namespace
 }  // namespace suite::communication::vatcomm

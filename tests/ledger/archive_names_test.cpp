@@ -83,6 +83,12 @@ TEST(ArchiveNames, InputsComeFromTheSharedBlock) {
   EXPECT_EQ(DataFileName(Archive::kVatLines, InputsFrom(block)), "E:MVI407.DAT");
 }
 
+TEST(CompanyFileNames, CarryTheCompanyCodeWhole) {
+  const ArchiveInputs in{"F", "123", ""};
+  EXPECT_EQ(PerActivityFileName(in), "F:PRATA123.SYS");
+  EXPECT_EQ(FlatRateFileName(in), "F:DFORF123.SYS");
+}
+
 TEST(ArchiveNames, AnArchiveOutsideTheCatalogueIsTheCallersFault) {
   const auto unknown = static_cast<Archive>(kCatalogue.size());
   EXPECT_EQ(ErrorOf([&] { EntryOf(unknown); }), kIllegalFunction);

@@ -131,5 +131,11 @@ TEST(CommunicationRecord, RoundTripKeepsEveryByte) {
   }
 }
 
+TEST(CommunicationHandOverParam, CarriesTheNumberAsTheNumberToTextConversionWritesIt) {
+  EXPECT_EQ(CommunicationHandOverParam(1), "VATCOMM.DBG\\!NR 1");
+  EXPECT_EQ(CommunicationHandOverParam(12), "VATCOMM.DBG\\!NR 12");
+  EXPECT_EQ(CommunicationHandOverParam(1234567), "VATCOMM.DBG\\!NR 1234567");
+}
+
 }  // namespace
 }  // namespace suite::ledger

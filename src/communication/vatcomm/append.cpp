@@ -6,17 +6,10 @@
 #include "communication/vatcomm/file_steps.h"
 #include "ledger/archive_names.h"
 #include "ledger/open_archives.h"
-#include "runtime/basic/numbers.h"
 #include "runtime/dos/files.h"
 #include "shared/error_trap.h"
 
 namespace suite::communication::vatcomm {
-namespace {
-
-constexpr std::string_view kHandOverPrefix = "VATCOMM.DBG\\!NR";
-
-}  // namespace
-
 std::int64_t NextRecordNumber(std::int64_t length) {
   const std::int64_t size = ledger::CommunicationRecord::kLength;
   return (length + size - 1) / size + 1;
@@ -74,10 +67,6 @@ std::optional<std::int64_t> AppendCommunication(core::Runtime& rt,
   CloseFile(rt, file);
   if (!written) return std::nullopt;
   return record;
-}
-
-std::string HandOverParam(std::int64_t record) {
-  return std::string(kHandOverPrefix) + basic::SingleText(static_cast<float>(record));
 }
 
 }  // namespace suite::communication::vatcomm

@@ -39,8 +39,4 @@ ledger::CommunicationRecord RecordOf(const CommunicationTotals& totals, std::str
 std::optional<std::int64_t> AppendCommunication(core::Runtime& rt,
                                                 const CommunicationTotals& totals);
 
-// "VATCOMM.DBG\!NR" + the record number as the number-to-text conversion
-// writes it (a single, with its leading blank): "VATCOMM.DBG\!NR 1".
-std::string HandOverParam(std::int64_t record);
-
 }  // namespace suite::communication::vatcomm

@@ -30,7 +30,9 @@ std::int16_t ReadPointerSetting(core::Runtime& rt, int record) {
 std::vector<std::string> ReadActivityItems(core::Runtime& rt) {
   std::vector<std::string> items;
   const int number = FreeNumber(rt);
-  if (number == 0 || !OpenInput(rt, number, PerActivityFileName(rt.block))) return items;
+  if (number == 0 ||
+      !OpenInput(rt, number, ledger::PerActivityFileName(ledger::InputsFrom(rt.block))))
+    return items;
   bool ended = false;
   while (!ended && items.size() < kMaxActivityRates) {
     const bool done = shared::Attempt(rt, [&] {
@@ -83,14 +85,6 @@ ActivityRates RatesFromItems(const std::vector<std::string>& items) {
   return rates;
 }
 
-std::string PerActivityFileName(const handover::SharedBlock& block) {
-  return block.data_drive + ":PRATA" + block.company_code + ".SYS";
-}
-
-std::string FlatRateFileName(const handover::SharedBlock& block) {
-  return block.data_drive + ":DFORF" + block.company_code + ".SYS";
-}
-
 VatCommSettings ReadSettings(core::Runtime& rt) {
   VatCommSettings s;
   s.regime_code = ReadPointerSetting(rt, ledger::kRegimeCodeRecord);
@@ -107,7 +101,9 @@ VatCommSettings ReadSettings(core::Runtime& rt) {
 
 double ReadFlatRate(core::Runtime& rt) {
   const int number = FreeNumber(rt);
-  if (number == 0 || !OpenRandom(rt, number, FlatRateFileName(rt.block), kFlatRateLength)) return 0;
+  if (number == 0 || !OpenRandom(rt, number, ledger::FlatRateFileName(ledger::InputsFrom(rt.block)),
+                                 kFlatRateLength))
+    return 0;
   double rate = 0;
   if (FileLength(rt, number) > 0) {
     if (const std::optional<std::string> bytes = GetRecord(rt, number, kFlatRateRecord)) {

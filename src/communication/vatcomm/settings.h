@@ -68,9 +68,4 @@ VatCommSettings ReadSettings(core::Runtime& rt);
 // Rule 4.
 double ReadFlatRate(core::Runtime& rt);
 
-// The per-company names of the two files the programs of this system do not
-// maintain.
-std::string PerActivityFileName(const handover::SharedBlock& block);  // D:PRATAcc.SYS
-std::string FlatRateFileName(const handover::SharedBlock& block);     // D:DFORFcc.SYS
-
 }  // namespace suite::communication::vatcomm

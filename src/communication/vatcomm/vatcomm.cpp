@@ -8,6 +8,7 @@
 #include "communication/vatcomm/file_steps.h"
 #include "communication/vatcomm/vat_code_cache.h"
 #include "ledger/archive_names.h"
+#include "ledger/communication_record.h"
 #include "ledger/open_archives.h"
 #include "runtime/basic/text.h"
 #include "runtime/error.h"
@@ -93,7 +94,7 @@ void RunVatComm(core::Runtime& rt) {
   const Computation c = ComputeCommunication(rt);
   const std::optional<std::int64_t> record = AppendCommunication(rt, c.totals);
   if (!record) shared::ProgramExit(rt, "");
-  rt.block.next_program_param = HandOverParam(*record);
+  rt.block.next_program_param = ledger::CommunicationHandOverParam(*record);
   shared::ProgramExit(rt, kSuccessor);
 }
 

@@ -51,10 +51,6 @@ void WriteIndex(const DriveAccess& drive, Archive archive, const ledger::Archive
   load.Write(drive, ledger::IndexName(archive, in), how.channel);
 }
 
-std::string CompanyFile(const Company& c, std::string_view stem) {
-  return std::string(1, c.drive) + ":" + std::string(stem) + c.company_code + ".SYS";
-}
-
 // A configuration value: code page 437 as UTF-8, "\\" for a backslash and
 // "\xNN" for a byte below 32.
 std::string ConfigValue(std::string_view text) {
@@ -104,9 +100,9 @@ void WriteTables(const DriveAccess& drive, const Company& c) {
   WriteRecords(drive, ledger::DataFileName(Archive::kSettings, in), ledger::PointerSetting::kLength,
                settings, [](const ledger::PointerSetting& r, std::string& b) { r.Encode(b); });
 
-  if (c.pro_rata_file) WriteTextFile(drive, CompanyFile(c, "PRATA"), *c.pro_rata_file);
+  if (c.pro_rata_file) WriteTextFile(drive, ledger::PerActivityFileName(in), *c.pro_rata_file);
   {
-    SequentialFile flat(drive, CompanyFile(c, "DFORF"));
+    SequentialFile flat(drive, ledger::FlatRateFileName(in));
     if (c.flat_rate_pct) {
       std::string record(4, '\0');
       basic::PutSingle(record, 0, *c.flat_rate_pct);
