@@ -16,8 +16,8 @@
 namespace suite::davuzarebench {
 namespace {
 
+using annex::RegisterType;
 using basic::Amount;
-using davuzare::RegisterType;
 
 std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -117,7 +117,7 @@ FloorTotals ComputeFloor(const std::filesystem::path& drive, const std::string& 
     const ledger::JournalEntry& entry = journal[i];
     ++t.entries_read;
     if (keys[i] > end) break;
-    const RegisterType type = davuzare::RegisterTypeOf(entry.RegisterType());
+    const RegisterType type = annex::RegisterTypeOf(entry.RegisterType());
     if (type == RegisterType::kNone || entry.IsCancelled()) continue;
     if (record > static_cast<std::size_t>(ledger::kMaxKeyedRecord) ||
         account_runs[record].count == 0)
@@ -145,7 +145,7 @@ FloorTotals ComputeFloor(const std::filesystem::path& drive, const std::string& 
                                                          : "PROGV";
     auto& progressives = t.progressives[stem];
 
-    davuzare::EntryTotals totals;
+    annex::EntryTotals totals;
     for (std::int64_t n = 0; n < vat_runs[record].count; ++n) {
       const auto line = ledger::VatLine::Decode(std::span<const char>(
           vat_bytes.data() + (vat_runs[record].first + n) * ledger::VatLine::kLength,
@@ -157,19 +157,19 @@ FloorTotals ComputeFloor(const std::filesystem::path& drive, const std::string& 
       const Amount vat = negative ? -line.line_vat : line.line_vat;
       progressives[c->second].prog_taxable += taxable;
       progressives[c->second].prog_vat += vat;
-      davuzare::LineFacts facts;
+      annex::LineFacts facts;
       facts.type = type;
       facts.has_party = party.has_value();
       facts.final_consumer = consumer;
       facts.annex_kind = codes[c->second].annex_kind;
       facts.taxable = taxable;
       facts.vat = vat;
-      davuzare::AddLine(facts, totals, t.figures);
+      annex::AddLine(facts, totals, t.figures);
     }
     if (!party || totals.t6 == 0) continue;
     auto& same = suppliers_side ? t.supplier_same : t.customer_same;
     auto& other = suppliers_side ? t.supplier_other : t.customer_other;
-    davuzare::AddToGroup(totals, same_year, same_year ? same[*party] : other[*party]);
+    annex::AddToGroup(totals, same_year, same_year ? same[*party] : other[*party]);
   }
   return t;
 }
@@ -208,7 +208,7 @@ std::vector<std::string> CompareWithDrive(const FloorTotals& floor,
 
   const auto summary =
       Records<ledger::AnnexSummary>(ReadWhole(drive / ("IMPAL" + company + ".SYS")));
-  const davuzare::RunFigures& f = floor.figures;
+  const annex::RunFigures& f = floor.figures;
   if (summary.empty() || summary[0].kind9_count != static_cast<float>(f.kind9_count) ||
       summary[0].kind9_taxable != f.kind9_taxable || summary[0].kind9_vat != f.kind9_vat ||
       summary[0].kind9_total != f.kind9_taxable + f.kind9_vat ||

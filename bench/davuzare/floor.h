@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "annex/davuzare/entry_totals.h"
+#include "annex/entry_totals.h"
 #include "ledger/records.h"
 
 namespace suite::davuzarebench {
@@ -29,7 +29,7 @@ struct FloorTotals {
   std::map<std::string, std::vector<ledger::VatProgressive>> progressives;
   std::vector<ledger::AnnexGroup> customer_same, customer_other;  // by record - 1
   std::vector<ledger::AnnexGroup> supplier_same, supplier_other;
-  davuzare::RunFigures figures;
+  annex::RunFigures figures;
 };
 
 // The totals of a pass over 01/01/YY-31/12/YY, all registers, after an

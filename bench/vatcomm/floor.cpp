@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "communication/vatcomm/adjustments.h"
-#include "communication/vatcomm/journal_scan.h"
-#include "communication/vatcomm/vat_code_cache.h"
+#include "communication/adjustments.h"
+#include "communication/journal_scan.h"
+#include "communication/vat_code_cache.h"
 #include "ledger/archive_names.h"
 #include "ledger/base_accounts.h"
 #include "ledger/journal.h"
@@ -23,7 +23,7 @@
 namespace suite::bench {
 namespace {
 
-namespace vc = communication::vatcomm;
+namespace vc = communication;
 
 std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
