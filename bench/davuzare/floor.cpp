@@ -8,6 +8,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "ledger/archive_names.h"
 #include "ledger/vat_code.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/date.h"
@@ -23,6 +24,21 @@ std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// The host file of an archive of `company` in the drive folder; the year
+// digit names the journal archives only.
+std::filesystem::path HostFile(const std::filesystem::path& drive, ledger::Archive archive,
+                               const std::string& company, char year_digit = ' ') {
+  const std::string dos_name = ledger::DataFileName(archive, {"F", company, ""}, year_digit);
+  return drive / dos_name.substr(dos_name.find(':') + 1);
+}
+
+// The progressives archives the pass updates, in the order of their stems.
+constexpr ledger::Archive kProgressives[] = {ledger::Archive::kPurchaseProgressives,
+                                             ledger::Archive::kReceiptProgressives,
+                                             ledger::Archive::kSalesProgressives};
+
+std::string StemOf(ledger::Archive archive) { return std::string(ledger::EntryOf(archive).stem); }
 
 template <class Record>
 std::vector<Record> Records(const std::string& bytes) {
@@ -73,16 +89,19 @@ void ClearedGroups(std::size_t n, std::vector<ledger::AnnexGroup>& same,
 
 FloorTotals ComputeFloor(const std::filesystem::path& drive, const std::string& company,
                          char year_digit, const std::string& yy) {
-  const std::string y(1, year_digit);
-  const auto codes = Records<ledger::VatCodeRecord>(ReadWhole(drive / "TABIVA.SYS"));
+  using ledger::Archive;
+  const auto codes =
+      Records<ledger::VatCodeRecord>(ReadWhole(HostFile(drive, Archive::kVatCodes, company)));
   const auto customers =
-      Records<ledger::CustomerRecord>(ReadWhole(drive / ("CLI" + company + ".DAT")));
+      Records<ledger::CustomerRecord>(ReadWhole(HostFile(drive, Archive::kCustomers, company)));
   const auto suppliers =
-      Records<ledger::SupplierRecord>(ReadWhole(drive / ("FOR" + company + ".DAT")));
-  const std::string journal_bytes = ReadWhole(drive / ("MOV" + y + company + ".DAT"));
+      Records<ledger::SupplierRecord>(ReadWhole(HostFile(drive, Archive::kSuppliers, company)));
+  const std::string journal_bytes =
+      ReadWhole(HostFile(drive, Archive::kJournal, company, year_digit));
   const auto journal = Records<ledger::JournalEntry>(journal_bytes);
-  const std::string vat_bytes = ReadWhole(drive / ("MVI" + y + company + ".DAT"));
-  const std::string account_bytes = ReadWhole(drive / ("MVC" + y + company + ".DAT"));
+  const std::string vat_bytes = ReadWhole(HostFile(drive, Archive::kVatLines, company, year_digit));
+  const std::string account_bytes =
+      ReadWhole(HostFile(drive, Archive::kAccountLines, company, year_digit));
   const std::vector<LineRun> vat_runs =
       LineRuns(vat_bytes, ledger::VatLine::kLength, journal.size());
   const std::vector<LineRun> account_runs =
@@ -95,8 +114,11 @@ FloorTotals ComputeFloor(const std::filesystem::path& drive, const std::string& 
   const auto supplier_of = AccountMap(suppliers);
 
   FloorTotals t;
-  for (const char* stem : {"PROGA", "PROGV", "PROGC"})
-    t.progressives[stem].assign(codes.size(), ledger::VatProgressive{});
+  for (Archive a : kProgressives)
+    t.progressives[StemOf(a)].assign(codes.size(), ledger::VatProgressive{});
+  const std::string purchases = StemOf(Archive::kPurchaseProgressives);
+  const std::string receipts = StemOf(Archive::kReceiptProgressives);
+  const std::string sales = StemOf(Archive::kSalesProgressives);
   ClearedGroups(customers.size(), t.customer_same, t.customer_other);
   ClearedGroups(suppliers.size(), t.supplier_same, t.supplier_other);
 
@@ -140,9 +162,9 @@ FloorTotals ComputeFloor(const std::filesystem::path& drive, const std::string& 
     const bool same_year =
         basic::RightText(entry.document_date, 2) == basic::RightText(entry.entry_date, 2);
     const bool negative = entry.CountsNegative();
-    const char* stem = type == RegisterType::kPurchases  ? "PROGA"
-                       : type == RegisterType::kReceipts ? "PROGC"
-                                                         : "PROGV";
+    const std::string& stem = type == RegisterType::kPurchases  ? purchases
+                              : type == RegisterType::kReceipts ? receipts
+                                                                : sales;
     auto& progressives = t.progressives[stem];
 
     annex::EntryTotals totals;
@@ -178,9 +200,10 @@ std::vector<std::string> CompareWithDrive(const FloorTotals& floor,
                                           const std::filesystem::path& drive,
                                           const std::string& company) {
   std::vector<std::string> diffs;
-  for (const auto& [stem, expected] : floor.progressives) {
-    const auto found =
-        Records<ledger::VatProgressive>(ReadWhole(drive / (stem + company + ".SYS")));
+  for (ledger::Archive a : kProgressives) {
+    const std::string stem = StemOf(a);
+    const std::vector<ledger::VatProgressive>& expected = floor.progressives.at(stem);
+    const auto found = Records<ledger::VatProgressive>(ReadWhole(HostFile(drive, a, company)));
     for (std::size_t k = 0; k < expected.size(); ++k) {
       const ledger::VatProgressive got = k < found.size() ? found[k] : ledger::VatProgressive{};
       if (got.prog_taxable != expected[k].prog_taxable || got.prog_vat != expected[k].prog_vat)
@@ -201,13 +224,17 @@ std::vector<std::string> CompareWithDrive(const FloorTotals& floor,
         diffs.push_back(std::string(what) + " record " + std::to_string(i + 1) + " differs");
     }
   };
-  groups("customer", Records<ledger::CustomerRecord>(ReadWhole(drive / ("CLI" + company + ".DAT"))),
+  groups("customer",
+         Records<ledger::CustomerRecord>(
+             ReadWhole(HostFile(drive, ledger::Archive::kCustomers, company))),
          floor.customer_same, floor.customer_other);
-  groups("supplier", Records<ledger::SupplierRecord>(ReadWhole(drive / ("FOR" + company + ".DAT"))),
+  groups("supplier",
+         Records<ledger::SupplierRecord>(
+             ReadWhole(HostFile(drive, ledger::Archive::kSuppliers, company))),
          floor.supplier_same, floor.supplier_other);
 
-  const auto summary =
-      Records<ledger::AnnexSummary>(ReadWhole(drive / ("IMPAL" + company + ".SYS")));
+  const auto summary = Records<ledger::AnnexSummary>(
+      ReadWhole(HostFile(drive, ledger::Archive::kAnnexSummary, company)));
   const annex::RunFigures& f = floor.figures;
   if (summary.empty() || summary[0].kind9_count != static_cast<float>(f.kind9_count) ||
       summary[0].kind9_taxable != f.kind9_taxable || summary[0].kind9_vat != f.kind9_vat ||

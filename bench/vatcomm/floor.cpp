@@ -145,7 +145,7 @@ FloorResult ComputeFloor(const std::filesystem::path& drive, const handover::Sha
 
   const std::string unit = block.Currency(1).rounding;
   if (regime == vc::kRegimeFlatRate) {
-    const std::string flat = ReadWhole(drive / ("DFORF" + block.company_code + ".SYS"));
+    const std::string flat = ReadWhole(HostFile(drive, ledger::FlatRateFileName(in)));
     const double rate =
         flat.size() >= 4 ? basic::TextValue(basic::SingleText(basic::GetSingle(flat, 0))) : 0.0;
     vc::ApplyFlatRate(out.totals, rate, unit);
