@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "annex/open_archives.h"
 #include "common/error_of.h"
 #include "common/host_files.h"
+#include "ledger/open_archives.h"
 #include "runtime/basic/codec.h"
 #include "runtime/error.h"
 #include "suite/mkcompany/company.h"
@@ -19,8 +19,8 @@
 namespace suite::company {
 namespace {
 
-using annex::Archive;
 using basic::Amount;
+using ledger::Archive;
 using testing::DriveFixture;
 using testing::RecordOf;
 
@@ -74,18 +74,18 @@ class WrittenCompany : public ::testing::Test {
 
   // Opens an archive the way the programs do; its record count.
   std::int64_t Open(Archive a, char year = 0) {
-    return annex::OpenArchive(f_.rt(), a, in_, {.year_digit = year}).records;
+    return ledger::OpenArchive(f_.rt(), a, in_, {.year_digit = year}).records;
   }
 
   DriveFixture f_;
   Company c_;
-  annex::ArchiveInputs in_;
+  ledger::ArchiveInputs in_;
 };
 
 TEST_F(WrittenCompany, JournalAndLinesAsGiven) {
   const std::string mov = f_.HostBytes("MOV301.DAT");
   ASSERT_EQ(mov.size(), 3u * 70);
-  const annex::JournalEntry e1 = annex::JournalEntry::Decode(RecordOf(mov, 70, 1));
+  const ledger::JournalEntry e1 = ledger::JournalEntry::Decode(RecordOf(mov, 70, 1));
   EXPECT_EQ(e1.entry_date, "05/01/03");
   EXPECT_EQ(e1.cause_code, "FD");
   EXPECT_EQ(e1.register_code, "V1");
@@ -93,7 +93,7 @@ TEST_F(WrittenCompany, JournalAndLinesAsGiven) {
   EXPECT_EQ(e1.entry_text.substr(0, 15), "FATT. DIFFERITA");
   EXPECT_FALSE(e1.CountsNegative());
   EXPECT_EQ(RecordOf(mov, 70, 1).substr(43, 8), "     123");
-  const annex::JournalEntry e2 = annex::JournalEntry::Decode(RecordOf(mov, 70, 2));
+  const ledger::JournalEntry e2 = ledger::JournalEntry::Decode(RecordOf(mov, 70, 2));
   EXPECT_TRUE(e2.CountsNegative());
   EXPECT_TRUE(e2.IsCancelled());
   EXPECT_EQ(e2.document_date, "03/01/03");  // the entry date when none is given
@@ -111,7 +111,7 @@ TEST_F(WrittenCompany, JournalAndLinesAsGiven) {
                         {3, "  ", A("7"), A("0")}};
   for (int i = 0; i < 4; ++i) {
     const std::string rec = RecordOf(mvi, 22, i + 1);
-    const annex::VatLine l = annex::VatLine::Decode(rec);
+    const ledger::VatLine l = ledger::VatLine::Decode(rec);
     EXPECT_EQ(basic::GetSingle(rec, 0), lines[i].record) << i;
     EXPECT_EQ(l.line_vat_code, lines[i].code) << i;
     EXPECT_EQ(l.line_taxable, lines[i].taxable) << i;
@@ -122,9 +122,9 @@ TEST_F(WrittenCompany, JournalAndLinesAsGiven) {
   // supplier, one cost line, the VAT; entry 3 no account lines at all.
   const std::string mvc = f_.HostBytes("MVC301.DAT");
   ASSERT_EQ(mvc.size(), 7u * 60);
-  EXPECT_EQ(annex::AccountLine::Decode(RecordOf(mvc, 60, 1)).line_account, "12010001  ");
+  EXPECT_EQ(ledger::AccountLine::Decode(RecordOf(mvc, 60, 1)).line_account, "12010001  ");
   EXPECT_EQ(basic::AmountFromField(RecordOf(mvc, 60, 1).data() + 44), A("170.5"));
-  EXPECT_EQ(annex::AccountLine::Decode(RecordOf(mvc, 60, 5)).line_account, "40010001  ");
+  EXPECT_EQ(ledger::AccountLine::Decode(RecordOf(mvc, 60, 5)).line_account, "40010001  ");
   EXPECT_EQ(basic::GetSingle(RecordOf(mvc, 60, 7), 0), 2.0f);
 }
 
@@ -146,12 +146,12 @@ TEST_F(WrittenCompany, IndexesFindTheRecords) {
       {"N\\1", 0, 3},              // then the other one
       {"G\\1\\1\\030106", 13, 0},  // nothing after
       {"T\\1", 0, 3},
-      {"S\\1\\6\\" + annex::LineKey(1, 0), 0, 1},  // line 0 of entry 1: the customer
-      {"S\\1\\6\\" + annex::LineKey(2, 0), 0, 5},
-      {"S\\1\\6\\" + annex::LineKey(3, 0), 10, 0},  // entry 3 has no account lines
-      {"S\\1\\4\\" + annex::LineKey(1, 1), 0, 2},
-      {"S\\1\\4\\" + annex::LineKey(3, 0), 0, 4},
-      {"S\\1\\4\\" + annex::LineKey(1, 2), 10, 0},
+      {"S\\1\\6\\" + ledger::LineKey(1, 0), 0, 1},  // line 0 of entry 1: the customer
+      {"S\\1\\6\\" + ledger::LineKey(2, 0), 0, 5},
+      {"S\\1\\6\\" + ledger::LineKey(3, 0), 10, 0},  // entry 3 has no account lines
+      {"S\\1\\4\\" + ledger::LineKey(1, 1), 0, 2},
+      {"S\\1\\4\\" + ledger::LineKey(3, 0), 0, 4},
+      {"S\\1\\4\\" + ledger::LineKey(1, 2), 10, 0},
       {"S\\1\\2\\E ", 0, 2},  // the one-letter code is stored and keyed as "E "
       {"S\\1\\2\\D2", 0, 3},
       {"T\\5", 0, 2},
@@ -165,7 +165,7 @@ TEST_F(WrittenCompany, IndexesFindTheRecords) {
     }
   }
   // The year before, in its own files.
-  f_.rt().files.Close(annex::OpeningOf(Archive::kJournal).file_number);
+  f_.rt().files.Close(ledger::EntryOf(Archive::kJournal).file_number);
   EXPECT_EQ(Open(Archive::kJournal, '2'), 1);
   EXPECT_EQ(f_.Db("G\\1\\1\\021231").status, 0);
 }
@@ -173,14 +173,14 @@ TEST_F(WrittenCompany, IndexesFindTheRecords) {
 TEST_F(WrittenCompany, PartiesAndTables) {
   const std::string cli = f_.HostBytes("CLI01.DAT");
   ASSERT_EQ(cli.size(), 2u * 341);
-  const annex::CustomerRecord rossi = annex::CustomerRecord::Decode(RecordOf(cli, 341, 1));
+  const ledger::CustomerRecord rossi = ledger::CustomerRecord::Decode(RecordOf(cli, 341, 1));
   EXPECT_EQ(PartyName(rossi), "ROSSI MARIO" + std::string(19, ' '));
   EXPECT_EQ(rossi.party_account, "12010001  ");
   EXPECT_TRUE(rossi.IsFinalConsumer());
-  EXPECT_EQ(rossi.same_year, annex::AnnexGroup{});
+  EXPECT_EQ(rossi.same_year, ledger::AnnexGroup{});
   EXPECT_EQ(RecordOf(cli, 341, 1).substr(253, 88), std::string(88, '\0'));  // both groups: zeros
-  EXPECT_FALSE(annex::CustomerRecord::Decode(RecordOf(cli, 341, 2)).IsFinalConsumer());
-  EXPECT_EQ(annex::SupplierRecord::Decode(f_.HostBytes("FOR01.DAT")).vat_number, "12345678903");
+  EXPECT_FALSE(ledger::CustomerRecord::Decode(RecordOf(cli, 341, 2)).IsFinalConsumer());
+  EXPECT_EQ(ledger::SupplierRecord::Decode(f_.HostBytes("FOR01.DAT")).vat_number, "12345678903");
 
   const std::string point = f_.HostBytes("POINT01.SYS");
   ASSERT_EQ(point.size(), 40u);
@@ -190,7 +190,7 @@ TEST_F(WrittenCompany, PartiesAndTables) {
   EXPECT_EQ(basic::GetSingle(f_.HostBytes("DFORF01.SYS"), 0), 4.5f);
   EXPECT_EQ(RecordOf(f_.HostBytes("TCONTI01.SYS"), 10, 26), "FD        ");
   EXPECT_EQ(
-      tables::VatCodeRecord::Decode(RecordOf(f_.HostBytes("TABIVA.SYS"), 40, 3)).non_deductible_pct,
+      ledger::VatCodeRecord::Decode(RecordOf(f_.HostBytes("TABIVA.SYS"), 40, 3)).non_deductible_pct,
       50.0f);
   for (const char* prog : {"PROGA01.SYS", "PROGV01.SYS", "PROGC01.SYS", "PROGS01.SYS"})
     EXPECT_EQ(f_.HostBytes(prog), std::string(3 * 16, '\0')) << prog;
@@ -236,10 +236,10 @@ TEST(CompanyWriter, ReplacesFilesWhole) {
   EXPECT_EQ(std::filesystem::file_size(f.Host("CLI01.DAT")), 341u);
   EXPECT_EQ(std::filesystem::file_size(f.Host("MOV301.DAT")), 0u);
   EXPECT_EQ(std::filesystem::file_size(f.Host("MVI301.DAT")), 0u);
-  const annex::ArchiveInputs in = InputsOf(c);
-  annex::OpenArchive(f.rt(), Archive::kCustomers, in);
+  const ledger::ArchiveInputs in = InputsOf(c);
+  ledger::OpenArchive(f.rt(), Archive::kCustomers, in);
   EXPECT_EQ(f.Db("T\\5").number, 1);
-  annex::OpenArchive(f.rt(), Archive::kJournal, in);
+  ledger::OpenArchive(f.rt(), Archive::kJournal, in);
   EXPECT_EQ(f.Db("G\\1\\1\\000101").status, 13);
 }
 

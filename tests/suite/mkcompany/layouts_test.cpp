@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "annex/open_archives.h"
-#include "annex/parties.h"
 #include "common/host_files.h"
-#include "communication/communication_record.h"
+#include "ledger/communication_record.h"
+#include "ledger/open_archives.h"
+#include "ledger/parties.h"
 #include "runtime/basic/date.h"
 #include "runtime/basic/test_seed.h"
 #include "shared/archive/field_codec.h"
@@ -25,7 +25,7 @@
 namespace suite::company {
 namespace {
 
-using annex::Archive;
+using ledger::Archive;
 namespace fs = std::filesystem;
 
 const fs::path kLayouts = SUITE_SOURCE_DIR "/layouts";
@@ -140,15 +140,15 @@ TEST(Layouts, EveryShippedFileHasItsRow) {
 }
 
 TEST(Layouts, DescribeTheirArchives) {
-  const annex::ArchiveInputs in{"F", "01", "12-31-2003"};
+  const ledger::ArchiveInputs in{"F", "01", "12-31-2003"};
   const std::string types = "$*%&!#@0123456789DCML";
   for (const Row& row : kRows) {
     SCOPED_TRACE(row.file);
     const Layout l = Parse(Items(FileText(kLayouts / row.file)));
-    const annex::ArchiveOpening& how = annex::OpeningOf(row.archive);
+    const ledger::ArchiveEntry& how = ledger::EntryOf(row.archive);
     EXPECT_EQ(l.leftover, 0u);
     EXPECT_EQ(l.RecordLength(), how.record_length);
-    EXPECT_EQ(archive::ExpandName(l.pattern, Context()), annex::DataFileName(row.archive, in));
+    EXPECT_EQ(archive::ExpandName(l.pattern, Context()), ledger::DataFileName(row.archive, in));
     for (const Field& f : l.fields) {
       EXPECT_LE(f.name.size(), 20u) << f.name;
       EXPECT_NE(types.find(f.type), std::string::npos) << f.name;
@@ -188,8 +188,8 @@ TEST(Layouts, CommunicationArchive) {
   EXPECT_TRUE(l.key_parts.empty());
   for (int n = 1; n <= 31; ++n) {
     const Field& f = l.fields[static_cast<std::size_t>(n - 1)];
-    EXPECT_EQ(f.width, communication::kFieldWidths[static_cast<std::size_t>(n - 1)]) << n;
-    EXPECT_EQ(f.offset, static_cast<int>(communication::CommunicationRecord::FieldOffset(n))) << n;
+    EXPECT_EQ(f.width, ledger::kFieldWidths[static_cast<std::size_t>(n - 1)]) << n;
+    EXPECT_EQ(f.offset, static_cast<int>(ledger::CommunicationRecord::FieldOffset(n))) << n;
     const bool amount = (n >= 8 && n <= 21) || n == 29 || n == 30;
     EXPECT_EQ(f.type, amount ? '#' : 'C') << n;
   }
@@ -199,10 +199,10 @@ TEST(Layouts, CommunicationArchive) {
 TEST(Layouts, PartyFieldsWhereTheRecordsHaveThem) {
   struct Case {
     const char* file;
-    annex::PartyLayout at;
+    ledger::PartyLayout at;
   };
   for (const Case& c :
-       {Case{"CLI.TRK", annex::kCustomerLayout}, Case{"FOR.TRK", annex::kSupplierLayout}}) {
+       {Case{"CLI.TRK", ledger::kCustomerLayout}, Case{"FOR.TRK", ledger::kSupplierLayout}}) {
     SCOPED_TRACE(c.file);
     const Layout l = Parse(Items(FileText(kLayouts / c.file)));
     std::map<int, const Field*> by_offset;
@@ -230,7 +230,7 @@ TEST(Layouts, KeysRebuildTheIndexes) {
   o.entries = 400;
   o.seed = basic::TestSeed();
   const GeneratedCompany g = WriteRandomCompany(f.Drive(), o);
-  const annex::ArchiveInputs in = InputsOf(g.tables);
+  const ledger::ArchiveInputs in = InputsOf(g.tables);
   for (const Row& row : kRows) {
     if (!row.keyed) continue;
     SCOPED_TRACE(row.file);
@@ -238,8 +238,8 @@ TEST(Layouts, KeysRebuildTheIndexes) {
     std::size_t at = 0;
     archive::Slot slot;
     archive::ReadLayout([&] { return items.at(at++); }, slot);
-    const annex::ArchiveOpening& how = annex::OpeningOf(row.archive);
-    const std::int64_t records = annex::OpenArchive(f.rt(), row.archive, in).records;
+    const ledger::ArchiveEntry& how = ledger::EntryOf(row.archive);
+    const std::int64_t records = ledger::OpenArchive(f.rt(), row.archive, in).records;
     ASSERT_GT(records, 0);
     const std::string data = f.HostBytes(archive::ExpandName(slot.dataName, Context()).substr(2));
     for (std::int64_t r = 1; r <= records; ++r) {
@@ -253,7 +253,7 @@ TEST(Layouts, KeysRebuildTheIndexes) {
       });
       ASSERT_EQ(key.size(), static_cast<std::size_t>(how.key_length)) << r;
       if (row.archive == Archive::kJournal) {
-        EXPECT_EQ(key, basic::DateYymmdd(annex::JournalEntry::Decode(record).entry_date)) << r;
+        EXPECT_EQ(key, basic::DateYymmdd(ledger::JournalEntry::Decode(record).entry_date)) << r;
       }
       const testing::DriveFixture::Result found =
           f.Db("S\\1\\" + std::to_string(how.channel) + "\\" + key);

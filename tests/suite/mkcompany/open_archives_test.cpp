@@ -1,6 +1,6 @@
 // The programs' opening sequence on a drive: what it creates, what it keeps
 // and how it fails.
-#include "annex/open_archives.h"
+#include "ledger/open_archives.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "suite/mkcompany/company_writer.h"
 #include "suite/mkcompany/drive_fixture.h"
 
-namespace suite::annex {
+namespace suite::ledger {
 namespace {
 
 using company::testing::DriveFixture;
@@ -22,12 +22,12 @@ const ArchiveInputs kIn{"F", "01", "12-31-2003"};
 
 TEST(ArchiveTable, OneRowPerArchiveOnTheSuitesChannels) {
   std::set<int> numbers;
-  for (const ArchiveOpening& how : AllArchives()) {
-    EXPECT_EQ(&OpeningOf(how.archive), &how);
+  for (const ArchiveEntry& how : AllArchives()) {
+    EXPECT_EQ(&EntryOf(how.archive), &how);
     // The stem and year digit are those of the archive's own name.
     const std::string name =
         how.extension.empty() ? IndexName(how.archive, kIn) : DataFileName(how.archive, kIn);
-    std::string expected = "F:" + std::string(how.stem) + (how.yearly ? "3" : "");
+    std::string expected = "F:" + std::string(how.stem) + (how.yearly() ? "3" : "");
     EXPECT_EQ(name.substr(0, expected.size()), expected) << how.stem;
     EXPECT_EQ(name.ends_with(how.extension), true) << how.stem;
     if (!how.extension.empty()) {
@@ -44,7 +44,7 @@ TEST(ArchiveTable, OneRowPerArchiveOnTheSuitesChannels) {
                                               {Archive::kSuppliers, 7},
                                               {Archive::kCustomerAnnexIndex, 8},
                                               {Archive::kSupplierAnnexIndex, 9}};
-  for (const auto& [archive, channel] : channels) EXPECT_EQ(OpeningOf(archive).channel, channel);
+  for (const auto& [archive, channel] : channels) EXPECT_EQ(EntryOf(archive).channel, channel);
 }
 
 // On an empty drive: every data file is made empty; the archives whose index
@@ -67,7 +67,7 @@ TEST(OpenArchive, OnAnEmptyDrive) {
       {Archive::kSalesProgressives, "PROGV01.SYS", false},
   };
   for (const Case& c : cases) {
-    const ArchiveOpening& how = OpeningOf(c.archive);
+    const ArchiveEntry& how = EntryOf(c.archive);
     const OpenedArchive opened = OpenArchive(f.rt(), c.archive, kIn);
     EXPECT_EQ(opened.records, 0) << c.file;
     EXPECT_TRUE(std::filesystem::exists(f.Host(c.file))) << c.file;
@@ -138,4 +138,4 @@ TEST(OpenArchive, FailuresAreRaisedAndRetryable) {
 }
 
 }  // namespace
-}  // namespace suite::annex
+}  // namespace suite::ledger

@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "annex/open_archives.h"
+#include "ledger/open_archives.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/date.h"
 #include "runtime/basic/test_seed.h"
@@ -19,7 +19,7 @@
 namespace suite::company {
 namespace {
 
-using annex::Archive;
+using ledger::Archive;
 using testing::DriveFixture;
 using testing::RecordOf;
 
@@ -36,11 +36,11 @@ class RandomCompany : public ::testing::Test {
     in_ = InputsOf(generated_.tables);
   }
 
-  std::vector<annex::JournalEntry> Journal(int year) {
+  std::vector<ledger::JournalEntry> Journal(int year) {
     const std::string bytes = f_.HostBytes(std::string("MOV") + YearDigitOf(year) + "01.DAT");
-    std::vector<annex::JournalEntry> out;
+    std::vector<ledger::JournalEntry> out;
     for (std::size_t at = 0; at < bytes.size(); at += 70)
-      out.push_back(annex::JournalEntry::Decode(std::string_view(bytes).substr(at, 70)));
+      out.push_back(ledger::JournalEntry::Decode(std::string_view(bytes).substr(at, 70)));
     return out;
   }
 
@@ -48,7 +48,7 @@ class RandomCompany : public ::testing::Test {
   DriveFixture f_;
   GeneratorOptions options_;
   GeneratedCompany generated_;
-  annex::ArchiveInputs in_;
+  ledger::ArchiveInputs in_;
 };
 
 // Every archive with an index opens on its channel, and the index holds one
@@ -57,24 +57,24 @@ TEST_F(RandomCompany, EveryIndexMatchesItsFile) {
   const Archive archives[] = {Archive::kVatCodes, Archive::kChart, Archive::kCustomers,
                               Archive::kSuppliers, Archive::kCounterEntries};
   for (Archive a : archives) {
-    const annex::ArchiveOpening& how = annex::OpeningOf(a);
-    const annex::OpenedArchive opened = annex::OpenArchive(f_.rt(), a, in_);
+    const ledger::ArchiveEntry& how = ledger::EntryOf(a);
+    const ledger::OpenedArchive opened = ledger::OpenArchive(f_.rt(), a, in_);
     EXPECT_EQ(opened.index_status, 0) << how.stem;
     EXPECT_GT(opened.records, 0) << how.stem;
     EXPECT_EQ(f_.Db("T\\" + std::to_string(how.channel)).number, opened.records) << how.stem;
   }
   for (int year : {2002, 2003, 2004}) {
     for (Archive a : {Archive::kJournal, Archive::kVatLines, Archive::kAccountLines}) {
-      const annex::ArchiveOpening& how = annex::OpeningOf(a);
+      const ledger::ArchiveEntry& how = ledger::EntryOf(a);
       f_.rt().files.Close(how.file_number);
-      const annex::OpenedArchive opened =
-          annex::OpenArchive(f_.rt(), a, in_, {.year_digit = YearDigitOf(year)});
+      const ledger::OpenedArchive opened =
+          ledger::OpenArchive(f_.rt(), a, in_, {.year_digit = YearDigitOf(year)});
       EXPECT_EQ(opened.index_status, 0) << how.stem << year;
       EXPECT_EQ(f_.Db("T\\" + std::to_string(how.channel)).number, opened.records)
           << how.stem << year;
     }
-    EXPECT_EQ(annex::OpenArchive(f_.rt(), Archive::kJournal, in_,
-                                 {.year_digit = YearDigitOf(year), .file_number = 40})
+    EXPECT_EQ(ledger::OpenArchive(f_.rt(), Archive::kJournal, in_,
+                                  {.year_digit = YearDigitOf(year), .file_number = 40})
                   .records,
               generated_.journals[year].entries);
     f_.rt().files.Close(40);
@@ -85,12 +85,12 @@ TEST_F(RandomCompany, EveryIndexMatchesItsFile) {
 // "G\1\1\" + YYMMDD finds the first entry of that day (or the next day's
 // first, status 15), and "N\1" walks the year in date order.
 TEST_F(RandomCompany, JournalIndexByDate) {
-  const std::vector<annex::JournalEntry> journal = Journal(2003);
+  const std::vector<ledger::JournalEntry> journal = Journal(2003);
   std::map<std::string, std::int64_t> first_of_day;  // YYMMDD -> lowest record
   for (std::size_t i = 0; i < journal.size(); ++i)
     first_of_day.emplace(basic::DateYymmdd(journal[i].entry_date),
                          static_cast<std::int64_t>(i + 1));
-  annex::OpenArchive(f_.rt(), Archive::kJournal, in_);
+  ledger::OpenArchive(f_.rt(), Archive::kJournal, in_);
 
   for (int month = 1; month <= 12; ++month)
     for (int day = 1; day <= 31; ++day) {
@@ -127,14 +127,14 @@ TEST_F(RandomCompany, JournalIndexByDate) {
 // gaps, and line 0 of the account lines is the party: a customer for sales
 // and "D" entries, a supplier for purchases, cash or a customer for receipts.
 TEST_F(RandomCompany, LinesOfEachEntry) {
-  const std::vector<annex::JournalEntry> journal = Journal(2003);
+  const std::vector<ledger::JournalEntry> journal = Journal(2003);
   std::set<std::string> customers, suppliers;
   for (const auto& c : generated_.tables.customers) customers.insert(c.party_account);
   for (const auto& s : generated_.tables.suppliers) suppliers.insert(s.party_account);
   const std::string mvc = f_.HostBytes("MVC301.DAT");
   const std::string mvi = f_.HostBytes("MVI301.DAT");
-  annex::OpenArchive(f_.rt(), Archive::kVatLines, in_);
-  annex::OpenArchive(f_.rt(), Archive::kAccountLines, in_);
+  ledger::OpenArchive(f_.rt(), Archive::kVatLines, in_);
+  ledger::OpenArchive(f_.rt(), Archive::kAccountLines, in_);
 
   std::int64_t vat_lines = 0, account_lines = 0, cash_receipts = 0;
   for (std::size_t i = 0; i < journal.size(); ++i) {
@@ -143,13 +143,13 @@ TEST_F(RandomCompany, LinesOfEachEntry) {
       int n = 0;
       for (;; ++n) {
         const DriveFixture::Result r =
-            f_.Db(std::string("S\\1\\") + channel + "\\" + annex::LineKey(record, n));
+            f_.Db(std::string("S\\1\\") + channel + "\\" + ledger::LineKey(record, n));
         if (r.status != 0) break;
         const std::string& file = channel == '4' ? mvi : mvc;
         const std::string line = RecordOf(file, channel == '4' ? 22 : 60, r.number);
         EXPECT_EQ(basic::GetSingle(line, 0), static_cast<float>(record));
         if (channel == '6' && n == 0) {
-          std::string account = annex::AccountLine::Decode(line).line_account;
+          std::string account = ledger::AccountLine::Decode(line).line_account;
           account.erase(account.find_last_not_of(' ') + 1);
           switch (journal[i].RegisterType()) {
             case 'V':
@@ -183,8 +183,8 @@ TEST_F(RandomCompany, PartiesCarryValidCodes) {
   const std::string cli = f_.HostBytes("CLI01.DAT");
   int consumers = 0, subjects = 0;
   for (std::size_t at = 0; at < cli.size(); at += 341) {
-    const annex::CustomerRecord c =
-        annex::CustomerRecord::Decode(std::string_view(cli).substr(at, 341));
+    const ledger::CustomerRecord c =
+        ledger::CustomerRecord::Decode(std::string_view(cli).substr(at, 341));
     const std::string fiscal = c.fiscal_code.substr(0, c.fiscal_code.find_last_not_of(' ') + 1);
     const std::string vat = c.vat_number.substr(0, c.vat_number.find_last_not_of(' ') + 1);
     EXPECT_TRUE(fiscal.size() == 16 ? IsValidFiscalCode(fiscal) : IsValidVatNumber(fiscal))
@@ -198,8 +198,8 @@ TEST_F(RandomCompany, PartiesCarryValidCodes) {
   EXPECT_GT(subjects, 0);
   const std::string forn = f_.HostBytes("FOR01.DAT");
   for (std::size_t at = 0; at < forn.size(); at += 321) {
-    const annex::SupplierRecord s =
-        annex::SupplierRecord::Decode(std::string_view(forn).substr(at, 321));
+    const ledger::SupplierRecord s =
+        ledger::SupplierRecord::Decode(std::string_view(forn).substr(at, 321));
     const std::string vat = s.vat_number.substr(0, s.vat_number.find_last_not_of(' ') + 1);
     if (!vat.empty()) {
       EXPECT_TRUE(IsValidVatNumber(vat)) << vat;
@@ -211,7 +211,7 @@ TEST_F(RandomCompany, PartiesCarryValidCodes) {
 TEST_F(RandomCompany, HoldsTheCasesThatMatter) {
   std::set<std::string> registers;
   int credit_notes = 0, cancelled = 0, deferred_in_january = 0, documents_of_last_year = 0;
-  for (const annex::JournalEntry& e : Journal(2003)) {
+  for (const ledger::JournalEntry& e : Journal(2003)) {
     registers.insert(e.register_code);
     credit_notes += e.CountsNegative();
     cancelled += e.IsCancelled();
@@ -237,8 +237,8 @@ TEST_F(RandomCompany, HoldsTheCasesThatMatter) {
   EXPECT_EQ(regimes, (std::set<char>{' ', 'S', 'P', 'C', 'D', 'I', 'T'}));
 
   // The edges: the last quarter of the year before, January of the next.
-  for (const annex::JournalEntry& e : Journal(2002)) EXPECT_GE(e.entry_date.substr(3, 5), "10/02");
-  for (const annex::JournalEntry& e : Journal(2004)) EXPECT_EQ(e.entry_date.substr(3, 5), "01/04");
+  for (const ledger::JournalEntry& e : Journal(2002)) EXPECT_GE(e.entry_date.substr(3, 5), "10/02");
+  for (const ledger::JournalEntry& e : Journal(2004)) EXPECT_EQ(e.entry_date.substr(3, 5), "01/04");
 }
 
 // The same seed gives the same files, byte for byte; another seed another
