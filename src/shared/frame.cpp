@@ -1,7 +1,5 @@
 #include "shared/frame.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <sstream>
 
@@ -48,17 +46,6 @@ const ProgramInfo& Info(Program program) { return kPrograms[static_cast<std::siz
 
 int Colour(const core::Runtime& rt, handover::ColourName name) { return rt.block.colour[name]; }
 
-// Raises the soft limit on open descriptors to `needed`, or to the hard
-// limit when that is lower. A refusal leaves it as it was: the opens past
-// the host's limit then fail as "too many files" (67), which the error box
-// reports.
-void RaiseDescriptorLimit(rlim_t needed) {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= needed) return;
-  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);
-  setrlimit(RLIMIT_NOFILE, &limit);
-}
-
 std::string Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
@@ -93,7 +80,7 @@ void ProgramStart(core::Runtime& rt, Program program) {
   rt.block.help_step = 0;
 
   // 2. Room for 50 DOS files.
-  RaiseDescriptorLimit(kDescriptorsNeeded);
+  rt.files.RaiseDescriptorLimit(kDescriptorsNeeded);
   rt.files.SetHandleCount(kDosFiles);
 
   // 3. The index engine.

@@ -86,15 +86,16 @@ struct HostEntry {
   struct stat st {};  // lstat of it
 };
 
-HostEntry LookUpExact(const std::string& dir, const std::string& name) {
+HostEntry LookUpExact(HostFiles& files, const std::string& dir, const std::string& name) {
   HostEntry entry;
   const std::string path = dir + "/" + name;
-  if (lstat(path.c_str(), &entry.st) == 0) {
+  const int rc = files.LStat(path.c_str(), entry.st);
+  if (rc == 0) {
     entry.found = true;
     entry.name = name;
     return entry;
   }
-  if (errno != ENOENT) RaiseHostError(errno, "lstat " + path);
+  if (rc != -ENOENT) RaiseHostError(-rc, "lstat " + path);
   return entry;
 }
 
@@ -102,13 +103,14 @@ HostEntry LookUpExact(const std::string& dir, const std::string& name) {
 // to case: as given, then in upper case, then by reading the directory.
 // Among several spellings that differ only in case the upper-case one wins,
 // then the lowest in byte order, so the choice never depends on readdir.
-HostEntry LookUp(const std::string& dir, const std::string& component, bool isRoot) {
+HostEntry LookUp(HostFiles& files, const std::string& dir, const std::string& component,
+                 bool isRoot) {
   const std::string asGiven = ToHost(component);
-  HostEntry entry = LookUpExact(dir, asGiven);
+  HostEntry entry = LookUpExact(files, dir, asGiven);
   if (entry.found) return entry;
   const std::string upper = AsciiUpper(asGiven);
   if (upper != asGiven) {
-    entry = LookUpExact(dir, upper);
+    entry = LookUpExact(files, dir, upper);
     if (entry.found) return entry;
   }
   std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(dir.c_str()), closedir);
@@ -127,7 +129,7 @@ HostEntry LookUp(const std::string& dir, const std::string& component, bool isRo
     if (better) best = std::string(name);
   }
   if (best.empty()) return entry;
-  return LookUpExact(dir, best);
+  return LookUpExact(files, dir, best);
 }
 
 std::string RealPath(const std::string& path) {
@@ -265,7 +267,7 @@ std::string Drives::Walk(const Drive& drive, const std::vector<std::string>& com
   bool danglingLast = false;
   for (size_t i = 0; i < components.size(); ++i) {
     const bool last = i + 1 == components.size();
-    const HostEntry entry = LookUp(host, components[i], i == 0);
+    const HostEntry entry = LookUp(*host_, host, components[i], i == 0);
     if (!entry.found) {
       if (!last || wantDirectory)
         throw RuntimeError(kPathNotFound, "path not found: " + host + "/" + components[i]);
@@ -277,14 +279,15 @@ std::string Drives::Walk(const Drive& drive, const std::vector<std::string>& com
     if (S_ISLNK(entry.st.st_mode)) {
       sawLink = true;
       struct stat target {};
-      if (stat(host.c_str(), &target) == 0) {
+      const int rc = host_->Stat(host.c_str(), target);
+      if (rc == 0) {
         isDirectory = S_ISDIR(target.st_mode);
-      } else if (last && !wantDirectory && errno == ENOENT) {
+      } else if (last && !wantDirectory && rc == -ENOENT) {
         danglingLast = true;
-      } else if (errno == ENOENT || errno == ENOTDIR) {
+      } else if (rc == -ENOENT || rc == -ENOTDIR) {
         throw RuntimeError(kPathNotFound, "dangling link: " + host);
       } else {
-        RaiseHostError(errno, "stat " + host);
+        RaiseHostError(-rc, "stat " + host);
       }
     }
     if ((!last || wantDirectory) && !isDirectory)

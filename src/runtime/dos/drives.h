@@ -32,6 +32,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/dos/host_files.h"
+
 namespace suite::dos {
 
 // What a name denotes when its last component is a DOS device.
@@ -47,8 +49,9 @@ DeviceKind DeviceOf(std::string_view dosName);
 
 class Drives {
  public:
-  // No drive mapped; the current drive is C at its root.
-  Drives() = default;
+  // No drive mapped; the current drive is C at its root. Names are looked
+  // up on the host through `host`.
+  explicit Drives(HostFiles& host = RealHostFiles()) : host_(&host) {}
 
   // Maps every SUITE_DRIVE_X that is set and not empty; the current drive
   // is the first mapped one in alphabetical order (C when none is).
@@ -101,6 +104,7 @@ class Drives {
   std::string Walk(const Drive& drive, const std::vector<std::string>& components,
                    bool wantDirectory, std::vector<std::string>* hostNames) const;
 
+  HostFiles* host_;
   std::array<Drive, 26> drives_{};
   char current_ = 'C';
 };

@@ -93,6 +93,13 @@ void FileTable::SetHandleCount(int count) {
   handleLimit_ = count;
 }
 
+void FileTable::RaiseDescriptorLimit(rlim_t needed) {
+  rlimit limit{};
+  if (host_->GetOpenFileLimit(limit) != 0 || limit.rlim_cur >= needed) return;
+  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);
+  host_->SetOpenFileLimit(limit);
+}
+
 void FileTable::CheckNumber(int number) {
   if (number < 1 || number > kMaxNumber)
     throw RuntimeError(kBadFileNumber, "file number " + std::to_string(number));
@@ -485,7 +492,7 @@ void Copy(const Drives& drives, std::string_view from, std::string_view to, Host
     }, b{};
     const std::string src = drives.Resolve(from, false).string();
     const std::string dst = drives.Resolve(to, true).string();
-    if (stat(src.c_str(), &a) == 0 && stat(dst.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+    if (host.Stat(src.c_str(), a) == 0 && host.Stat(dst.c_str(), b) == 0 && a.st_dev == b.st_dev &&
         a.st_ino == b.st_ino)
       throw RuntimeError(kPathAccessError, "copy onto itself: " + std::string(to));
   }
@@ -507,7 +514,7 @@ void Copy(const Drives& drives, std::string_view from, std::string_view to, Host
   }
 }
 
-bool Exists(const Drives& drives, std::string_view dosName) {
+bool Exists(const Drives& drives, std::string_view dosName, HostFiles& host) {
   if (DeviceOf(dosName) != DeviceKind::kNone) return false;
   std::string path;
   try {
@@ -517,9 +524,9 @@ bool Exists(const Drives& drives, std::string_view dosName) {
     throw;
   }
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return false;
-    RaiseHostError(errno, "stat " + std::string(dosName));
+  if (const int rc = host.Stat(path.c_str(), st); rc < 0) {
+    if (rc == -ENOENT || rc == -ENOTDIR) return false;
+    RaiseHostError(-rc, "stat " + std::string(dosName));
   }
   return !S_ISDIR(st.st_mode);
 }

@@ -105,6 +105,11 @@ class FileTable {
   // DOS function 67h: how many files may be open at once (1..255, 5 else).
   void SetHandleCount(int count);
   int HandleCount() const { return handleLimit_; }
+  // Raises the host's soft limit on open descriptors to `needed`, or to the
+  // hard limit when that is lower. A refusal leaves it as it was: the opens
+  // past the host's limit then fail as "too many files" (67), which the
+  // error box reports.
+  void RaiseDescriptorLimit(rlim_t needed);
 
   void Open(int number, std::string_view dosName, const OpenOptions& options);
   // Takes over a host descriptor opened by the caller (the printer channel:
@@ -181,7 +186,7 @@ void Copy(const Drives& drives, std::string_view from, std::string_view to,
 
 // Whether a file (not a directory) of that name exists. A missing
 // directory on the way is false; an unmapped drive or a bad name raises.
-bool Exists(const Drives& drives, std::string_view dosName);
+bool Exists(const Drives& drives, std::string_view dosName, HostFiles& host = RealHostFiles());
 
 // MKDIR: 75 when the name exists, 76 when its parent does not.
 void MakeDir(const Drives& drives, std::string_view dosName, HostFiles& host = RealHostFiles());
