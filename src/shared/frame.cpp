@@ -7,6 +7,7 @@
 #include "runtime/dos/files.h"
 #include "runtime/input/console.h"
 #include "runtime/input/script_keys.h"
+#include "shared/archive/archive_state.h"
 #include "shared/error_trap.h"
 
 namespace suite::shared {
@@ -73,7 +74,7 @@ std::vector<std::string> HeaderItems(std::string_view data) {
 
 void ProgramStart(core::Runtime& rt, Program program) {
   // 1. Library state and the block members the program owns.
-  rt.library = core::LibraryState{};
+  rt.modules.Reset();
   rt.db_status = 0;
   rt.block.header_texts = {};
   rt.block.help_context = 0;
@@ -89,7 +90,7 @@ void ProgramStart(core::Runtime& rt, Program program) {
 
   // 4, 5.
   rt.trap = MakeErrorTrap(program);
-  rt.library.started_by = rt.block.program_name;
+  FrameStateOf(rt).started_by = rt.block.program_name;
   rt.block.program_name = std::string(ProgramName(program));
 
   if (program != Program::kVatFile) {
@@ -105,11 +106,8 @@ void ProgramStart(core::Runtime& rt, Program program) {
   }
 
   // 7. VATFILE: the archive library's start.
-  rt.library.max_fields = kMaxFields;
-  rt.library.max_slots = kMaxSlots;
   rt.block.screen_rows = 25;
-  rt.library.lock_mode = 0;
-  PathFile(rt, 1, rt.library.template_path);
+  PathFile(rt, 1, archive::ArchiveStateOf(rt).template_path);
   WorkDirToggle(rt);
 }
 
@@ -216,7 +214,7 @@ int PathFile(core::Runtime& rt, int mode, std::string& path) {
 }
 
 void WorkDirToggle(core::Runtime& rt) {
-  core::LibraryState& lib = rt.library;
+  FrameState& lib = FrameStateOf(rt);
   if (lib.saved_drive.empty()) {
     const std::string current = rt.drives.CurrentDirectoryText();  // "F:\SUB"
     lib.saved_drive = current.substr(0, 2);

@@ -89,10 +89,10 @@ int CompanyIndex(const MenuConfig& config, const std::string& code) {
   return 1;
 }
 
-int EntryIndex(const core::Runtime& rt) {
+int EntryIndex(core::Runtime& rt) {
   for (std::size_t i = 0; i < std::size(kMenuEntries); ++i) {
     const MenuEntry& e = kMenuEntries[i];
-    if (e.program == rt.library.started_by &&
+    if (e.program == shared::FrameStateOf(rt).started_by &&
         (e.param.empty() || e.param == rt.block.next_program_param))
       return static_cast<int>(i) + 1;
   }

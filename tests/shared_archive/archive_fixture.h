@@ -36,7 +36,7 @@ class ArchiveTest : public ::testing::Test {
     block.colour[handover::kNormalColour] = 7;
     block.colour[handover::kWindowColour] = 1;
     block.colour[handover::kAccentColour] = 14;
-    rt_->library.template_path = "F:\\TRK\\";
+    archive::ArchiveStateOf(*rt_).template_path = "F:\\TRK\\";
     rt_->chain.no_chain = true;
     rt_->chain.block_path = dir_.path() / "block.txt";
     // The program starts on C:\WORK; VATFILE's start remembers it.

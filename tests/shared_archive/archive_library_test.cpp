@@ -244,10 +244,14 @@ TEST_F(RecordFileTest, AFailedRebuildRaises98AndSaysWhere) {
   std::filesystem::remove(fDrive() / "MOV301.IDX");
   std::filesystem::create_directory(fDrive() / "MOV301.IDX");
   std::int32_t rec = 0;
-  EXPECT_EQ(ErrorOf([&] { lib().StoreRecord(1, "X", rec); }), kIndexFailure);
-  // Record 1 could not be added: no index was made to add it to.
-  EXPECT_EQ(rt().library.index_error_text,
-            " 1 " + std::to_string(index::ToInt(index::Status::kNoBuild)));
+  try {
+    lib().StoreRecord(1, "X", rec);
+    ADD_FAILURE() << "the rebuild did not fail";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), kIndexFailure);
+    // Record 1 could not be added: no index was made to add it to.
+    EXPECT_EQ(e.index_text(), " 1 " + std::to_string(index::ToInt(index::Status::kNoBuild)));
+  }
   EXPECT_EQ(rt().console.screen.SavedAreas(), 0u);
   EXPECT_EQ(rt().drives.CurrentDirectoryText(), "C:\\WORK");
 }
@@ -331,7 +335,7 @@ TEST_F(RecordFileTest, DataInADirectoryHasItsIndexBesideIt) {
 
 TEST_F(RecordFileTest, LockModeIsTheShareModeOfLaterOpens) {
   lib().SetLockMode(3);
-  EXPECT_EQ(rt().library.lock_mode, 3);
+  EXPECT_EQ(ArchiveStateOf(rt()).lock_mode, 3);
   ASSERT_EQ(Load("MOV.TRK", 1), 1);
   dos::FileTable other(rt().drives);
   EXPECT_EQ(
@@ -341,7 +345,7 @@ TEST_F(RecordFileTest, LockModeIsTheShareModeOfLaterOpens) {
   EXPECT_EQ(
       ErrorOf([&] { other.Open(1, "F:MOV301.DAT", dos::OpenOptions{dos::OpenMode::kBinary}); }), 0);
   EXPECT_EQ(ErrorOf([&] { lib().SetLockMode(4); }), kIllegalFunction);
-  EXPECT_EQ(rt().library.lock_mode, 3);
+  EXPECT_EQ(ArchiveStateOf(rt()).lock_mode, 3);
 }
 
 // Answers every poll with Enter and keeps the screen as the first poll saw

@@ -71,7 +71,7 @@ class ListTest : public ::testing::Test {
     block.colour[handover::kNormalColour] = kNormal;
     block.colour[handover::kWindowColour] = kWindow;
     block.colour[handover::kAccentColour] = kAccent;
-    rt_->library.template_path = "F:\\TRK\\";
+    archive::ArchiveStateOf(*rt_).template_path = "F:\\TRK\\";
     rt_->drives.SetCurrentDrive('F');
     shared::WorkDirToggle(*rt_);
     float number = 0;

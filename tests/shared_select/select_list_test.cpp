@@ -144,7 +144,7 @@ TEST_F(ListTest, NothingToListClosesAtOnce) {
       {"@A2>'X'", ""},        // the filter cannot be read
   };
   for (const Case& c : cases) {
-    rt().library.filter_text = c.filter;
+    SelectStateOf(rt()).filter_text = c.filter;
     std::vector<std::string> k;
     for (char ch : c.start) k.push_back(std::string(1, ch));
     k.push_back(S(key::kEnter));
@@ -216,7 +216,7 @@ TEST_F(PagingTest, FullLastPageKeepsItsPlace) {
 
 TEST_F(PagingTest, FilteredPagesComeBackExactly) {
   Fill(60);
-  rt().library.filter_text = "$A2,1,4='PARI'";  // 30 lines: 2..28, 30..56, 58 and 60
+  SelectStateOf(rt()).filter_text = "$A2,1,4='PARI'";  // 30 lines: 2..28, 30..56, 58 and 60
   const std::string dn = S(key::kPgDn), up = S(key::kPgUp);
   struct Case {
     std::vector<std::string> keys;

@@ -173,7 +173,7 @@ TEST_F(ScriptTest, ArchiveHeldElsewhereFailsWithTheBoxText) {
   core::Runtime other(core::DriveMap{{'F', Drive()}}, "");
   other.block.data_drive = "F";
   other.block.company_code = "01";
-  other.library.template_path = "F:\\TRK\\";
+  archive::ArchiveStateOf(other).template_path = "F:\\TRK\\";
   shared::WorkDirToggle(other);
   archive::ArchiveLibrary library(other);
   library.SetLockMode(3);

@@ -34,7 +34,8 @@ dos::Share ShareOf(int lockMode) {
 
 }  // namespace
 
-ArchiveLibrary::ArchiveLibrary(core::Runtime& rt) : rt_(rt), slots_(MaxSlots + 1) {}
+ArchiveLibrary::ArchiveLibrary(core::Runtime& rt)
+    : rt_(rt), state_(ArchiveStateOf(rt)), slots_(MaxSlots + 1) {}
 
 Slot& ArchiveLibrary::Need(int slot) {
   if (slot < 1 || slot > MaxSlots) Raise(kSubscriptRange, "archive slot");
@@ -54,7 +55,7 @@ void ArchiveLibrary::LoadLayout(std::string_view name, int& slot) {
     Slot& s = Need(slot);
     s = Slot{};
     s.layoutName = std::string(name);
-    rt_.files.Open(LayoutFileNumber, rt_.library.template_path + std::string(name),
+    rt_.files.Open(LayoutFileNumber, state_.template_path + std::string(name),
                    dos::OpenOptions{dos::OpenMode::kInput});
     layoutOpen = true;
     ReadLayout([&] { return rt_.files.InputItem(LayoutFileNumber); }, s);
@@ -108,7 +109,7 @@ void ArchiveLibrary::OpenArchive(std::string_view dataName, int slot) {
   s.record.assign(static_cast<size_t>(s.recordLength), ' ');
 
   dos::OpenOptions options;
-  options.share = ShareOf(rt_.library.lock_mode);
+  options.share = ShareOf(state_.lock_mode);
   if (s.dbf) {
     options.mode = dos::OpenMode::kBinary;
     if (OpenStep(name, [&] { rt_.files.Open(file, name, options); })) {
@@ -158,7 +159,7 @@ void ArchiveLibrary::CloseArchive(int slot) {
 
 void ArchiveLibrary::SetLockMode(int mode) {
   if (mode < 0 || mode > 3) Raise(kIllegalFunction, "lock mode");
-  rt_.library.lock_mode = static_cast<std::int16_t>(mode);
+  state_.lock_mode = static_cast<std::int16_t>(mode);
 }
 
 std::int32_t ArchiveLibrary::RecordCount(int slot) {
@@ -275,7 +276,7 @@ ArchiveDetails ArchiveLibrary::ArchiveInfo(int slot) const {
 
 std::string ArchiveLibrary::ExpandName(std::string_view pattern) const {
   NameContext context;
-  context.templatePath = rt_.library.template_path;
+  context.templatePath = state_.template_path;
   context.dataDrive = rt_.block.data_drive;
   context.companyCode = rt_.block.company_code;
   context.workstationNo = rt_.block.workstation_no;

@@ -3,8 +3,9 @@
 //
 // The caller owns the library (one per program, on the program's Runtime);
 // the library keeps the slot table and uses the Runtime's files, index
-// engine, DbStatus, shared block and library state (LockMode, TemplatePath,
-// IndexErrorText).
+// engine, DbStatus, shared block and the archive library's state
+// (archive_state.h: TemplatePath, LockMode), which every library of the
+// program shares.
 //
 // Contract:
 // - Slots are 1..MaxSlots. Slot s is file number s + 100 and index handle s;
@@ -72,9 +73,9 @@
 //   indexes must be opened again. Whatever fails on the way, the box is
 //   closed and the rebuild ended with "Y\3" before the error goes on, so
 //   the index stays as it was before "X". A "B" or the "W\1" that fails
-//   sets IndexErrorText to the record number (the record count for "W\1")
-//   and the status, each as BASIC writes a number (record 12, status 5:
-//   " 12 5"), and raises 98.
+//   raises 98 whose index text (RuntimeError::index_text, IndexErrorText)
+//   is the record number (the record count for "W\1") and the status,
+//   each as BASIC writes a number (record 12, status 5: " 12 5").
 #pragma once
 
 #include <cstdint>
@@ -83,6 +84,7 @@
 #include <vector>
 
 #include "runtime/core/runtime.h"
+#include "shared/archive/archive_state.h"
 #include "shared/archive/slot.h"
 
 namespace suite::archive {
@@ -154,6 +156,7 @@ class ArchiveLibrary {
   size_t FieldStart(const Slot& s, int field) const;
 
   core::Runtime& rt_;
+  ArchiveState& state_;      // TemplatePath, LockMode
   std::vector<Slot> slots_;  // [0] unused
 };
 

@@ -88,8 +88,8 @@ void ArchiveLibrary::Rebuild(int slot) {
                             colour[handover::kAccentColour]});
   progress.Open(s.dataName, count, s.keyCount);
   const auto fail = [&](std::int32_t at) {
-    rt_.library.index_error_text = basic::IntegerText(at) + basic::IntegerText(rt_.db_status);
-    Raise(kIndexFailure, "index rebuild of " + s.dataName);
+    throw RuntimeError(kIndexFailure, "index rebuild of " + s.dataName,
+                       basic::IntegerText(at) + basic::IntegerText(rt_.db_status));
   };
 
   core::DbCommand(rt_, "K\\0", number);

@@ -68,6 +68,7 @@ class SelectionList {
  public:
   SelectionList(core::Runtime& rt, archive::ArchiveLibrary& library, int slot, int keyNumber)
       : rt_(rt),
+        state_(SelectStateOf(rt)),
         library_(library),
         slot_(slot),
         slotText_(std::to_string(slot)),
@@ -92,7 +93,7 @@ class SelectionList {
   int Row(int line) const { return 6 + line; }
   int N() const { return geometry_.lines; }
   int W() const { return geometry_.textWidth; }
-  bool Filtered() const { return !rt_.library.filter_text.empty(); }
+  bool Filtered() const { return !state_.filter_text.empty(); }
 
   void Open() {
     input::Console& console = rt_.console;
@@ -202,7 +203,7 @@ class SelectionList {
     if (!shared::Attempt(rt_, [&] { library_.ReadRecord(rec, slot_); })) return false;
     ArchiveFields fields(library_);
     std::int16_t result = filter::kFails;
-    shared::Attempt(rt_, [&] { result = filter::FilterResult(fields, rt_.library.filter_text); });
+    shared::Attempt(rt_, [&] { result = filter::FilterResult(fields, state_.filter_text); });
     return result == filter::kHolds;
   }
 
@@ -254,6 +255,7 @@ class SelectionList {
   }
 
   core::Runtime& rt_;
+  const SelectState& state_;
   archive::ArchiveLibrary& library_;
   int slot_;
   std::string slotText_;

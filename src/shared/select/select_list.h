@@ -1,6 +1,6 @@
 // The selection list: the user picks a record of an archive slot from a
 // paged list in key order, optionally only the records that pass the
-// active filter (the library's FilterText, filter.h).
+// active filter (FilterText, kept in select_state.h; filter.h reads it).
 //
 // SelectRecord(rt, library, slot, keyNumber) -> the record chosen with
 // Enter, the record negated when chosen with Tab, 0 for Esc or when
@@ -60,6 +60,7 @@
 #include "runtime/core/runtime.h"
 #include "shared/archive/archive_library.h"
 #include "shared/select/list_geometry.h"
+#include "shared/select/select_state.h"
 
 namespace suite::select {
 

@@ -11,12 +11,14 @@
 #include "runtime/input/console.h"
 #include "runtime/input/input_field.h"
 #include "shared/archive/archive_library.h"
+#include "shared/archive/archive_state.h"
 #include "shared/error_messages.h"
 #include "shared/error_trap.h"
 #include "shared/filter/filter.h"
 #include "shared/frame.h"
 #include "shared/select/archive_fields.h"
 #include "shared/select/select_list.h"
+#include "shared/select/select_state.h"
 #include "suite/arcfix/record_form.h"
 #include "suite/arcfix/records.h"
 
@@ -41,7 +43,7 @@ class Utility {
   explicit Utility(core::Runtime& rt) : rt_(rt), library_(rt) {}
 
   void Run() {
-    shared::PathFile(rt_, 1, rt_.library.template_path);
+    shared::PathFile(rt_, 1, archive::ArchiveStateOf(rt_).template_path);
     shared::Attempt(rt_, [&] { shared::WorkDirToggle(rt_); });
     for (;;) {
       DrawScreen();
@@ -53,11 +55,11 @@ class Utility {
       int slot = kSlot;
       library_.LoadLayout(answer, slot);
       if (slot == 0) {
-        Tell(rt_, {"Tracciato non Leggibile", rt_.library.template_path + answer});
+        Tell(rt_, {"Tracciato non Leggibile", archive::ArchiveStateOf(rt_).template_path + answer});
         continue;
       }
       layout_ = answer;
-      rt_.library.filter_text.clear();
+      select::SelectStateOf(rt_).filter_text.clear();
       if (!ArchiveMenu()) return;
     }
   }
@@ -79,8 +81,9 @@ class Utility {
     console.screen.PrintAt(
         8, kLabelColumn,
         "Record    : " + std::to_string(count) + "   Chiavi : " + std::to_string(s.keyCount));
-    console.screen.PrintAt(9, kLabelColumn,
-                           "Filtro    : " + basic::LeftText(rt_.library.filter_text, kFilterCells));
+    console.screen.PrintAt(
+        9, kLabelColumn,
+        "Filtro    : " + basic::LeftText(select::SelectStateOf(rt_).filter_text, kFilterCells));
   }
 
   // The archive's choices; false when the work is to end.
@@ -145,7 +148,7 @@ class Utility {
   void AskFilter() {
     std::string answer;
     input::InputField(rt_.console, answer, kInputColumn, 9, kFilterCells * 256 + kFilterLength, " ",
-                      rt_.library.filter_text);
+                      select::SelectStateOf(rt_).filter_text);
     if (IsLeaving(answer)) return;
     basic::TrimBlanks(answer);
     const std::string conditions =
@@ -163,7 +166,7 @@ class Utility {
         return;
       }
     }
-    rt_.library.filter_text = conditions;
+    select::SelectStateOf(rt_).filter_text = conditions;
   }
 
   void Rebuild() {
