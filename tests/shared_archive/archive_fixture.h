@@ -22,11 +22,11 @@ namespace suite::archive::testing {
 
 class ArchiveTest : public ::testing::Test {
  protected:
-  explicit ArchiveTest(std::string_view keyScript = {}) {
-    std::filesystem::create_directories(cDrive() / "WORK");
-    std::filesystem::create_directories(fDrive() / "TRK");
-    rt_ = std::make_unique<core::Runtime>(core::DriveMap{{'C', cDrive()}, {'F', fDrive()}},
-                                          keyScript);
+  explicit ArchiveTest(std::string_view key_script = {}) {
+    std::filesystem::create_directories(DriveC() / "WORK");
+    std::filesystem::create_directories(DriveF() / "TRK");
+    rt_ = std::make_unique<core::Runtime>(core::DriveMap{{'C', DriveC()}, {'F', DriveF()}},
+                                          key_script);
     handover::SharedBlock& block = rt_->block;
     block.data_drive = "F";
     block.company_code = "01";
@@ -48,14 +48,14 @@ class ArchiveTest : public ::testing::Test {
     lib_ = std::make_unique<ArchiveLibrary>(*rt_);
   }
 
-  std::filesystem::path cDrive() const { return dir_.path() / "c"; }
-  std::filesystem::path fDrive() const { return dir_.path() / "f"; }
+  std::filesystem::path DriveC() const { return dir_.path() / "c"; }
+  std::filesystem::path DriveF() const { return dir_.path() / "f"; }
 
   // A layout file in F:\TRK\; lines are joined with CR LF.
   void WriteLayout(const std::string& name, const std::vector<std::string_view>& lines) {
     std::string text;
     for (std::string_view line : lines) text.append(line).append("\r\n");
-    testkit::WriteFile(fDrive() / "TRK" / name, text);
+    testkit::WriteFile(DriveF() / "TRK" / name, text);
   }
 
   int Load(const std::string& layout, int slot) {

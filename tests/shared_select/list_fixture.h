@@ -80,8 +80,8 @@ class ListTest : public ::testing::Test {
   }
 
   // CLI.TRK with the given list width; the archive opened in slot 1.
-  void Open(int listWidth = 40) {
-    const std::string layout = "\"#:CLI@.DAT\"\r\n3,1,6,2," + std::to_string(listWidth) +
+  void Open(int list_width = 40) {
+    const std::string layout = "\"#:CLI@.DAT\"\r\n3,1,6,2," + std::to_string(list_width) +
                                "\r\n\"CODICE\",\"C\",6\r\n\"NOME\",\"C\",20\r\n\"DATA\",\"D\",8\r\n"
                                "\"$1\",\"\",\"\",\"\"\r\n\"1\",\"2,15\"\r\n";
     std::ofstream(dir_.path() / "TRK" / "CLI.TRK", std::ios::binary) << layout;

@@ -27,7 +27,7 @@ bool SameCells(const screen::Screen& a, const screen::Screen& b) {
 
 TEST(ListGeometry, FromListWidthAndScreenRows) {
   struct Case {
-    int listWidth, screenRows, left, bottom, lines, textWidth;
+    int list_width, screen_rows, left, bottom, lines, text_width;
   };
   const Case cases[] = {
       {40, 25, 39, 22, 14, 37}, {78, 25, 1, 22, 14, 75},
@@ -37,13 +37,13 @@ TEST(ListGeometry, FromListWidthAndScreenRows) {
       {40, 11, 39, 22, 14, 37},
   };
   for (const Case& c : cases) {
-    const ListGeometry g = GeometryOf(c.listWidth, c.screenRows);
-    EXPECT_EQ(g.left, c.left) << c.listWidth << " " << c.screenRows;
+    const ListGeometry g = GeometryOf(c.list_width, c.screen_rows);
+    EXPECT_EQ(g.left, c.left) << c.list_width << " " << c.screen_rows;
     EXPECT_EQ(g.right, 79);
     EXPECT_EQ(g.top, 4);
-    EXPECT_EQ(g.bottom, c.bottom) << c.listWidth << " " << c.screenRows;
-    EXPECT_EQ(g.lines, c.lines) << c.listWidth << " " << c.screenRows;
-    EXPECT_EQ(g.textWidth, c.textWidth) << c.listWidth << " " << c.screenRows;
+    EXPECT_EQ(g.bottom, c.bottom) << c.list_width << " " << c.screen_rows;
+    EXPECT_EQ(g.lines, c.lines) << c.list_width << " " << c.screen_rows;
+    EXPECT_EQ(g.text_width, c.text_width) << c.list_width << " " << c.screen_rows;
   }
 }
 

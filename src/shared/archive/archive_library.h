@@ -91,12 +91,12 @@ namespace suite::archive {
 
 // What ArchiveInfo copies out.
 struct ArchiveDetails {
-  std::string layoutName;
-  std::string dataName;
-  int recordLength = 0;
-  int fieldCount = 0;
-  int keyCount = 0;
-  int keyLength = 0;
+  std::string layout_name;
+  std::string data_name;
+  int record_length = 0;
+  int field_count = 0;
+  int key_count = 0;
+  int key_length = 0;
 };
 
 class ArchiveLibrary {

@@ -2,7 +2,7 @@
 // paged list in key order, optionally only the records that pass the
 // active filter (FilterText, kept in select_state.h; filter.h reads it).
 //
-// SelectRecord(rt, library, slot, keyNumber) -> the record chosen with
+// SelectRecord(rt, library, slot, key_number) -> the record chosen with
 // Enter, the record negated when chosen with Tab, 0 for Esc or when
 // nothing is listed.
 //
@@ -65,6 +65,6 @@
 namespace suite::select {
 
 std::int32_t SelectRecord(core::Runtime& rt, archive::ArchiveLibrary& library, int slot,
-                          int keyNumber);
+                          int key_number);
 
 }  // namespace suite::select

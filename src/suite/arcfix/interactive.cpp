@@ -77,10 +77,10 @@ class Utility {
     const archive::Slot& s = library_.SlotAt(kSlot);
     std::int32_t count = 0;
     shared::Attempt(rt_, [&] { count = library_.RecordCount(kSlot); });
-    console.screen.PrintAt(7, kLabelColumn, "Archivio  : " + s.dataName);
+    console.screen.PrintAt(7, kLabelColumn, "Archivio  : " + s.data_name);
     console.screen.PrintAt(
         8, kLabelColumn,
-        "Record    : " + std::to_string(count) + "   Chiavi : " + std::to_string(s.keyCount));
+        "Record    : " + std::to_string(count) + "   Chiavi : " + std::to_string(s.key_count));
     console.screen.PrintAt(
         9, kLabelColumn,
         "Filtro    : " + basic::LeftText(select::SelectStateOf(rt_).filter_text, kFilterCells));
@@ -108,21 +108,21 @@ class Utility {
 
   void Browse() {
     const archive::Slot& s = library_.SlotAt(kSlot);
-    if (s.keyCount <= 0) {
+    if (s.key_count <= 0) {
       AskRecordNumber();
       return;
     }
-    int keyNumber = 1;
-    if (s.keyCount > 1) {
+    int key_number = 1;
+    if (s.key_count > 1) {
       std::vector<std::string> keys;
-      for (int k = 1; k <= s.keyCount; ++k) keys.push_back("Chiave " + std::to_string(k));
-      keyNumber = input::ChoiceBox(rt_.console, keys, static_cast<int>(keys.size()), 1, 0, 11, 0, 0,
-                                   "Ordine");
-      if (keyNumber == 0) return;
+      for (int k = 1; k <= s.key_count; ++k) keys.push_back("Chiave " + std::to_string(k));
+      key_number = input::ChoiceBox(rt_.console, keys, static_cast<int>(keys.size()), 1, 0, 11, 0,
+                                    0, "Ordine");
+      if (key_number == 0) return;
     }
     for (;;) {
       ShowArchive();
-      const std::int32_t chosen = select::SelectRecord(rt_, library_, kSlot, keyNumber);
+      const std::int32_t chosen = select::SelectRecord(rt_, library_, kSlot, key_number);
       if (chosen == 0) return;
       EditRecord(rt_, library_, std::abs(chosen));
     }

@@ -135,7 +135,7 @@ std::vector<FieldValue> Values(archive::ArchiveLibrary& library, const CommandLi
     v.field = FieldOf(s, FromUtf8(a.field, "field"));
     if (v.field == 0) throw UsageError("no field \"" + a.field + "\" in " + line.layout);
     v.value = FromUtf8(a.value, "value");
-    const archive::FieldDef& def = s.fieldDefs[static_cast<size_t>(v.field)];
+    const archive::FieldDef& def = s.field_defs[static_cast<size_t>(v.field)];
     const ValueCheck check = PrepareValue(def, v.value);
     if (check != ValueCheck::kOk)
       throw UsageError(a.field + "=" + a.value + ": " + Utf8(FieldLabel(def)) + " " +
@@ -171,7 +171,7 @@ void List(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine
     }
     out << RecordLine(library, kSlot) << '\n';
   };
-  if (library.SlotAt(kSlot).keyCount <= 0) {
+  if (library.SlotAt(kSlot).key_count <= 0) {
     const std::int32_t count = library.RecordCount(kSlot);
     for (std::int32_t rec = 1; rec <= count; ++rec) emit(rec);
     return;
