@@ -40,7 +40,7 @@ class RecordFileTest : public ArchiveTest {
     lib().SetField(slot, 4, date);
     lib().SetField(slot, 5, "3");
     std::int32_t rec = 0;
-    lib().StoreRecord(slot, "I", rec);
+    lib().StoreRecord(slot, StoreOp::kInsert, rec);
     EXPECT_EQ(rt().db_status, 0) << code;
     return rec;
   }
@@ -137,14 +137,14 @@ TEST_F(RecordFileTest, StoreRecordKeepsTheIndexInStep) {
   lib().ReadForUpdate(2, 2);
   lib().SetField(2, 1, "B0001");
   std::int32_t rec = 2;
-  lib().StoreRecord(2, "M", rec);
+  lib().StoreRecord(2, StoreOp::kModify, rec);
   EXPECT_EQ(rt().db_status, 0);
   EXPECT_EQ(Find(2, 1, "A0001"), 0);
   EXPECT_EQ(Find(2, 1, "B0001"), 2);
   EXPECT_EQ(Find(2, 2, "030102  B000"), 2);
   // A second change needs no second read for update.
   lib().SetField(2, 4, "09/09/09");
-  lib().StoreRecord(2, "M", rec);
+  lib().StoreRecord(2, StoreOp::kModify, rec);
   EXPECT_EQ(rt().db_status, 0);
   EXPECT_EQ(Find(2, 2, "090909  B000"), 2);
   lib().ReadRecord(2, 2);
@@ -153,7 +153,7 @@ TEST_F(RecordFileTest, StoreRecordKeepsTheIndexInStep) {
   // "C": out of the index, blank in the file.
   lib().ReadForUpdate(3, 2);
   rec = 3;
-  lib().StoreRecord(2, "C", rec);
+  lib().StoreRecord(2, StoreOp::kClear, rec);
   EXPECT_EQ(rt().db_status, 0);
   EXPECT_EQ(Find(2, 1, "A0002"), 0);
   EXPECT_EQ(Db("T\\2").number, 2);
@@ -177,7 +177,7 @@ TEST_F(RecordFileTest, AFailedKeyReplacementWritesNothing) {
   Db("R\\1\\1\\2\\A0001\\C0001");
   const std::string before = testkit::ReadFile(DataFile());
   std::int32_t rec = 1;
-  lib().StoreRecord(2, "M", rec);
+  lib().StoreRecord(2, StoreOp::kModify, rec);
   EXPECT_NE(rt().db_status, 0);
   EXPECT_EQ(testkit::ReadFile(DataFile()), before);
   EXPECT_EQ(Find(2, 2, "030101  A000"), 1);  // key 2 left alone: the record still has it
@@ -188,10 +188,11 @@ TEST_F(RecordFileTest, AnUnknownOperationChangesNothing) {
   Add(2, "A0001", "01/01/03");
   lib().SetField(2, 1, "Z9999");
   const std::string before = testkit::ReadFile(DataFile());
-  for (const char* op : {"Z", "i", "", "II"}) {
+  // Values no operation's letter stands for, as a bad cast would give them.
+  for (const char letter : {'Z', 'i', '\0', 'm'}) {
     std::int32_t rec = 1;
-    lib().StoreRecord(2, op, rec);
-    EXPECT_EQ(rt().db_status, -1) << op;
+    lib().StoreRecord(2, static_cast<StoreOp>(letter), rec);
+    EXPECT_EQ(rt().db_status, -1) << static_cast<int>(letter);
     EXPECT_EQ(rec, 1);
   }
   EXPECT_EQ(testkit::ReadFile(DataFile()), before);
@@ -205,7 +206,7 @@ TEST_F(RecordFileTest, WithoutKeysRecordsAreAppended) {
   for (const char* text : {"ab", "cd"}) {
     lib().SetField(4, 1, text);
     std::int32_t rec = 0;
-    lib().StoreRecord(4, "I", rec);
+    lib().StoreRecord(4, StoreOp::kInsert, rec);
     EXPECT_EQ(rt().db_status, 0);
   }
   EXPECT_EQ(testkit::ReadFile(DriveF() / "NOKEY.DAT"), "ab  cd  ");
@@ -221,7 +222,7 @@ TEST_F(RecordFileTest, RebuildIndexesEveryRecordOnTheSlotsOwnHandle) {
   const screen::Screen before = rt().console.screen;
 
   std::int32_t rec = 0;
-  lib().StoreRecord(3, "X", rec);
+  lib().StoreRecord(3, StoreOp::kRebuild, rec);
   EXPECT_EQ(rt().db_status, 0);
   EXPECT_EQ(rec, 0);
   EXPECT_EQ(Find(3, 1, "Z0007"), 7);
@@ -245,7 +246,7 @@ TEST_F(RecordFileTest, AFailedRebuildRaises98AndSaysWhere) {
   std::filesystem::create_directory(DriveF() / "MOV301.IDX");
   std::int32_t rec = 0;
   try {
-    lib().StoreRecord(1, "X", rec);
+    lib().StoreRecord(1, StoreOp::kRebuild, rec);
     ADD_FAILURE() << "the rebuild did not fail";
   } catch (const RuntimeError& e) {
     EXPECT_EQ(e.number(), kIndexFailure);
@@ -329,7 +330,7 @@ TEST_F(RecordFileTest, DataInADirectoryHasItsIndexBesideIt) {
   EXPECT_EQ(rt().drives.CurrentDirectoryText(), "C:\\WORK");
   lib().SetField(6, 1, "xyz");
   std::int32_t rec = 0;
-  lib().StoreRecord(6, "I", rec);
+  lib().StoreRecord(6, StoreOp::kInsert, rec);
   EXPECT_EQ(Find(6, 1, "XYZ"), 1);
 }
 

@@ -29,7 +29,7 @@ class DbaseTest : public ArchiveTest {
     const std::string values[] = {code, amount, date, paid, qty};
     for (int f = 1; f <= 5; ++f) lib().SetField(1, f, values[f - 1]);
     std::int32_t rec = 0;
-    lib().StoreRecord(1, "I", rec);
+    lib().StoreRecord(1, StoreOp::kInsert, rec);
     EXPECT_EQ(rt().db_status, 0);
     return rec;
   }
@@ -138,7 +138,7 @@ TEST_F(DbaseTest, ARebuildThatFailsKeepsTheOldIndex) {
   std::int32_t rec = 0;
   int error = 0;
   try {
-    lib().StoreRecord(1, "X", rec);
+    lib().StoreRecord(1, StoreOp::kRebuild, rec);
   } catch (const RuntimeError& e) {
     error = e.number();
   }

@@ -96,7 +96,7 @@ class ListTest : public ::testing::Test {
     library_->SetField(1, 2, name);
     library_->SetField(1, 3, date);
     std::int32_t rec = 0;
-    library_->StoreRecord(1, "I", rec);
+    library_->StoreRecord(1, archive::StoreOp::kInsert, rec);
     EXPECT_EQ(rt_->db_status, 0);
     return rec;
   }

@@ -50,20 +50,20 @@
 //   another workstation) shows "Accesso Impedito al file " + name in a
 //   message box and leaves the program: ProgramExit with no successor.
 // StoreRecord(slot, op, rec): DbStatus 0 first, then
-//   "I"  with keys "I\" + s + "\" + key 1 + "\" + key 2 ...; rec becomes the
+//   kInsert ("I")  with keys "I\" + s + "\" + key 1 + "\" + key 2 ...; rec becomes the
 //        engine's new record number. Without keys rec = RecordCount + 1.
-//   "M"  for each key whose text differs from the one read for update,
+//   kModify ("M")  for each key whose text differs from the one read for update,
 //        "R\" + k + "\" + rec + "\" + s + "\" + old + "\" + new, stopping at
 //        the first that fails, so a record is never written with part of
 //        its keys changed and a failure reported as 0.
-//   "C"  every field set to empty text; with keys "D\" + rec + "\Y\" + s +
+//   kClear ("C")  every field set to empty text; with keys "D\" + rec + "\Y\" + s +
 //        "\" + the keys read for update. The record stays in the file,
 //        blank.
-//   "X"  the index rebuilt (below); nothing is written.
-//   else DbStatus -1, nothing sent or written.
-//   After "I", "M" and "C" with DbStatus 0 the record is written at rec and
-//   the keys read for update become the keys now stored (none after "C":
-//   the record has left the index), so a second "M" needs no second
+//   kRebuild ("X")  the index rebuilt (below); nothing is written.
+//   any other value DbStatus -1, nothing sent or written.
+//   After kInsert, kModify and kClear with DbStatus 0 the record is written at rec and
+//   the keys read for update become the keys now stored (none after kClear:
+//   the record has left the index), so a second kModify needs no second
 //   ReadForUpdate.
 // Rebuild: "Y\0"; with keys: the progress box (rebuild_progress.h), "K\0"
 //   (every open index is closed), "C\" + base + "\" + length + "\" + keys +
@@ -88,6 +88,15 @@
 #include "shared/archive/slot.h"
 
 namespace suite::archive {
+
+// What StoreRecord does; the values are the letters the library's callers
+// passed for them.
+enum class StoreOp : char {
+  kInsert = 'I',   // a new record, its keys added to the index
+  kModify = 'M',   // the record written, the keys that changed replaced
+  kClear = 'C',    // every field emptied, the keys removed from the index
+  kRebuild = 'X',  // the index built again from the data file
+};
 
 // What ArchiveInfo copies out.
 struct ArchiveDetails {
@@ -124,7 +133,7 @@ class ArchiveLibrary {
   void SetFieldDef(int slot, int field, std::string_view name, std::string_view type, int width);
 
   std::string KeyText(int slot, int key);
-  void StoreRecord(int slot, std::string_view op, std::int32_t& rec);
+  void StoreRecord(int slot, StoreOp op, std::int32_t& rec);
 
   ArchiveDetails ArchiveInfo(int slot) const;
   std::string ExpandName(std::string_view pattern) const;

@@ -19,49 +19,53 @@ std::string ArchiveLibrary::JoinedKeys(int slot) {
   return keys;
 }
 
-void ArchiveLibrary::StoreRecord(int slot, std::string_view op, std::int32_t& rec) {
+void ArchiveLibrary::StoreRecord(int slot, StoreOp op, std::int32_t& rec) {
   rt_.db_status = 0;
   Slot& s = Need(slot);
   const std::string handle = DecimalText(slot);
   float number = static_cast<float>(rec);
 
-  if (op == "I") {
-    if (s.key_count > 0) {
-      core::DbCommand(rt_, "I\\" + handle + JoinedKeys(slot), number);
-      if (rt_.db_status == 0) rec = static_cast<std::int32_t>(number);
-    } else {
-      rec = RecordCount(slot) + 1;
-    }
-  } else if (op == "M") {
-    for (int k = 1; k <= s.key_count && rt_.db_status == 0; ++k) {
-      const std::string now = KeyText(slot, k);
-      const std::string& old = s.old_keys[static_cast<size_t>(k)];
-      if (now == old) continue;
-      core::DbCommand(rt_,
-                      "R\\" + DecimalText(k) + "\\" + DecimalText(rec) + "\\" + handle + "\\" +
-                          basic::UpperCase(old) + "\\" + basic::UpperCase(now),
-                      number);
-    }
-  } else if (op == "C") {
-    for (int f = 1; f <= s.FieldCount(); ++f) SetField(slot, f, "");
-    if (s.key_count > 0) {
-      std::string keys;
-      for (int k = 1; k <= s.key_count; ++k)
-        keys += "\\" + basic::UpperCase(s.old_keys[static_cast<size_t>(k)]);
-      core::DbCommand(rt_, "D\\" + DecimalText(rec) + "\\Y\\" + handle + keys, number);
-    }
-  } else if (op == "X") {
-    Rebuild(slot);
-    return;
-  } else {
-    rt_.db_status = -1;
-    return;
+  switch (op) {
+    case StoreOp::kInsert:
+      if (s.key_count > 0) {
+        core::DbCommand(rt_, "I\\" + handle + JoinedKeys(slot), number);
+        if (rt_.db_status == 0) rec = static_cast<std::int32_t>(number);
+      } else {
+        rec = RecordCount(slot) + 1;
+      }
+      break;
+    case StoreOp::kModify:
+      for (int k = 1; k <= s.key_count && rt_.db_status == 0; ++k) {
+        const std::string now = KeyText(slot, k);
+        const std::string& old = s.old_keys[static_cast<size_t>(k)];
+        if (now == old) continue;
+        core::DbCommand(rt_,
+                        "R\\" + DecimalText(k) + "\\" + DecimalText(rec) + "\\" + handle + "\\" +
+                            basic::UpperCase(old) + "\\" + basic::UpperCase(now),
+                        number);
+      }
+      break;
+    case StoreOp::kClear:
+      for (int f = 1; f <= s.FieldCount(); ++f) SetField(slot, f, "");
+      if (s.key_count > 0) {
+        std::string keys;
+        for (int k = 1; k <= s.key_count; ++k)
+          keys += "\\" + basic::UpperCase(s.old_keys[static_cast<size_t>(k)]);
+        core::DbCommand(rt_, "D\\" + DecimalText(rec) + "\\Y\\" + handle + keys, number);
+      }
+      break;
+    case StoreOp::kRebuild:
+      Rebuild(slot);
+      return;
+    default:  // a value that stands for no operation
+      rt_.db_status = -1;
+      return;
   }
 
   if (rt_.db_status != 0) return;
   WriteRecord(rec, slot);
   for (int k = 1; k <= s.key_count; ++k) {
-    s.old_keys[static_cast<size_t>(k)] = op == "C" ? std::string() : KeyText(slot, k);
+    s.old_keys[static_cast<size_t>(k)] = op == StoreOp::kClear ? std::string() : KeyText(slot, k);
   }
 }
 

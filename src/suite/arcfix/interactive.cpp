@@ -171,7 +171,9 @@ class Utility {
 
   void Rebuild() {
     std::int32_t rec = 0;
-    if (!shared::Attempt(rt_, [&] { library_.StoreRecord(kSlot, "X", rec); })) return;
+    if (!shared::Attempt(rt_,
+                         [&] { library_.StoreRecord(kSlot, archive::StoreOp::kRebuild, rec); }))
+      return;
     if (rt_.db_status != 0)
       Tell(rt_, {"Errore su Indice: stato " + std::to_string(rt_.db_status)});
     else

@@ -140,7 +140,10 @@ class RecordForm {
     }
     const bool adding = rec_ == 0;
     std::int32_t rec = rec_;
-    if (!shared::Attempt(rt_, [&] { library_.StoreRecord(kSlot, adding ? "I" : "M", rec); })) {
+    if (!shared::Attempt(rt_, [&] {
+          library_.StoreRecord(kSlot,
+                               adding ? archive::StoreOp::kInsert : archive::StoreOp::kModify, rec);
+        })) {
       Tell(rt_, {"Record non Registrato"});
     } else if (rt_.db_status != 0) {
       Tell(rt_,
@@ -155,7 +158,8 @@ class RecordForm {
         rt_.console, {"Cancellare il Record " + std::to_string(rec_) + " ?", "(S/N)"}, 2, 0, 0, 0);
     if (basic::UpperCase(answer) != "S") return;
     std::int32_t rec = rec_;
-    if (!shared::Attempt(rt_, [&] { library_.StoreRecord(kSlot, "C", rec); })) {
+    if (!shared::Attempt(rt_,
+                         [&] { library_.StoreRecord(kSlot, archive::StoreOp::kClear, rec); })) {
       Tell(rt_, {"Record non Cancellato"});
     } else if (rt_.db_status != 0) {
       Tell(rt_,

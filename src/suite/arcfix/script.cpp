@@ -145,7 +145,7 @@ std::vector<FieldValue> Values(archive::ArchiveLibrary& library, const CommandLi
   return values;
 }
 
-void Store(core::Runtime& rt, archive::ArchiveLibrary& library, std::string_view op,
+void Store(core::Runtime& rt, archive::ArchiveLibrary& library, archive::StoreOp op,
            std::int32_t& rec) {
   library.StoreRecord(kSlot, op, rec);
   if (rt.db_status != 0)
@@ -202,24 +202,24 @@ void Carry(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLin
       const std::vector<FieldValue> values = Values(library, line);
       library.ReadForUpdate(rec, kSlot);
       for (const FieldValue& v : values) library.SetField(kSlot, v.field, v.value);
-      Store(rt, library, "M", rec);
+      Store(rt, library, archive::StoreOp::kModify, rec);
       return;
     }
     case Verb::kAdd: {
       const std::vector<FieldValue> values = Values(library, line);
       BlankRecord(library, kSlot);
       for (const FieldValue& v : values) library.SetField(kSlot, v.field, v.value);
-      Store(rt, library, "I", rec);
+      Store(rt, library, archive::StoreOp::kInsert, rec);
       out << rec << '\n';
       return;
     }
     case Verb::kClear:
       rec = RecordNumber(library, line.record);
       library.ReadForUpdate(rec, kSlot);
-      Store(rt, library, "C", rec);
+      Store(rt, library, archive::StoreOp::kClear, rec);
       return;
     case Verb::kRebuild:
-      Store(rt, library, "X", rec);
+      Store(rt, library, archive::StoreOp::kRebuild, rec);
       return;
     case Verb::kInteractive:
     case Verb::kHelp:
