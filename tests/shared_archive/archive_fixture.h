@@ -58,9 +58,9 @@ class ArchiveTest : public ::testing::Test {
     testkit::WriteFile(DriveF() / "TRK" / name, text);
   }
 
+  // The slot when the layout loaded, else 0.
   int Load(const std::string& layout, int slot) {
-    lib_->LoadLayout(layout, slot);
-    return slot;
+    return lib_->LoadLayout(layout, slot) ? slot : 0;
   }
 
   // Status and number of one index command.

@@ -85,9 +85,7 @@ class ListTest : public ::testing::Test {
                                "\r\n\"CODICE\",\"C\",6\r\n\"NOME\",\"C\",20\r\n\"DATA\",\"D\",8\r\n"
                                "\"$1\",\"\",\"\",\"\"\r\n\"1\",\"2,15\"\r\n";
     std::ofstream(dir_.path() / "TRK" / "CLI.TRK", std::ios::binary) << layout;
-    int slot = 1;
-    library_->LoadLayout("CLI.TRK", slot);
-    ASSERT_EQ(slot, 1) << "CLI.TRK did not load";
+    ASSERT_TRUE(library_->LoadLayout("CLI.TRK", 1)) << "CLI.TRK did not load";
   }
 
   // Adds a record; returns its number.

@@ -177,9 +177,7 @@ TEST_F(ScriptTest, ArchiveHeldElsewhereFailsWithTheBoxText) {
   shared::WorkDirToggle(other);
   archive::ArchiveLibrary library(other);
   library.SetLockMode(3);
-  int slot = 1;
-  library.LoadLayout("CLI.TRK", slot);
-  ASSERT_EQ(slot, 1);
+  ASSERT_TRUE(library.LoadLayout("CLI.TRK", 1));
   const Outcome o = Script({"list", "CLI.TRK"});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, "");

@@ -49,7 +49,7 @@ const Slot& ArchiveLibrary::Need(int slot) const {
 
 const Slot& ArchiveLibrary::SlotAt(int slot) const { return Need(slot); }
 
-void ArchiveLibrary::LoadLayout(std::string_view name, int& slot) {
+bool ArchiveLibrary::LoadLayout(std::string_view name, int slot) {
   bool layout_open = false;
   try {
     Slot& s = Need(slot);
@@ -63,6 +63,7 @@ void ArchiveLibrary::LoadLayout(std::string_view name, int& slot) {
     layout_open = false;
     rt_.files.Close(LayoutFileNumber);
     OpenArchive(s.data_name, slot);
+    return true;
   } catch (const RuntimeError&) {
     try {
       if (layout_open) rt_.files.Close(LayoutFileNumber);
@@ -73,7 +74,7 @@ void ArchiveLibrary::LoadLayout(std::string_view name, int& slot) {
     } catch (const RuntimeError&) {
       // The slot is given up either way; a failing close changes nothing.
     }
-    slot = 0;
+    return false;
   }
 }
 

@@ -11,7 +11,7 @@
 // - Slots are 1..MaxSlots. Slot s is file number s + 100 and index handle s;
 //   the layout file is read through file number 98. A slot number outside
 //   1..MaxSlots is Subscript out of range (9) in every operation but
-//   LoadLayout (slot 0), OpenArchive (does nothing) and ArchiveInfo (empty).
+//   LoadLayout (false), OpenArchive (does nothing) and ArchiveInfo (empty).
 // - The data file is a dBASE III file when its name ends in ".DBF"
 //   (dbase.h), otherwise a file of fixed-length records: the fields one after
 //   another, no header, records numbered from 1.
@@ -37,7 +37,9 @@
 //   as a layout (layout_reader.h); the data name is expanded (ExpandName)
 //   and OpenArchive opens it. Any failure on the way (an invalid slot, a
 //   missing or short layout, a bad number in it) closes the layout file,
-//   empties the slot, closes its data file and sets `slot` to 0.
+//   empties the slot, closes its data file and gives false; true when the
+//   layout was read (the archive itself may still have failed to open, as
+//   OpenArchive says).
 // OpenArchive(name, slot): name becomes the slot's data name. Steps, each of
 //   which is skipped when it fails: close file s + 100; open the data file
 //   in the share mode of LockMode (dBASE III: for byte access, a header
@@ -112,7 +114,7 @@ class ArchiveLibrary {
  public:
   explicit ArchiveLibrary(core::Runtime& rt);
 
-  void LoadLayout(std::string_view name, int& slot);
+  [[nodiscard]] bool LoadLayout(std::string_view name, int slot);
   void OpenArchive(std::string_view name, int slot);
   // 0 shared, 1 deny others reading, 2 deny others writing, 3 exclusive;
   // kept in LockMode for later opens. Another mode is 5.

@@ -52,9 +52,7 @@ class Utility {
       if (IsLeaving(answer)) return;
       basic::TrimBlanks(answer);
       if (answer.empty()) continue;
-      int slot = kSlot;
-      library_.LoadLayout(answer, slot);
-      if (slot == 0) {
+      if (!library_.LoadLayout(answer, kSlot)) {
         Tell(rt_, {"Tracciato non Leggibile", archive::ArchiveStateOf(rt_).template_path + answer});
         continue;
       }

@@ -293,9 +293,7 @@ int RunScriptIn(core::Runtime& rt, const CommandLine& line, std::ostream& out, s
     shared::WorkDirToggle(rt);
     archive::ArchiveLibrary library(rt);
     const std::string layout = FromUtf8(line.layout, "layout name");
-    int slot = kSlot;
-    library.LoadLayout(layout, slot);
-    if (slot == 0) throw CommandFailure(LayoutFailure(rt, layout));
+    if (!library.LoadLayout(layout, kSlot)) throw CommandFailure(LayoutFailure(rt, layout));
     Carry(rt, library, line, out);
   } catch (const UsageError& e) {
     err << "arcfix: " << e.what() << '\n';
