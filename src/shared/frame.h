@@ -16,9 +16,9 @@
 // own (the menu at the end of the day) throw ProgramEnded themselves.
 //
 // ProgramStart, in this order:
-//   1. Library state (every module's state in rt.modules, DbStatus) emptied; of the shared block
-//   the
-//      members the program owns are emptied: HeaderTexts, HelpContext,
+//   1. Library state (every module's state in rt.modules, DbStatus)
+//      emptied; of the shared block the members the program owns are
+//      emptied: HeaderTexts, HelpContext,
 //      HelpStep. The received members are left alone, and so are
 //      NextProgramParam (it carries the parameter the program was started
 //      with), LastErrorText and ScreenRows, which pass on as they came.
