@@ -10,7 +10,7 @@ namespace suite::communication {
 bool OpenRandom(core::Runtime& rt, int number, std::string_view name, int record_length) {
   return shared::Attempt(rt, [&] {
     rt.files.Open(number, name,
-                  dos::OpenOptions{.mode = dos::OpenMode::kRandom, .recordLength = record_length});
+                  dos::OpenOptions{.mode = dos::OpenMode::kRandom, .record_length = record_length});
   });
 }
 

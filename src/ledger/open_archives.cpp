@@ -32,7 +32,7 @@ OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInput
   dos::OpenOptions options;
   options.mode = dos::OpenMode::kRandom;
   options.share = dos::Share::kShared;
-  options.recordLength = how.record_length;
+  options.record_length = how.record_length;
   rt.files.Open(number, DataFileName(archive, in, year), options);
   std::int64_t length = 0;
   try {

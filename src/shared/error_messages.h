@@ -24,7 +24,8 @@
 namespace suite::shared {
 
 // The message `program` shows for error `number`. `index_error_text` is the
-// library's IndexErrorText; it only completes the message of 98.
+// failure's own (RuntimeError::index_text); it only completes the message
+// of 98.
 std::string ErrorMessage(Program program, int number, std::string_view index_error_text);
 
 }  // namespace suite::shared

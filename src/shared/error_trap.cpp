@@ -36,8 +36,8 @@ class ProgramErrorTrap final : public core::ErrorTrap {
   bool Retry(core::Runtime& rt, const RuntimeError& error, int repeats) override {
     if (TraitsOf(program_).sets_last_error_text)
       rt.block.last_error_text =
-          "Segnalato/a " + ErrorMessage(program_, error.number(), rt.library.index_error_text);
-    const std::string key = ErrorBox(rt, program_, error.number(), repeats <= kImmediateRetries);
+          "Segnalato/a " + ErrorMessage(program_, error.number(), error.index_text());
+    const std::string key = ErrorBox(rt, program_, error, repeats <= kImmediateRetries);
     return key != input::key::kEsc;
   }
 
@@ -65,15 +65,17 @@ bool Attempt(core::Runtime& rt, const std::function<void()>& statement) {
   }
 }
 
-std::string ErrorBox(core::Runtime& rt, Program program, int number, bool may_skip_wait) {
+std::string ErrorBox(core::Runtime& rt, Program program, const RuntimeError& error,
+                     bool may_skip_wait) {
+  const int number = error.number();
   input::Console& console = rt.console;
   input::SaveArea(console, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight);
   input::DrawBox(console, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight,
                  Colour(rt, handover::kNormalColour), Colour(rt, handover::kAccentColour),
                  Colour(rt, handover::kWindowColour));
 
-  const std::string& index_text = rt.library.index_error_text;
-  if (rt.library.index_flag == "S" && number == kFileNotFound) {
+  const std::string& index_text = error.index_text();
+  if (ErrorBoxStateOf(rt).index_flag == "S" && number == kFileNotFound) {
     PrintInside(rt, kBoxTop + 1, kTextColumn,
                 CentringBlanks(kInnerWidth - 7, index_text.size()) + "Indice " + index_text);
     PrintInside(rt, kBoxTop + 2, 33, "Non Disponibile");

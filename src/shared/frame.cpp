@@ -1,7 +1,5 @@
 #include "shared/frame.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <sstream>
 
@@ -9,22 +7,12 @@
 #include "runtime/dos/files.h"
 #include "runtime/input/console.h"
 #include "runtime/input/script_keys.h"
+#include "shared/archive/archive_state.h"
 #include "shared/colour.h"
 #include "shared/error_trap.h"
 
 namespace suite::shared {
 namespace {
-
-// Raises the soft limit on open descriptors to `needed`, or to the hard
-// limit when that is lower. A refusal leaves it as it was: the opens past
-// the host's limit then fail as "too many files" (67), which the error box
-// reports.
-void RaiseDescriptorLimit(rlim_t needed) {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= needed) return;
-  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);
-  setrlimit(RLIMIT_NOFILE, &limit);
-}
 
 std::string Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -49,14 +37,14 @@ std::vector<std::string> HeaderItems(std::string_view data) {
 
 void ProgramStart(core::Runtime& rt, Program program) {
   // 1. Library state and the block members the program owns.
-  rt.library = core::LibraryState{};
+  rt.modules.Reset();
   rt.db_status = 0;
   rt.block.header_texts = {};
   rt.block.help_context = 0;
   rt.block.help_step = 0;
 
   // 2. Room for 50 DOS files.
-  RaiseDescriptorLimit(kDescriptorsNeeded);
+  rt.files.RaiseDescriptorLimit(kDescriptorsNeeded);
   rt.files.SetHandleCount(kDosFiles);
 
   // 3. The index engine.
@@ -65,7 +53,7 @@ void ProgramStart(core::Runtime& rt, Program program) {
 
   // 4, 5.
   rt.trap = MakeErrorTrap(program);
-  rt.library.started_by = rt.block.program_name;
+  FrameStateOf(rt).started_by = rt.block.program_name;
   rt.block.program_name = std::string(ProgramName(program));
 
   if (!TraitsOf(program).library_start) {
@@ -81,11 +69,8 @@ void ProgramStart(core::Runtime& rt, Program program) {
   }
 
   // 7. VATFILE: the archive library's start.
-  rt.library.max_fields = kMaxFields;
-  rt.library.max_slots = kMaxSlots;
   rt.block.screen_rows = 25;
-  rt.library.lock_mode = 0;
-  PathFile(rt, 1, rt.library.template_path);
+  PathFile(rt, 1, archive::ArchiveStateOf(rt).template_path);
   WorkDirToggle(rt);
 }
 
@@ -196,7 +181,7 @@ int PathFile(core::Runtime& rt, int mode, std::string& path) {
 }
 
 void WorkDirToggle(core::Runtime& rt) {
-  core::LibraryState& lib = rt.library;
+  FrameState& lib = FrameStateOf(rt);
   if (lib.saved_drive.empty()) {
     const std::string current = rt.drives.CurrentDirectoryText();  // "F:\SUB"
     lib.saved_drive = current.substr(0, 2);

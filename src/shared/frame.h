@@ -16,8 +16,9 @@
 // own (the menu at the end of the day) throw ProgramEnded themselves.
 //
 // ProgramStart, in this order:
-//   1. Library state (rt.library, DbStatus) emptied; of the shared block the
-//      members the program owns are emptied: HeaderTexts, HelpContext,
+//   1. Library state (every module's state in rt.modules, DbStatus)
+//      emptied; of the shared block the members the program owns are
+//      emptied: HeaderTexts, HelpContext,
 //      HelpStep. The received members are left alone, and so are
 //      NextProgramParam (it carries the parameter the program was started
 //      with), LastErrorText and ScreenRows, which pass on as they came.
@@ -30,7 +31,7 @@
 //   5. ProgramName set ("SETUPCO", ...; VATFILE too: the original did it at
 //      the top of its main routine, which makes no difference here). The
 //      name it held, the program that started this one, is kept in
-//      rt.library.started_by (the menu opens on it).
+//      FrameState::started_by (the menu opens on it).
 //   6. Programs without `library_start` in their row (all but VATFILE):
 //      the HeaderData items read (the marker into a scratch text, then
 //      HeaderCount items into HeaderTexts 0..n-1);
@@ -38,9 +39,11 @@
 //      background; the display background, ScreenBackColour, is the screen
 //      border of the DOS display, which a terminal does not have, so it
 //      shows nothing; ConsoleRefresh.
-//   7. With `library_start` (VATFILE only): MaxFields 150, MaxSlots 11,
-//      ScreenRows 25, LockMode 0, TemplatePath read with PathFile mode 1,
-//      WorkDirToggle once. The main routine is the body RunFrame runs next.
+//   7. With `library_start` (VATFILE only): ScreenRows 25, LockMode 0 (as
+//      step 1 left it), TemplatePath read with PathFile mode 1,
+//      WorkDirToggle once; the archive table's limits are the archive
+//      library's constants (archive/slot.h). The main routine is the body
+//      RunFrame runs next.
 //
 // ProgramExit(next):
 //   1. DbCommand "K\0"; 2. every file closed; 3. the successor started:
@@ -73,8 +76,16 @@ struct ProgramEnded {
 
 inline constexpr int kDosFiles = 50;  // the handle count every program asks for
 inline constexpr int kDescriptorsNeeded = 3 + kDosFiles + 2 * index::kMaxHandles + 16;
-inline constexpr std::int16_t kMaxSlots = 11;    // archive slots (VATFILE)
-inline constexpr std::int16_t kMaxFields = 150;  // fields per archive slot (VATFILE)
+
+// The frame's own variables for the running program, in the Runtime's
+// module states; emptied at every program start (step 1).
+struct FrameState {
+  std::string started_by;   // ProgramName as the block came: who started us
+  std::string saved_drive;  // WorkDirToggle: "C:" once remembered, else empty
+  std::string saved_dir;    // WorkDirToggle: the directory without its drive
+};
+
+inline FrameState& FrameStateOf(core::Runtime& rt) { return rt.modules.Of<FrameState>(); }
 
 // The items of a header list as READ took them from DATA: split at the
 // commas, blanks around each item dropped.

@@ -144,7 +144,7 @@ TEST_F(ProgramTest, ALockedArchiveWaitsInTheErrorBoxUntilItIsFree) {
   drives.Map('F', Drive());
   dos::FileTable other(drives);
   other.Open(1, "F:IVAAN01.DAT",
-             dos::OpenOptions{.mode = dos::OpenMode::kRandom, .recordLength = 200});
+             dos::OpenOptions{.mode = dos::OpenMode::kRandom, .record_length = 200});
   other.LockFile(1);
 
   screen::Screen at_release;

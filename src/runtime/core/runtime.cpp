@@ -119,7 +119,7 @@ void Runtime::StartTerminal() {
   backend_ = std::move(terminal);
   console.backend = backend_.get();
   console.keys = keys_.get();
-  console.shownVersion = ~std::uint64_t{0};
+  console.shown_version = ~std::uint64_t{0};
 }
 
 void Runtime::UseKeys(std::unique_ptr<input::KeySource> keys) {

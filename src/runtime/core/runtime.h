@@ -8,7 +8,7 @@
 // - Members: the DOS drives, the file table on them, the index engine
 //   (names resolved through the same drives), DbStatus, the shared block,
 //   the console (screen, back end, key source), the chain environment with
-//   its launcher, the library state of the frame and the installed error
+//   its launcher, the library modules' states and the installed error
 //   trap. The clock is the key source's Now(): the time of day on a
 //   terminal, virtual time in a headless run.
 // - Runtime::FromEnvironment() builds the program's runtime: drives from
@@ -39,6 +39,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/module_states.h"
 #include "runtime/dos/drives.h"
 #include "runtime/dos/files.h"
 #include "runtime/dos/printer.h"
@@ -57,21 +58,6 @@ class TerminalBackend;
 namespace suite::core {
 
 struct Runtime;
-
-// The library's own variables, emptied or zeroed at every program start.
-struct LibraryState {
-  std::string index_error_text;    // IndexErrorText: the index a rebuild missed
-  std::string index_flag;          // "S": the error box names the missing index for 53
-  std::string filter_text;         // FilterText of the selection list
-  std::int16_t lock_mode = 0;      // LockMode: share mode of the archive opens
-  std::int16_t bridge_active = 0;  // BridgeActive: -1 while file 6 is the print bridge
-  std::string template_path;       // TemplatePath, read from the path file
-  std::int16_t max_slots = 0;      // MaxSlots of the archive table
-  std::int16_t max_fields = 0;     // MaxFields per archive slot
-  std::string saved_drive;         // WorkDirToggle: "C:" once remembered, else empty
-  std::string saved_dir;           // WorkDirToggle: the directory without its drive
-  std::string started_by;          // ProgramName as the block came: who started us
-};
 
 // What a program installs at start to answer a failed statement (the
 // program-wide error trap). The shared library provides the one the
@@ -106,7 +92,9 @@ struct Runtime {
   std::int16_t db_status = 0;  // DbStatus: status of the last DbCommand
   handover::SharedBlock block;
   input::Console console;
-  LibraryState library;
+  // The library modules' own variables (the archive library's, the
+  // selection list's, the frame's ...), each declared by its module.
+  ModuleStates modules;
   std::unique_ptr<ErrorTrap> trap;  // installed by ProgramStart
   // Where the next program is found and how it is started; tests fill it.
   handover::ChainEnvironment chain;

@@ -92,7 +92,7 @@ struct OpenOptions {
   OpenMode mode = OpenMode::kRandom;
   std::optional<Access> access;  // empty: what the mode implies
   Share share = Share::kShared;
-  int recordLength = 128;  // random only
+  int record_length = 128;  // random only
 };
 
 // What stands behind an output number instead of a host file (the printer
@@ -118,9 +118,14 @@ class FileTable {
 
   // DOS function 67h: how many files may be open at once (1..255, 5 else).
   void SetHandleCount(int count);
-  int HandleCount() const { return handleLimit_; }
+  int HandleCount() const { return handle_limit_; }
+  // Raises the host's soft limit on open descriptors to `needed`, or to the
+  // hard limit when that is lower. A refusal leaves it as it was: the opens
+  // past the host's limit then fail as "too many files" (67), which the
+  // error box reports.
+  void RaiseDescriptorLimit(rlim_t needed);
 
-  void Open(int number, std::string_view dosName, const OpenOptions& options);
+  void Open(int number, std::string_view dos_name, const OpenOptions& options);
   // Takes over a host descriptor opened by the caller (the printer channel:
   // a host file or a pipe) as an output file, written at the descriptor's
   // own position. No share modes, no locks. When it raises (number in use,
@@ -183,7 +188,7 @@ class FileTable {
 
   const Drives* drives_;
   HostFiles* host_;
-  int handleLimit_ = kStartHandles;
+  int handle_limit_ = kStartHandles;
   int open_ = 0;
   std::array<std::unique_ptr<OpenFile>, kMaxNumber + 1>
       files_;  // empty pointers; no "{}": clang would need OpenFile complete here
@@ -191,7 +196,7 @@ class FileTable {
 
 // Deletes a file; 53 when it is missing, 75 for a directory, 70 while any
 // open (in this process too) holds it.
-void Kill(const Drives& drives, std::string_view dosName, HostFiles& host = RealHostFiles());
+void Kill(const Drives& drives, std::string_view dos_name, HostFiles& host = RealHostFiles());
 
 // Copies a file byte for byte, from the start of the destination, in pieces
 // of 16384 bytes; the source is held against writers meanwhile. A copy onto
@@ -202,9 +207,9 @@ void Copy(const Drives& drives, std::string_view from, std::string_view to,
 
 // Whether a file (not a directory) of that name exists. A missing
 // directory on the way is false; an unmapped drive or a bad name raises.
-bool Exists(const Drives& drives, std::string_view dosName);
+bool Exists(const Drives& drives, std::string_view dos_name, HostFiles& host = RealHostFiles());
 
 // MKDIR: 75 when the name exists, 76 when its parent does not.
-void MakeDir(const Drives& drives, std::string_view dosName, HostFiles& host = RealHostFiles());
+void MakeDir(const Drives& drives, std::string_view dos_name, HostFiles& host = RealHostFiles());
 
 }  // namespace suite::dos

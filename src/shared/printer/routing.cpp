@@ -68,7 +68,15 @@ class Opened {
 
 }  // namespace
 
-std::int16_t& BridgeActive(core::Runtime& rt) { return rt.library.bridge_active; }
+// The printer routing's own library variable, kept in the Runtime's module
+// states and cleared at every program start.
+struct PrinterState {
+  std::int16_t bridge_active = 0;
+};
+
+std::int16_t& BridgeActive(core::Runtime& rt) {
+  return rt.modules.Of<PrinterState>().bridge_active;
+}
 
 std::string BridgeDirectory(const core::Runtime& rt) {
   std::string dir = EnvironmentValue(rt, kBridgeVariable);

@@ -90,10 +90,10 @@ int CompanyIndex(const MenuConfig& config, const std::string& code) {
   return 1;
 }
 
-int EntryIndex(const core::Runtime& rt, const std::vector<MenuItem>& items) {
+int EntryIndex(core::Runtime& rt, const std::vector<MenuItem>& items) {
   for (std::size_t i = 0; i < items.size(); ++i) {
     const MenuItem& item = items[i];
-    if (item.program == rt.library.started_by &&
+    if (item.program == shared::FrameStateOf(rt).started_by &&
         (item.param.empty() || item.param == rt.block.next_program_param))
       return static_cast<int>(i) + 1;
   }

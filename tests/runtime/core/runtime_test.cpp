@@ -49,6 +49,27 @@ TEST(Runtime, DbCommandResolvesNamesThroughTheDrivesAndKeepsTheStatus) {
   EXPECT_TRUE(std::filesystem::exists(f / "ANAG.IDX"));
 }
 
+// Two modules' states: each made on first use and kept apart; a program
+// start gives both their defaults again where they are.
+TEST(ModuleStates, EachModuleHasOneStateThatResetEmpties) {
+  struct Counter {
+    int count = 7;
+  };
+  struct Named {
+    std::string name = "start";
+  };
+  ModuleStates states;
+  Counter& counter = states.Of<Counter>();
+  EXPECT_EQ(counter.count, 7);
+  counter.count = 12;
+  states.Of<Named>().name = "changed";
+  EXPECT_EQ(states.Of<Counter>().count, 12);
+  EXPECT_EQ(&states.Of<Counter>(), &counter);
+  states.Reset();
+  EXPECT_EQ(counter.count, 7) << "the reference taken before stays valid";
+  EXPECT_EQ(states.Of<Named>().name, "start");
+}
+
 TEST(Runtime, TestRuntimeIsHeadlessOnAVirtualClock) {
   ScratchDir screens;
   Runtime rt({}, "a<Snap FIRST>", screens.path().string());

@@ -114,6 +114,11 @@ class FailingWrites final : public HostFiles {
   int FStat(int, struct stat&) override { return -EBADF; }
   int Unlink(const char*) override { return -EBADF; }
   int MakeDir(const char*, mode_t) override { return -EBADF; }
+  int Stat(const char*, struct stat&) override { return -EBADF; }
+  int LStat(const char*, struct stat&) override { return -EBADF; }
+  int Rename(const char*, const char*) override { return -EBADF; }
+  int GetOpenFileLimit(struct rlimit&) override { return -EBADF; }
+  int SetOpenFileLimit(const struct rlimit&) override { return -EBADF; }
 
  private:
   int err_;

@@ -22,11 +22,11 @@ namespace suite::archive::testing {
 
 class ArchiveTest : public ::testing::Test {
  protected:
-  explicit ArchiveTest(std::string_view keyScript = {}) {
-    std::filesystem::create_directories(cDrive() / "WORK");
-    std::filesystem::create_directories(fDrive() / "TRK");
-    rt_ = std::make_unique<core::Runtime>(core::DriveMap{{'C', cDrive()}, {'F', fDrive()}},
-                                          keyScript);
+  explicit ArchiveTest(std::string_view key_script = {}) {
+    std::filesystem::create_directories(DriveC() / "WORK");
+    std::filesystem::create_directories(DriveF() / "TRK");
+    rt_ = std::make_unique<core::Runtime>(core::DriveMap{{'C', DriveC()}, {'F', DriveF()}},
+                                          key_script);
     handover::SharedBlock& block = rt_->block;
     block.data_drive = "F";
     block.company_code = "01";
@@ -36,7 +36,7 @@ class ArchiveTest : public ::testing::Test {
     block.colour[handover::kNormalColour] = 7;
     block.colour[handover::kWindowColour] = 1;
     block.colour[handover::kAccentColour] = 14;
-    rt_->library.template_path = "F:\\TRK\\";
+    archive::ArchiveStateOf(*rt_).template_path = "F:\\TRK\\";
     rt_->chain.no_chain = true;
     rt_->chain.block_path = dir_.path() / "block.txt";
     // The program starts on C:\WORK; VATFILE's start remembers it.
@@ -48,19 +48,19 @@ class ArchiveTest : public ::testing::Test {
     lib_ = std::make_unique<ArchiveLibrary>(*rt_);
   }
 
-  std::filesystem::path cDrive() const { return dir_.path() / "c"; }
-  std::filesystem::path fDrive() const { return dir_.path() / "f"; }
+  std::filesystem::path DriveC() const { return dir_.path() / "c"; }
+  std::filesystem::path DriveF() const { return dir_.path() / "f"; }
 
   // A layout file in F:\TRK\; lines are joined with CR LF.
   void WriteLayout(const std::string& name, const std::vector<std::string_view>& lines) {
     std::string text;
     for (std::string_view line : lines) text.append(line).append("\r\n");
-    testkit::WriteFile(fDrive() / "TRK" / name, text);
+    testkit::WriteFile(DriveF() / "TRK" / name, text);
   }
 
+  // The slot when the layout loaded, else 0.
   int Load(const std::string& layout, int slot) {
-    lib_->LoadLayout(layout, slot);
-    return slot;
+    return lib_->LoadLayout(layout, slot) ? slot : 0;
   }
 
   // Status and number of one index command.

@@ -30,7 +30,7 @@ class RecordFileTest : public ArchiveTest {
                  "QTY,%,2", "\"$1\",\"\",\"\",\"\"", "\"$4\",\"$1\",\"\",\"\"", "\"1,5\",2"});
   }
 
-  std::filesystem::path DataFile() const { return fDrive() / "MOV301.DAT"; }
+  std::filesystem::path DataFile() const { return DriveF() / "MOV301.DAT"; }
 
   // Stores a new record through StoreRecord "I"; returns its number.
   std::int32_t Add(int slot, const std::string& code, const std::string& date) {
@@ -40,7 +40,7 @@ class RecordFileTest : public ArchiveTest {
     lib().SetField(slot, 4, date);
     lib().SetField(slot, 5, "3");
     std::int32_t rec = 0;
-    lib().StoreRecord(slot, "I", rec);
+    lib().StoreRecord(slot, StoreOp::kInsert, rec);
     EXPECT_EQ(rt().db_status, 0) << code;
     return rec;
   }
@@ -55,21 +55,21 @@ class RecordFileTest : public ArchiveTest {
 TEST_F(RecordFileTest, LoadLayoutOpensTheDataFileAndItsIndex) {
   ASSERT_EQ(Load("MOV.TRK", 2), 2);
   const ArchiveDetails info = lib().ArchiveInfo(2);
-  EXPECT_EQ(info.layoutName, "MOV.TRK");
-  EXPECT_EQ(info.dataName, "F:MOV301.DAT");
-  EXPECT_EQ(info.recordLength, 33);
-  EXPECT_EQ(info.fieldCount, 5);
-  EXPECT_EQ(info.keyCount, 2);
-  EXPECT_EQ(info.keyLength, 12);
+  EXPECT_EQ(info.layout_name, "MOV.TRK");
+  EXPECT_EQ(info.data_name, "F:MOV301.DAT");
+  EXPECT_EQ(info.record_length, 33);
+  EXPECT_EQ(info.field_count, 5);
+  EXPECT_EQ(info.key_count, 2);
+  EXPECT_EQ(info.key_length, 12);
   EXPECT_TRUE(std::filesystem::exists(DataFile()));
-  EXPECT_TRUE(std::filesystem::exists(fDrive() / "MOV301.IDX"));
+  EXPECT_TRUE(std::filesystem::exists(DriveF() / "MOV301.IDX"));
   EXPECT_TRUE(rt().files.IsOpen(102));
   EXPECT_FALSE(rt().files.IsOpen(LayoutFileNumber));
   EXPECT_EQ(lib().RecordCount(2), 0);
   // Naming the index moved to F:; the program is back where it was.
   EXPECT_EQ(rt().drives.CurrentDirectoryText(), "C:\\WORK");
-  EXPECT_EQ(lib().SlotAt(2).listWidth, 40);
-  EXPECT_EQ(lib().SlotAt(2).listColumnDefs[1], "1,5");
+  EXPECT_EQ(lib().SlotAt(2).list_width, 40);
+  EXPECT_EQ(lib().SlotAt(2).list_column_defs[1], "1,5");
 }
 
 TEST_F(RecordFileTest, RecordsLieOnDiskFieldAfterField) {
@@ -106,7 +106,7 @@ TEST_F(RecordFileTest, FieldNumbersOutsideTheLayout) {
   EXPECT_EQ(ErrorOf([&] { lib().GetField(MaxSlots + 1, 1); }), kSubscriptRange);
   // Entry 0 holds the field count: widening it makes entry 8 a field.
   lib().SetFieldDef(1, 0, "", "", 8);
-  EXPECT_EQ(lib().ArchiveInfo(1).fieldCount, 8);
+  EXPECT_EQ(lib().ArchiveInfo(1).field_count, 8);
   EXPECT_EQ(ErrorOf([&] { lib().SetFieldDef(1, 0, "", "", MaxFields + 1); }), kSubscriptRange);
   EXPECT_EQ(ErrorOf([&] { lib().SetFieldDef(1, 3, "X", "C", -1); }), kIllegalFunction);
 }
@@ -137,14 +137,14 @@ TEST_F(RecordFileTest, StoreRecordKeepsTheIndexInStep) {
   lib().ReadForUpdate(2, 2);
   lib().SetField(2, 1, "B0001");
   std::int32_t rec = 2;
-  lib().StoreRecord(2, "M", rec);
+  lib().StoreRecord(2, StoreOp::kModify, rec);
   EXPECT_EQ(rt().db_status, 0);
   EXPECT_EQ(Find(2, 1, "A0001"), 0);
   EXPECT_EQ(Find(2, 1, "B0001"), 2);
   EXPECT_EQ(Find(2, 2, "030102  B000"), 2);
   // A second change needs no second read for update.
   lib().SetField(2, 4, "09/09/09");
-  lib().StoreRecord(2, "M", rec);
+  lib().StoreRecord(2, StoreOp::kModify, rec);
   EXPECT_EQ(rt().db_status, 0);
   EXPECT_EQ(Find(2, 2, "090909  B000"), 2);
   lib().ReadRecord(2, 2);
@@ -153,7 +153,7 @@ TEST_F(RecordFileTest, StoreRecordKeepsTheIndexInStep) {
   // "C": out of the index, blank in the file.
   lib().ReadForUpdate(3, 2);
   rec = 3;
-  lib().StoreRecord(2, "C", rec);
+  lib().StoreRecord(2, StoreOp::kClear, rec);
   EXPECT_EQ(rt().db_status, 0);
   EXPECT_EQ(Find(2, 1, "A0002"), 0);
   EXPECT_EQ(Db("T\\2").number, 2);
@@ -177,7 +177,7 @@ TEST_F(RecordFileTest, AFailedKeyReplacementWritesNothing) {
   Db("R\\1\\1\\2\\A0001\\C0001");
   const std::string before = testkit::ReadFile(DataFile());
   std::int32_t rec = 1;
-  lib().StoreRecord(2, "M", rec);
+  lib().StoreRecord(2, StoreOp::kModify, rec);
   EXPECT_NE(rt().db_status, 0);
   EXPECT_EQ(testkit::ReadFile(DataFile()), before);
   EXPECT_EQ(Find(2, 2, "030101  A000"), 1);  // key 2 left alone: the record still has it
@@ -188,10 +188,11 @@ TEST_F(RecordFileTest, AnUnknownOperationChangesNothing) {
   Add(2, "A0001", "01/01/03");
   lib().SetField(2, 1, "Z9999");
   const std::string before = testkit::ReadFile(DataFile());
-  for (const char* op : {"Z", "i", "", "II"}) {
+  // Values no operation's letter stands for, as a bad cast would give them.
+  for (const char letter : {'Z', 'i', '\0', 'm'}) {
     std::int32_t rec = 1;
-    lib().StoreRecord(2, op, rec);
-    EXPECT_EQ(rt().db_status, -1) << op;
+    lib().StoreRecord(2, static_cast<StoreOp>(letter), rec);
+    EXPECT_EQ(rt().db_status, -1) << static_cast<int>(letter);
     EXPECT_EQ(rec, 1);
   }
   EXPECT_EQ(testkit::ReadFile(DataFile()), before);
@@ -201,14 +202,14 @@ TEST_F(RecordFileTest, AnUnknownOperationChangesNothing) {
 TEST_F(RecordFileTest, WithoutKeysRecordsAreAppended) {
   WriteLayout("NOKEY.TRK", {"#:NOKEY.DAT", "1,0,0,0,0", "TEXT,C,4"});
   ASSERT_EQ(Load("NOKEY.TRK", 4), 4);
-  EXPECT_FALSE(std::filesystem::exists(fDrive() / "NOKEY.IDX"));
+  EXPECT_FALSE(std::filesystem::exists(DriveF() / "NOKEY.IDX"));
   for (const char* text : {"ab", "cd"}) {
     lib().SetField(4, 1, text);
     std::int32_t rec = 0;
-    lib().StoreRecord(4, "I", rec);
+    lib().StoreRecord(4, StoreOp::kInsert, rec);
     EXPECT_EQ(rt().db_status, 0);
   }
-  EXPECT_EQ(testkit::ReadFile(fDrive() / "NOKEY.DAT"), "ab  cd  ");
+  EXPECT_EQ(testkit::ReadFile(DriveF() / "NOKEY.DAT"), "ab  cd  ");
 }
 
 TEST_F(RecordFileTest, RebuildIndexesEveryRecordOnTheSlotsOwnHandle) {
@@ -221,7 +222,7 @@ TEST_F(RecordFileTest, RebuildIndexesEveryRecordOnTheSlotsOwnHandle) {
   const screen::Screen before = rt().console.screen;
 
   std::int32_t rec = 0;
-  lib().StoreRecord(3, "X", rec);
+  lib().StoreRecord(3, StoreOp::kRebuild, rec);
   EXPECT_EQ(rt().db_status, 0);
   EXPECT_EQ(rec, 0);
   EXPECT_EQ(Find(3, 1, "Z0007"), 7);
@@ -241,13 +242,17 @@ TEST_F(RecordFileTest, AFailedRebuildRaises98AndSaysWhere) {
   Add(1, "A0002", "01/01/03");
   // The index file cannot be made again: a directory holds its name.
   Db("K\\0");
-  std::filesystem::remove(fDrive() / "MOV301.IDX");
-  std::filesystem::create_directory(fDrive() / "MOV301.IDX");
+  std::filesystem::remove(DriveF() / "MOV301.IDX");
+  std::filesystem::create_directory(DriveF() / "MOV301.IDX");
   std::int32_t rec = 0;
-  EXPECT_EQ(ErrorOf([&] { lib().StoreRecord(1, "X", rec); }), kIndexFailure);
-  // Record 1 could not be added: no index was made to add it to.
-  EXPECT_EQ(rt().library.index_error_text,
-            " 1 " + std::to_string(index::ToInt(index::Status::kNoBuild)));
+  try {
+    lib().StoreRecord(1, StoreOp::kRebuild, rec);
+    ADD_FAILURE() << "the rebuild did not fail";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), kIndexFailure);
+    // Record 1 could not be added: no index was made to add it to.
+    EXPECT_EQ(e.index_text(), " 1 " + std::to_string(index::ToInt(index::Status::kNoBuild)));
+  }
   EXPECT_EQ(rt().console.screen.SavedAreas(), 0u);
   EXPECT_EQ(rt().drives.CurrentDirectoryText(), "C:\\WORK");
 }
@@ -268,17 +273,17 @@ TEST_F(RecordFileTest, BadLayoutsLeaveTheSlotEmpty) {
     ASSERT_EQ(Load("MOV.TRK", 5), 5);  // a slot in use before
     WriteLayout("BAD.TRK", c.lines);
     EXPECT_EQ(Load("BAD.TRK", 5), 0);
-    EXPECT_EQ(lib().ArchiveInfo(5).layoutName, "");
-    EXPECT_EQ(lib().ArchiveInfo(5).fieldCount, 0);
+    EXPECT_EQ(lib().ArchiveInfo(5).layout_name, "");
+    EXPECT_EQ(lib().ArchiveInfo(5).field_count, 0);
     EXPECT_FALSE(rt().files.IsOpen(LayoutFileNumber));
     EXPECT_FALSE(rt().files.IsOpen(105));
-    EXPECT_FALSE(std::filesystem::exists(fDrive() / "BAD.DAT"));
+    EXPECT_FALSE(std::filesystem::exists(DriveF() / "BAD.DAT"));
   }
   EXPECT_EQ(Load("MISSING.TRK", 5), 0);
   EXPECT_EQ(Load("MOV.TRK", 0), 0);
   EXPECT_EQ(Load("MOV.TRK", MaxSlots + 1), 0);
-  EXPECT_EQ(lib().ArchiveInfo(MaxSlots + 1).dataName, "");
-  EXPECT_EQ(lib().ArchiveInfo(0).recordLength, 0);
+  EXPECT_EQ(lib().ArchiveInfo(MaxSlots + 1).data_name, "");
+  EXPECT_EQ(lib().ArchiveInfo(0).record_length, 0);
 }
 
 TEST_F(RecordFileTest, AKeyPartPastTheFieldCountGivesEmptyKeys) {
@@ -290,8 +295,8 @@ TEST_F(RecordFileTest, AKeyPartPastTheFieldCountGivesEmptyKeys) {
 }
 
 TEST_F(ArchiveTest, IndexBaseNameChangesDriveAndDirectory) {
-  std::filesystem::create_directories(fDrive() / "DATI" / "2003");
-  std::filesystem::create_directories(cDrive() / "WORK" / "2003");
+  std::filesystem::create_directories(DriveF() / "DATI" / "2003");
+  std::filesystem::create_directories(DriveC() / "WORK" / "2003");
   const struct {
     const char* start;  // current drive and directory before
     const char* path;
@@ -317,21 +322,21 @@ TEST_F(ArchiveTest, IndexBaseNameChangesDriveAndDirectory) {
 }
 
 TEST_F(RecordFileTest, DataInADirectoryHasItsIndexBesideIt) {
-  std::filesystem::create_directories(fDrive() / "DATI");
+  std::filesystem::create_directories(DriveF() / "DATI");
   WriteLayout("SUB.TRK", {"#:\\DATI\\SUB@.DAT", "1,1,3,0,0", "A,C,3", "\"$1\",\"\",\"\",\"\""});
   ASSERT_EQ(Load("SUB.TRK", 6), 6);
-  EXPECT_TRUE(std::filesystem::exists(fDrive() / "DATI" / "SUB01.DAT"));
-  EXPECT_TRUE(std::filesystem::exists(fDrive() / "DATI" / "SUB01.IDX"));
+  EXPECT_TRUE(std::filesystem::exists(DriveF() / "DATI" / "SUB01.DAT"));
+  EXPECT_TRUE(std::filesystem::exists(DriveF() / "DATI" / "SUB01.IDX"));
   EXPECT_EQ(rt().drives.CurrentDirectoryText(), "C:\\WORK");
   lib().SetField(6, 1, "xyz");
   std::int32_t rec = 0;
-  lib().StoreRecord(6, "I", rec);
+  lib().StoreRecord(6, StoreOp::kInsert, rec);
   EXPECT_EQ(Find(6, 1, "XYZ"), 1);
 }
 
 TEST_F(RecordFileTest, LockModeIsTheShareModeOfLaterOpens) {
   lib().SetLockMode(3);
-  EXPECT_EQ(rt().library.lock_mode, 3);
+  EXPECT_EQ(ArchiveStateOf(rt()).lock_mode, 3);
   ASSERT_EQ(Load("MOV.TRK", 1), 1);
   dos::FileTable other(rt().drives);
   EXPECT_EQ(
@@ -341,7 +346,7 @@ TEST_F(RecordFileTest, LockModeIsTheShareModeOfLaterOpens) {
   EXPECT_EQ(
       ErrorOf([&] { other.Open(1, "F:MOV301.DAT", dos::OpenOptions{dos::OpenMode::kBinary}); }), 0);
   EXPECT_EQ(ErrorOf([&] { lib().SetLockMode(4); }), kIllegalFunction);
-  EXPECT_EQ(rt().library.lock_mode, 3);
+  EXPECT_EQ(ArchiveStateOf(rt()).lock_mode, 3);
 }
 
 // Answers every poll with Enter and keeps the screen as the first poll saw
@@ -366,14 +371,14 @@ TEST_F(RecordFileTest, AFileHeldByAnotherWorkstationEndsTheProgram) {
   int done[2];
   ASSERT_EQ(pipe(ready), 0);
   ASSERT_EQ(pipe(done), 0);
-  std::filesystem::create_directories(fDrive());
+  std::filesystem::create_directories(DriveF());
   testkit::WriteFile(DataFile(), "");
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     // The other workstation: holds the file exclusively until told to stop.
     dos::Drives drives;
-    drives.Map('F', fDrive());
+    drives.Map('F', DriveF());
     dos::FileTable files(drives);
     dos::OpenOptions options{dos::OpenMode::kBinary};
     options.share = dos::Share::kExclusive;

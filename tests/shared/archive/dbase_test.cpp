@@ -22,14 +22,14 @@ class DbaseTest : public ArchiveTest {
                             "PAID,L,1", "QTY,0,4", "\"$1\",\"\",\"\",\"\""});
   }
 
-  std::filesystem::path DataFile() const { return fDrive() / "MOV301.DBF"; }
+  std::filesystem::path DataFile() const { return DriveF() / "MOV301.DBF"; }
 
   std::int32_t Add(const std::string& code, const std::string& amount, const std::string& date,
                    const std::string& paid, const std::string& qty) {
     const std::string values[] = {code, amount, date, paid, qty};
     for (int f = 1; f <= 5; ++f) lib().SetField(1, f, values[f - 1]);
     std::int32_t rec = 0;
-    lib().StoreRecord(1, "I", rec);
+    lib().StoreRecord(1, StoreOp::kInsert, rec);
     EXPECT_EQ(rt().db_status, 0);
     return rec;
   }
@@ -55,9 +55,9 @@ TEST_F(DbaseTest, AnEmptyFileGetsItsHeaderAndRecordOneFollowsIt) {
   header += '\r';
   ASSERT_EQ(header.size(), 193u);
   EXPECT_EQ(testkit::ReadFile(DataFile()), header);
-  EXPECT_EQ(lib().ArchiveInfo(1).recordLength, 27);
+  EXPECT_EQ(lib().ArchiveInfo(1).record_length, 27);
   EXPECT_EQ(lib().RecordCount(1), 0);
-  EXPECT_TRUE(std::filesystem::exists(fDrive() / "MOV301.IDX"));
+  EXPECT_TRUE(std::filesystem::exists(DriveF() / "MOV301.IDX"));
 
   EXPECT_EQ(Add("A0001", "12.5", "05/03/19", "1", "42"), 1);
   std::string expected = header;
@@ -138,7 +138,7 @@ TEST_F(DbaseTest, ARebuildThatFailsKeepsTheOldIndex) {
   std::int32_t rec = 0;
   int error = 0;
   try {
-    lib().StoreRecord(1, "X", rec);
+    lib().StoreRecord(1, StoreOp::kRebuild, rec);
   } catch (const RuntimeError& e) {
     error = e.number();
   }
@@ -164,7 +164,7 @@ TEST_F(DbaseRawTest, ADeletedRecordReadsAsBlanks) {
     lib().SetField(2, f, value);
   lib().WriteRecord(1, 2);
   {
-    std::fstream f(fDrive() / "RAW.DBF", std::ios::in | std::ios::out | std::ios::binary);
+    std::fstream f(DriveF() / "RAW.DBF", std::ios::in | std::ios::out | std::ios::binary);
     f.seekp(32 * 4 + 33);
     f.put('*');
   }
@@ -193,7 +193,7 @@ TEST_F(DbaseRawTest, ATruncatedFileOrAShortHeaderIsAnError) {
   lib().WriteRecord(1, 2);
   lib().WriteRecord(2, 2);
   lib().CloseArchive(2);
-  const auto path = fDrive() / "RAW.DBF";
+  const auto path = DriveF() / "RAW.DBF";
   std::filesystem::resize_file(path, std::filesystem::file_size(path) - 5);
   lib().OpenArchive("F:RAW.DBF", 2);
   EXPECT_EQ(lib().RecordCount(2), 2);
@@ -214,7 +214,7 @@ TEST_F(DbaseRawTest, ATruncatedFileOrAShortHeaderIsAnError) {
     f.put(static_cast<char>(9));
   }
   lib().OpenArchive("F:RAW.DBF", 2);
-  EXPECT_EQ(lib().ArchiveInfo(2).recordLength, 9);
+  EXPECT_EQ(lib().ArchiveInfo(2).record_length, 9);
   EXPECT_EQ(lib().GetField(2, 2), "   ");
   error = 0;
   try {
@@ -228,13 +228,13 @@ TEST_F(DbaseRawTest, ATruncatedFileOrAShortHeaderIsAnError) {
 TEST(DbaseHeaderBytes, DateBytesComeFromTheWorkingDate) {
   Slot slot;
   const struct {
-    const char* workDate;
+    const char* work_date;
     int year, month, day;
   } cases[] = {
       {"03-05-2013", 13, 3, 5}, {"12-31-1999", 99, 12, 31}, {"", 0, 0, 0}, {"-1-xx-20-1", 0, 0, 0}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.workDate);
-    const std::string header = DbaseHeader(slot, c.workDate);
+    SCOPED_TRACE(c.work_date);
+    const std::string header = DbaseHeader(slot, c.work_date);
     EXPECT_EQ(header.size(), 33u);
     EXPECT_EQ(header[1], c.year);
     EXPECT_EQ(header[2], c.month);

@@ -13,24 +13,24 @@ namespace {
 // A slot of four fields: 1 CODE "$" 5, 2 NAME "C" 10, 3 QTY "%" 2, 4 DATE
 // "D" 8, with one key whose parts each case sets.
 struct KeyCase {
-  int keyLength;
+  int key_length;
   std::array<const char*, 4> parts;
   const char* key;
 };
 
-Slot KeySlot(int keyLength, const std::array<const char*, 4>& parts) {
+Slot KeySlot(int key_length, const std::array<const char*, 4>& parts) {
   Slot slot;
   const char types[] = {'$', 'C', '%', 'D'};
   const int widths[] = {5, 10, 2, 8};
-  slot.fieldDefs[0].width = 4;
+  slot.field_defs[0].width = 4;
   for (int f = 1; f <= 4; ++f) {
-    slot.fieldDefs[static_cast<size_t>(f)].type = types[f - 1];
-    slot.fieldDefs[static_cast<size_t>(f)].width = static_cast<std::int16_t>(widths[f - 1]);
+    slot.field_defs[static_cast<size_t>(f)].type = types[f - 1];
+    slot.field_defs[static_cast<size_t>(f)].width = static_cast<std::int16_t>(widths[f - 1]);
   }
-  slot.keyCount = 1;
-  slot.keyLength = static_cast<std::int16_t>(keyLength);
+  slot.key_count = 1;
+  slot.key_length = static_cast<std::int16_t>(key_length);
   for (int p = 0; p < 4; ++p)
-    slot.keyParts[static_cast<size_t>(p + 1)] = parts[static_cast<size_t>(p)];
+    slot.key_parts[static_cast<size_t>(p + 1)] = parts[static_cast<size_t>(p)];
   return slot;
 }
 
@@ -54,7 +54,7 @@ TEST(KeyText, BuildsKeysFromTheirParts) {
   };
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(std::string(c.parts[0]) + " " + c.parts[1] + " " + c.parts[2]);
-    EXPECT_EQ(BuildKey(KeySlot(c.keyLength, c.parts), 1, read), c.key);
+    EXPECT_EQ(BuildKey(KeySlot(c.key_length, c.parts), 1, read), c.key);
   }
 }
 

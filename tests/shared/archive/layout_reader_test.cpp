@@ -29,25 +29,25 @@ const std::vector<std::string> kGood = {
 
 TEST(LayoutReader, ReadsEveryPartOfALayout) {
   Slot slot;
-  slot.layoutName = "MOV.TRK";
+  slot.layout_name = "MOV.TRK";
   ReadLayout(Items(kGood), slot);
-  EXPECT_EQ(slot.layoutName, "MOV.TRK");
-  EXPECT_EQ(slot.dataName, "#:MOV+@.DAT");
+  EXPECT_EQ(slot.layout_name, "MOV.TRK");
+  EXPECT_EQ(slot.data_name, "#:MOV+@.DAT");
   EXPECT_FALSE(slot.dbf);
   EXPECT_EQ(slot.FieldCount(), 3);
-  EXPECT_EQ(slot.keyCount, 2);
-  EXPECT_EQ(slot.keyLength, 10);
-  EXPECT_EQ(slot.listColumns, 2);
-  EXPECT_EQ(slot.listWidth, 40);
-  EXPECT_EQ(slot.fieldDefs[2].name, "NAME                ");
-  EXPECT_EQ(slot.fieldDefs[3].type, '#');
-  EXPECT_EQ(slot.fieldDefs[3].width, 8);
-  EXPECT_EQ(slot.keyParts[1], "$1");
-  EXPECT_EQ(slot.keyParts[5], "$2,8");
-  EXPECT_EQ(slot.keyParts[6], "$1");
-  EXPECT_EQ(slot.listColumnDefs[1], "1,5");
-  EXPECT_EQ(slot.listColumnDefs[2], "2");
-  EXPECT_EQ(slot.recordLength, 33);
+  EXPECT_EQ(slot.key_count, 2);
+  EXPECT_EQ(slot.key_length, 10);
+  EXPECT_EQ(slot.list_columns, 2);
+  EXPECT_EQ(slot.list_width, 40);
+  EXPECT_EQ(slot.field_defs[2].name, "NAME                ");
+  EXPECT_EQ(slot.field_defs[3].type, '#');
+  EXPECT_EQ(slot.field_defs[3].width, 8);
+  EXPECT_EQ(slot.key_parts[1], "$1");
+  EXPECT_EQ(slot.key_parts[5], "$2,8");
+  EXPECT_EQ(slot.key_parts[6], "$1");
+  EXPECT_EQ(slot.list_column_defs[1], "1,5");
+  EXPECT_EQ(slot.list_column_defs[2], "2");
+  EXPECT_EQ(slot.record_length, 33);
   EXPECT_EQ(slot.offsets[1], 0);
   EXPECT_EQ(slot.offsets[2], 5);
   EXPECT_EQ(slot.offsets[3], 25);
@@ -60,7 +60,7 @@ TEST(LayoutReader, DbaseLayoutsKeepTheirOffsetsOnly) {
   ReadLayout(Items(items), slot);
   EXPECT_TRUE(slot.dbf);
   EXPECT_EQ(slot.offsets[2], 3);
-  EXPECT_EQ(slot.recordLength, 0);  // a dBASE III file's comes from its header
+  EXPECT_EQ(slot.record_length, 0);  // a dBASE III file's comes from its header
 }
 
 TEST(LayoutReader, RefusesShortOrBadLayoutsAndKeepsTheSlot) {
@@ -93,14 +93,14 @@ TEST(LayoutReader, RefusesShortOrBadLayoutsAndKeepsTheSlot) {
       items[c.index] = c.value;
     }
     Slot slot;
-    slot.dataName = "BEFORE";
+    slot.data_name = "BEFORE";
     try {
       ReadLayout(Items(items), slot);
       ADD_FAILURE() << "read";
     } catch (const RuntimeError& e) {
       EXPECT_EQ(e.number(), c.error);
     }
-    EXPECT_EQ(slot.dataName, "BEFORE");
+    EXPECT_EQ(slot.data_name, "BEFORE");
     EXPECT_EQ(slot.FieldCount(), 0);
   }
 }

@@ -7,11 +7,11 @@ namespace {
 
 TEST(ExpandName, ReplacesTheFivePatternCharacters) {
   NameContext context;
-  context.templatePath = "C:\\TRK\\";
-  context.dataDrive = "F";
-  context.companyCode = "01";
-  context.workstationNo = 12;
-  context.workDate = "03-05-2013";
+  context.template_path = "C:\\TRK\\";
+  context.data_drive = "F";
+  context.company_code = "01";
+  context.workstation_no = 12;
+  context.work_date = "03-05-2013";
   const struct {
     const char* pattern;
     const char* name;
@@ -25,7 +25,7 @@ TEST(ExpandName, ReplacesTheFivePatternCharacters) {
 
 TEST(ExpandName, EmptyValuesLeaveNothingBehind) {
   NameContext context;  // no drive, no company, workstation 0, no date
-  context.workstationNo = -3;
+  context.workstation_no = -3;
   EXPECT_EQ(ExpandName("#:A+@%.DAT", context), ":A-3.DAT");
 }
 
@@ -51,7 +51,7 @@ TEST(SplitIndexPath, TakesDriveDirectoryAndBaseName) {
     const IndexPath parts = SplitIndexPath(c.path);
     EXPECT_EQ(parts.drive, c.drive);
     EXPECT_EQ(parts.directory, c.directory);
-    EXPECT_EQ(parts.baseName, c.base);
+    EXPECT_EQ(parts.base_name, c.base);
   }
 }
 

@@ -71,7 +71,7 @@ class ListTest : public ::testing::Test {
     block.colour[handover::kNormalColour] = kNormal;
     block.colour[handover::kWindowColour] = kWindow;
     block.colour[handover::kAccentColour] = kAccent;
-    rt_->library.template_path = "F:\\TRK\\";
+    archive::ArchiveStateOf(*rt_).template_path = "F:\\TRK\\";
     rt_->drives.SetCurrentDrive('F');
     shared::WorkDirToggle(*rt_);
     float number = 0;
@@ -80,14 +80,12 @@ class ListTest : public ::testing::Test {
   }
 
   // CLI.TRK with the given list width; the archive opened in slot 1.
-  void Open(int listWidth = 40) {
-    const std::string layout = "\"#:CLI@.DAT\"\r\n3,1,6,2," + std::to_string(listWidth) +
+  void Open(int list_width = 40) {
+    const std::string layout = "\"#:CLI@.DAT\"\r\n3,1,6,2," + std::to_string(list_width) +
                                "\r\n\"CODICE\",\"C\",6\r\n\"NOME\",\"C\",20\r\n\"DATA\",\"D\",8\r\n"
                                "\"$1\",\"\",\"\",\"\"\r\n\"1\",\"2,15\"\r\n";
     std::ofstream(dir_.path() / "TRK" / "CLI.TRK", std::ios::binary) << layout;
-    int slot = 1;
-    library_->LoadLayout("CLI.TRK", slot);
-    ASSERT_EQ(slot, 1) << "CLI.TRK did not load";
+    ASSERT_TRUE(library_->LoadLayout("CLI.TRK", 1)) << "CLI.TRK did not load";
   }
 
   // Adds a record; returns its number.
@@ -96,7 +94,7 @@ class ListTest : public ::testing::Test {
     library_->SetField(1, 2, name);
     library_->SetField(1, 3, date);
     std::int32_t rec = 0;
-    library_->StoreRecord(1, "I", rec);
+    library_->StoreRecord(1, archive::StoreOp::kInsert, rec);
     EXPECT_EQ(rt_->db_status, 0);
     return rec;
   }

@@ -27,7 +27,7 @@ bool SameCells(const screen::Screen& a, const screen::Screen& b) {
 
 TEST(ListGeometry, FromListWidthAndScreenRows) {
   struct Case {
-    int listWidth, screenRows, left, bottom, lines, textWidth;
+    int list_width, screen_rows, left, bottom, lines, text_width;
   };
   const Case cases[] = {
       {40, 25, 39, 22, 14, 37}, {78, 25, 1, 22, 14, 75},
@@ -37,13 +37,13 @@ TEST(ListGeometry, FromListWidthAndScreenRows) {
       {40, 11, 39, 22, 14, 37},
   };
   for (const Case& c : cases) {
-    const ListGeometry g = GeometryOf(c.listWidth, c.screenRows);
-    EXPECT_EQ(g.left, c.left) << c.listWidth << " " << c.screenRows;
+    const ListGeometry g = GeometryOf(c.list_width, c.screen_rows);
+    EXPECT_EQ(g.left, c.left) << c.list_width << " " << c.screen_rows;
     EXPECT_EQ(g.right, 79);
     EXPECT_EQ(g.top, 4);
-    EXPECT_EQ(g.bottom, c.bottom) << c.listWidth << " " << c.screenRows;
-    EXPECT_EQ(g.lines, c.lines) << c.listWidth << " " << c.screenRows;
-    EXPECT_EQ(g.textWidth, c.textWidth) << c.listWidth << " " << c.screenRows;
+    EXPECT_EQ(g.bottom, c.bottom) << c.list_width << " " << c.screen_rows;
+    EXPECT_EQ(g.lines, c.lines) << c.list_width << " " << c.screen_rows;
+    EXPECT_EQ(g.text_width, c.text_width) << c.list_width << " " << c.screen_rows;
   }
 }
 
@@ -144,7 +144,7 @@ TEST_F(ListTest, NothingToListClosesAtOnce) {
       {"@A2>'X'", ""},        // the filter cannot be read
   };
   for (const Case& c : cases) {
-    rt().library.filter_text = c.filter;
+    SelectStateOf(rt()).filter_text = c.filter;
     std::vector<std::string> k;
     for (char ch : c.start) k.push_back(std::string(1, ch));
     k.push_back(S(key::kEnter));
@@ -216,7 +216,7 @@ TEST_F(PagingTest, FullLastPageKeepsItsPlace) {
 
 TEST_F(PagingTest, FilteredPagesComeBackExactly) {
   Fill(60);
-  rt().library.filter_text = "$A2,1,4='PARI'";  // 30 lines: 2..28, 30..56, 58 and 60
+  SelectStateOf(rt()).filter_text = "$A2,1,4='PARI'";  // 30 lines: 2..28, 30..56, 58 and 60
   const std::string dn = S(key::kPgDn), up = S(key::kPgUp);
   struct Case {
     std::vector<std::string> keys;

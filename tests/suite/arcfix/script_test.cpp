@@ -173,13 +173,11 @@ TEST_F(ScriptTest, ArchiveHeldElsewhereFailsWithTheBoxText) {
   core::Runtime other(core::DriveMap{{'F', Drive()}}, "");
   other.block.data_drive = "F";
   other.block.company_code = "01";
-  other.library.template_path = "F:\\TRK\\";
+  archive::ArchiveStateOf(other).template_path = "F:\\TRK\\";
   shared::WorkDirToggle(other);
   archive::ArchiveLibrary library(other);
   library.SetLockMode(3);
-  int slot = 1;
-  library.LoadLayout("CLI.TRK", slot);
-  ASSERT_EQ(slot, 1);
+  ASSERT_TRUE(library.LoadLayout("CLI.TRK", 1));
   const Outcome o = Script({"list", "CLI.TRK"});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, "");

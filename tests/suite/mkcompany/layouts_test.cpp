@@ -241,12 +241,12 @@ TEST(Layouts, KeysRebuildTheIndexes) {
     const ledger::ArchiveEntry& how = ledger::EntryOf(row.archive);
     const std::int64_t records = ledger::OpenArchive(f.rt(), row.archive, in).records;
     ASSERT_GT(records, 0);
-    const std::string data = f.HostBytes(archive::ExpandName(slot.dataName, Context()).substr(2));
+    const std::string data = f.HostBytes(archive::ExpandName(slot.data_name, Context()).substr(2));
     for (std::int64_t r = 1; r <= records; ++r) {
       const std::string record = testing::RecordOf(data, how.record_length, r);
       const std::string key = archive::BuildKey(slot, 1, [&](int field) {
         const auto n = static_cast<std::size_t>(field);
-        const archive::FieldDef& def = slot.fieldDefs[n];
+        const archive::FieldDef& def = slot.field_defs[n];
         return archive::FieldText(
             def, std::string_view(record).substr(static_cast<std::size_t>(slot.offsets[n]),
                                                  static_cast<std::size_t>(def.width)));

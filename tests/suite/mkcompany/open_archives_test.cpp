@@ -126,8 +126,9 @@ TEST(OpenArchive, FailuresAreRaisedAndRetryable) {
 
   // Held by another open that denies everything (another workstation).
   dos::FileTable other(f.rt().drives);
-  other.Open(1, "F:MVI301.DAT",
-             {.mode = dos::OpenMode::kRandom, .share = dos::Share::kExclusive, .recordLength = 22});
+  other.Open(
+      1, "F:MVI301.DAT",
+      {.mode = dos::OpenMode::kRandom, .share = dos::Share::kExclusive, .record_length = 22});
   EXPECT_EQ(ErrorOf([&] { OpenArchive(f.rt(), Archive::kVatLines, kIn); }), kPermissionDenied);
   EXPECT_FALSE(f.rt().files.IsOpen(4));
   other.Close(1);
