@@ -14,6 +14,22 @@ function(suite_add_subdirectories dir)
   endforeach()
 endfunction()
 
+# Adds DIR/runtime's folders first, as everything builds on them, then every
+# folder of DIR and, one level deeper, every folder of those (src/shared/
+# archive, tests/suite/arcfix ...): no folder adds its children itself.
+function(suite_add_tree dir)
+  suite_add_subdirectories(${dir}/runtime)
+  suite_add_subdirectories(${dir})
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${dir}/*)
+  list(SORT children)
+  foreach(child ${children})
+    get_filename_component(name ${child} NAME)
+    if(IS_DIRECTORY ${child} AND NOT name STREQUAL "runtime")
+      suite_add_subdirectories(${dir}/${name})
+    endif()
+  endforeach()
+endfunction()
+
 # suite_library(NAME SOURCES a.cpp b.cpp DEPS lib1 lib2)
 # A static library whose headers are included as "runtime/basic/x.h" etc.
 function(suite_library name)

@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   FuzzSlots slots;
   const std::int16_t direct = suite::filter::FilterResult(slots, input);
-  const std::string filterText = suite::filter::SetFilter(input);
-  const std::int16_t gathered = suite::filter::FilterResult(slots, filterText);
+  const std::string filter_text = suite::filter::SetFilter(input);
+  const std::int16_t gathered = suite::filter::FilterResult(slots, filter_text);
   for (const std::int16_t r : {direct, gathered})
     if (r != suite::filter::kHolds && r != suite::filter::kFails && r != suite::filter::kUnreadable)
       std::abort();

@@ -46,9 +46,9 @@ void Check(bool holds) {
 std::string FieldOf(const archive::Slot& slot, int field) {
   if (field < 1 || field > slot.FieldCount())
     return archive::UnknownFieldText(field >= 0 && field <= archive::MaxFields
-                                         ? slot.fieldDefs[static_cast<size_t>(field)].width
+                                         ? slot.field_defs[static_cast<size_t>(field)].width
                                          : 0);
-  const archive::FieldDef& def = slot.fieldDefs[static_cast<size_t>(field)];
+  const archive::FieldDef& def = slot.field_defs[static_cast<size_t>(field)];
   const size_t start = static_cast<size_t>(slot.offsets[static_cast<size_t>(field)]);
   Check(start + static_cast<size_t>(def.width) <= slot.record.size());
   return archive::FieldText(
@@ -69,15 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   Check(slot.FieldCount() >= 0 && slot.FieldCount() <= archive::MaxFields);
-  Check(slot.keyCount >= 0 && slot.keyCount <= archive::MaxKeys);
-  Check(slot.listColumns >= 0 && slot.listColumns <= archive::MaxListColumns);
-  const suite::select::ListGeometry g = suite::select::GeometryOf(slot.listWidth, 25);
-  Check(g.left >= 1 && g.textWidth >= 1 && g.lines >= 1);
+  Check(slot.key_count >= 0 && slot.key_count <= archive::MaxKeys);
+  Check(slot.list_columns >= 0 && slot.list_columns <= archive::MaxListColumns);
+  const suite::select::ListGeometry g = suite::select::GeometryOf(slot.list_width, 25);
+  Check(g.left >= 1 && g.text_width >= 1 && g.lines >= 1);
 
   // The record: the input's bytes over and over, so that binary fields
   // decode to all sorts of numbers.
   if (slot.dbf) return 0;  // a dBASE III record's length comes from its header
-  slot.record.resize(static_cast<size_t>(slot.recordLength));
+  slot.record.resize(static_cast<size_t>(slot.record_length));
   for (size_t i = 0; i < slot.record.size(); ++i)
     slot.record[i] = size == 0 ? ' ' : input[i % size];
 
@@ -85,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
       const std::string shown = FieldOf(slot, f);
       if (f >= 1 && f <= slot.FieldCount()) {
-        const archive::FieldDef& def = slot.fieldDefs[static_cast<size_t>(f)];
+        const archive::FieldDef& def = slot.field_defs[static_cast<size_t>(f)];
         const std::string stored = archive::FieldBytes(def, shown);
         Check(def.type == '$' || stored.size() == static_cast<size_t>(def.width));
         archive::FormatDecimal(shown, def);
@@ -94,10 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // A binary type in a field too narrow for it, a number out of range.
     }
   }
-  for (int k = 1; k <= slot.keyCount; ++k) {
+  for (int k = 1; k <= slot.key_count; ++k) {
     try {
       const std::string key = archive::BuildKey(slot, k, [&](int f) { return FieldOf(slot, f); });
-      Check(key.size() <= static_cast<size_t>(slot.keyLength));
+      Check(key.size() <= static_cast<size_t>(slot.key_length));
     } catch (const suite::RuntimeError&) {
     }
   }

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config googletest libgtest-dev libgmock-dev
           libbenchmark-dev liblmdb-dev lmdb-utils libncurses-dev tmux
-          python3 python3-dbfread clang)
+          python3 python3-dbfread clang enscript ghostscript poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

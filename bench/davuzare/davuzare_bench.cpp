@@ -35,7 +35,7 @@
 #include <thread>
 #include <vector>
 
-#include "annex/davuzare/davuzare.h"
+#include "annex/davuzare.h"
 #include "floor.h"
 #include "runtime/core/runtime.h"
 #include "shared/frame.h"
@@ -150,7 +150,7 @@ int PassChild(const fs::path& dir) {
     rt.chain.no_chain = true;
     rt.chain.block_path = dir / "block.txt";
     status =
-        suite::shared::RunFrame(rt, suite::shared::Program::kDavuzare, suite::davuzare::RunDavuzare)
+        suite::shared::RunFrame(rt, suite::shared::Program::kDavuzare, suite::annex::RunDavuzare)
             .status;
     entries = std::atol(rt.console.screen.RowText(13).substr(34).c_str());
   }

@@ -8,21 +8,37 @@
 #include <span>
 #include <unordered_map>
 
+#include "ledger/archive_names.h"
+#include "ledger/vat_code.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/date.h"
 #include "runtime/basic/text.h"
-#include "tables/vat_code.h"
 
 namespace suite::davuzarebench {
 namespace {
 
+using annex::RegisterType;
 using basic::Amount;
-using davuzare::RegisterType;
 
 std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// The host file of an archive of `company` in the drive folder; the year
+// digit names the journal archives only.
+std::filesystem::path HostFile(const std::filesystem::path& drive, ledger::Archive archive,
+                               const std::string& company, char year_digit = ' ') {
+  const std::string dos_name = ledger::DataFileName(archive, {"F", company, ""}, year_digit);
+  return drive / dos_name.substr(dos_name.find(':') + 1);
+}
+
+// The progressives archives the pass updates, in the order of their stems.
+constexpr ledger::Archive kProgressives[] = {ledger::Archive::kPurchaseProgressives,
+                                             ledger::Archive::kReceiptProgressives,
+                                             ledger::Archive::kSalesProgressives};
+
+std::string StemOf(ledger::Archive archive) { return std::string(ledger::EntryOf(archive).stem); }
 
 template <class Record>
 std::vector<Record> Records(const std::string& bytes) {
@@ -63,40 +79,46 @@ std::unordered_map<std::string, std::size_t> AccountMap(const std::vector<Record
   return map;
 }
 
-void ClearedGroups(std::size_t n, std::vector<annex::AnnexGroup>& same,
-                   std::vector<annex::AnnexGroup>& other) {
-  same.assign(n, annex::AnnexGroup{});
-  other.assign(n, annex::AnnexGroup{});
+void ClearedGroups(std::size_t n, std::vector<ledger::AnnexGroup>& same,
+                   std::vector<ledger::AnnexGroup>& other) {
+  same.assign(n, ledger::AnnexGroup{});
+  other.assign(n, ledger::AnnexGroup{});
 }
 
 }  // namespace
 
 FloorTotals ComputeFloor(const std::filesystem::path& drive, const std::string& company,
                          char year_digit, const std::string& yy) {
-  const std::string y(1, year_digit);
-  const auto codes = Records<tables::VatCodeRecord>(ReadWhole(drive / "TABIVA.SYS"));
+  using ledger::Archive;
+  const auto codes =
+      Records<ledger::VatCodeRecord>(ReadWhole(HostFile(drive, Archive::kVatCodes, company)));
   const auto customers =
-      Records<annex::CustomerRecord>(ReadWhole(drive / ("CLI" + company + ".DAT")));
+      Records<ledger::CustomerRecord>(ReadWhole(HostFile(drive, Archive::kCustomers, company)));
   const auto suppliers =
-      Records<annex::SupplierRecord>(ReadWhole(drive / ("FOR" + company + ".DAT")));
-  const std::string journal_bytes = ReadWhole(drive / ("MOV" + y + company + ".DAT"));
-  const auto journal = Records<annex::JournalEntry>(journal_bytes);
-  const std::string vat_bytes = ReadWhole(drive / ("MVI" + y + company + ".DAT"));
-  const std::string account_bytes = ReadWhole(drive / ("MVC" + y + company + ".DAT"));
+      Records<ledger::SupplierRecord>(ReadWhole(HostFile(drive, Archive::kSuppliers, company)));
+  const std::string journal_bytes =
+      ReadWhole(HostFile(drive, Archive::kJournal, company, year_digit));
+  const auto journal = Records<ledger::JournalEntry>(journal_bytes);
+  const std::string vat_bytes = ReadWhole(HostFile(drive, Archive::kVatLines, company, year_digit));
+  const std::string account_bytes =
+      ReadWhole(HostFile(drive, Archive::kAccountLines, company, year_digit));
   const std::vector<LineRun> vat_runs =
-      LineRuns(vat_bytes, annex::VatLine::kLength, journal.size());
+      LineRuns(vat_bytes, ledger::VatLine::kLength, journal.size());
   const std::vector<LineRun> account_runs =
-      LineRuns(account_bytes, annex::AccountLine::kLength, journal.size());
+      LineRuns(account_bytes, ledger::AccountLine::kLength, journal.size());
 
   std::unordered_map<std::string, std::size_t> code_of;
   for (std::size_t i = 0; i < codes.size(); ++i)
-    code_of.emplace(tables::VatCodeKey(codes[i].vat_code), i);
+    code_of.emplace(ledger::VatCodeKey(codes[i].vat_code), i);
   const auto customer_of = AccountMap(customers);
   const auto supplier_of = AccountMap(suppliers);
 
   FloorTotals t;
-  for (const char* stem : {"PROGA", "PROGV", "PROGC"})
-    t.progressives[stem].assign(codes.size(), annex::VatProgressive{});
+  for (Archive a : kProgressives)
+    t.progressives[StemOf(a)].assign(codes.size(), ledger::VatProgressive{});
+  const std::string purchases = StemOf(Archive::kPurchaseProgressives);
+  const std::string receipts = StemOf(Archive::kReceiptProgressives);
+  const std::string sales = StemOf(Archive::kSalesProgressives);
   ClearedGroups(customers.size(), t.customer_same, t.customer_other);
   ClearedGroups(suppliers.size(), t.supplier_same, t.supplier_other);
 
@@ -114,17 +136,17 @@ FloorTotals ComputeFloor(const std::filesystem::path& drive, const std::string& 
   for (auto it = first; it != order.end(); ++it) {
     const std::size_t i = *it;
     const std::size_t record = i + 1;
-    const annex::JournalEntry& entry = journal[i];
+    const ledger::JournalEntry& entry = journal[i];
     ++t.entries_read;
     if (keys[i] > end) break;
-    const RegisterType type = davuzare::RegisterTypeOf(entry.RegisterType());
+    const RegisterType type = annex::RegisterTypeOf(entry.RegisterType());
     if (type == RegisterType::kNone || entry.IsCancelled()) continue;
-    if (record > static_cast<std::size_t>(annex::kMaxKeyedRecord) ||
+    if (record > static_cast<std::size_t>(ledger::kMaxKeyedRecord) ||
         account_runs[record].count == 0)
       continue;
-    const auto line0 = annex::AccountLine::Decode(std::span<const char>(
-        account_bytes.data() + account_runs[record].first * annex::AccountLine::kLength,
-        annex::AccountLine::kLength));
+    const auto line0 = ledger::AccountLine::Decode(std::span<const char>(
+        account_bytes.data() + account_runs[record].first * ledger::AccountLine::kLength,
+        ledger::AccountLine::kLength));
     if (!line0.HasAccount()) continue;
     const std::string account = basic::UpperCase(line0.line_account);
     ++t.entries_posted;
@@ -140,36 +162,36 @@ FloorTotals ComputeFloor(const std::filesystem::path& drive, const std::string& 
     const bool same_year =
         basic::RightText(entry.document_date, 2) == basic::RightText(entry.entry_date, 2);
     const bool negative = entry.CountsNegative();
-    const char* stem = type == RegisterType::kPurchases  ? "PROGA"
-                       : type == RegisterType::kReceipts ? "PROGC"
-                                                         : "PROGV";
+    const std::string& stem = type == RegisterType::kPurchases  ? purchases
+                              : type == RegisterType::kReceipts ? receipts
+                                                                : sales;
     auto& progressives = t.progressives[stem];
 
-    davuzare::EntryTotals totals;
+    annex::EntryTotals totals;
     for (std::int64_t n = 0; n < vat_runs[record].count; ++n) {
-      const auto line = annex::VatLine::Decode(std::span<const char>(
-          vat_bytes.data() + (vat_runs[record].first + n) * annex::VatLine::kLength,
-          annex::VatLine::kLength));
+      const auto line = ledger::VatLine::Decode(std::span<const char>(
+          vat_bytes.data() + (vat_runs[record].first + n) * ledger::VatLine::kLength,
+          ledger::VatLine::kLength));
       if (!line.HasVatCode()) continue;
-      auto c = code_of.find(tables::VatCodeKey(line.line_vat_code));
+      auto c = code_of.find(ledger::VatCodeKey(line.line_vat_code));
       if (c == code_of.end()) continue;
       const Amount taxable = negative ? -line.line_taxable : line.line_taxable;
       const Amount vat = negative ? -line.line_vat : line.line_vat;
       progressives[c->second].prog_taxable += taxable;
       progressives[c->second].prog_vat += vat;
-      davuzare::LineFacts facts;
+      annex::LineFacts facts;
       facts.type = type;
       facts.has_party = party.has_value();
       facts.final_consumer = consumer;
       facts.annex_kind = codes[c->second].annex_kind;
       facts.taxable = taxable;
       facts.vat = vat;
-      davuzare::AddLine(facts, totals, t.figures);
+      annex::AddLine(facts, totals, t.figures);
     }
     if (!party || totals.t6 == 0) continue;
     auto& same = suppliers_side ? t.supplier_same : t.customer_same;
     auto& other = suppliers_side ? t.supplier_other : t.customer_other;
-    davuzare::AddToGroup(totals, same_year, same_year ? same[*party] : other[*party]);
+    annex::AddToGroup(totals, same_year, same_year ? same[*party] : other[*party]);
   }
   return t;
 }
@@ -178,10 +200,12 @@ std::vector<std::string> CompareWithDrive(const FloorTotals& floor,
                                           const std::filesystem::path& drive,
                                           const std::string& company) {
   std::vector<std::string> diffs;
-  for (const auto& [stem, expected] : floor.progressives) {
-    const auto found = Records<annex::VatProgressive>(ReadWhole(drive / (stem + company + ".SYS")));
+  for (ledger::Archive a : kProgressives) {
+    const std::string stem = StemOf(a);
+    const std::vector<ledger::VatProgressive>& expected = floor.progressives.at(stem);
+    const auto found = Records<ledger::VatProgressive>(ReadWhole(HostFile(drive, a, company)));
     for (std::size_t k = 0; k < expected.size(); ++k) {
-      const annex::VatProgressive got = k < found.size() ? found[k] : annex::VatProgressive{};
+      const ledger::VatProgressive got = k < found.size() ? found[k] : ledger::VatProgressive{};
       if (got.prog_taxable != expected[k].prog_taxable || got.prog_vat != expected[k].prog_vat)
         diffs.push_back(stem + " record " + std::to_string(k + 1) + ": " +
                         basic::AmountText(got.prog_taxable) + "/" +
@@ -192,22 +216,26 @@ std::vector<std::string> CompareWithDrive(const FloorTotals& floor,
   }
   auto groups = [&](const char* what, const auto& records, const auto& same, const auto& other) {
     for (std::size_t i = 0; i < same.size(); ++i) {
-      annex::AnnexGroup got_other = records[i].other_year;
-      annex::AnnexGroup want_other = other[i];
+      ledger::AnnexGroup got_other = records[i].other_year;
+      ledger::AnnexGroup want_other = other[i];
       want_other.doc_total = got_other.doc_total;  // not the pass's
       want_other.doc_count = got_other.doc_count;
       if (!(records[i].same_year == same[i]) || !(got_other == want_other))
         diffs.push_back(std::string(what) + " record " + std::to_string(i + 1) + " differs");
     }
   };
-  groups("customer", Records<annex::CustomerRecord>(ReadWhole(drive / ("CLI" + company + ".DAT"))),
+  groups("customer",
+         Records<ledger::CustomerRecord>(
+             ReadWhole(HostFile(drive, ledger::Archive::kCustomers, company))),
          floor.customer_same, floor.customer_other);
-  groups("supplier", Records<annex::SupplierRecord>(ReadWhole(drive / ("FOR" + company + ".DAT"))),
+  groups("supplier",
+         Records<ledger::SupplierRecord>(
+             ReadWhole(HostFile(drive, ledger::Archive::kSuppliers, company))),
          floor.supplier_same, floor.supplier_other);
 
-  const auto summary =
-      Records<annex::AnnexSummary>(ReadWhole(drive / ("IMPAL" + company + ".SYS")));
-  const davuzare::RunFigures& f = floor.figures;
+  const auto summary = Records<ledger::AnnexSummary>(
+      ReadWhole(HostFile(drive, ledger::Archive::kAnnexSummary, company)));
+  const annex::RunFigures& f = floor.figures;
   if (summary.empty() || summary[0].kind9_count != static_cast<float>(f.kind9_count) ||
       summary[0].kind9_taxable != f.kind9_taxable || summary[0].kind9_vat != f.kind9_vat ||
       summary[0].kind9_total != f.kind9_taxable + f.kind9_vat ||

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "annex/davuzare/entry_totals.h"
-#include "annex/records.h"
+#include "annex/entry_totals.h"
+#include "ledger/records.h"
 
 namespace suite::davuzarebench {
 
@@ -26,10 +26,10 @@ struct FloorTotals {
   std::int64_t entries_read = 0;
   std::int64_t entries_posted = 0;  // past the skip rules: with a line 0 on a known register
   // PROGA, PROGV, PROGC by TABIVA.SYS record (from 1).
-  std::map<std::string, std::vector<annex::VatProgressive>> progressives;
-  std::vector<annex::AnnexGroup> customer_same, customer_other;  // by record - 1
-  std::vector<annex::AnnexGroup> supplier_same, supplier_other;
-  davuzare::RunFigures figures;
+  std::map<std::string, std::vector<ledger::VatProgressive>> progressives;
+  std::vector<ledger::AnnexGroup> customer_same, customer_other;  // by record - 1
+  std::vector<ledger::AnnexGroup> supplier_same, supplier_other;
+  annex::RunFigures figures;
 };
 
 // The totals of a pass over 01/01/YY-31/12/YY, all registers, after an

@@ -7,23 +7,23 @@
 #include <unordered_map>
 #include <vector>
 
-#include "annex/archive_names.h"
-#include "annex/journal.h"
-#include "annex/lines.h"
-#include "annex/pointer_file.h"
-#include "communication/vatcomm/adjustments.h"
-#include "communication/vatcomm/journal_scan.h"
-#include "communication/vatcomm/vat_code_cache.h"
+#include "communication/adjustments.h"
+#include "communication/journal_scan.h"
+#include "communication/vat_code_cache.h"
+#include "ledger/archive_names.h"
+#include "ledger/base_accounts.h"
+#include "ledger/journal.h"
+#include "ledger/lines.h"
+#include "ledger/pointer_file.h"
+#include "ledger/vat_code.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/date.h"
 #include "runtime/basic/numbers.h"
-#include "tables/base_accounts.h"
-#include "tables/vat_code.h"
 
 namespace suite::bench {
 namespace {
 
-namespace vc = communication::vatcomm;
+namespace vc = communication;
 
 std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -44,23 +44,24 @@ std::string_view Record(const std::string& file, std::int64_t n, std::size_t len
   return std::string_view(file).substr(static_cast<std::size_t>(n - 1) * length, length);
 }
 
-void Scan(const std::filesystem::path& drive, const annex::ArchiveInputs& in,
+void Scan(const std::filesystem::path& drive, const ledger::ArchiveInputs& in,
           const vc::ScanParameters& scan, const vc::ScanContext& context,
           const std::unordered_map<std::string, vc::VatCodeFacts>& codes, FloorResult& out) {
   const std::string journal = ReadWhole(
-      HostFile(drive, annex::DataFileName(annex::Archive::kJournal, in, scan.year_digit)));
+      HostFile(drive, ledger::DataFileName(ledger::Archive::kJournal, in, scan.year_digit)));
   const std::string lines = ReadWhole(
-      HostFile(drive, annex::DataFileName(annex::Archive::kVatLines, in, scan.year_digit)));
+      HostFile(drive, ledger::DataFileName(ledger::Archive::kVatLines, in, scan.year_digit)));
   const std::int64_t entries =
-      static_cast<std::int64_t>(journal.size()) / annex::JournalEntry::kLength;
-  const std::int64_t line_count = static_cast<std::int64_t>(lines.size()) / annex::VatLine::kLength;
+      static_cast<std::int64_t>(journal.size()) / ledger::JournalEntry::kLength;
+  const std::int64_t line_count =
+      static_cast<std::int64_t>(lines.size()) / ledger::VatLine::kLength;
 
   // Lines by entry: where each entry's lines start and how many it has.
   std::vector<std::uint32_t> first(static_cast<std::size_t>(entries) + 1, 0);
   std::vector<std::uint32_t> count(static_cast<std::size_t>(entries) + 1, 0);
   for (std::int64_t i = 0; i < line_count; ++i) {
     const auto owner = static_cast<std::int64_t>(
-        basic::GetSingle(Record(lines, i + 1, annex::VatLine::kLength), 0));
+        basic::GetSingle(Record(lines, i + 1, ledger::VatLine::kLength), 0));
     if (owner < 1 || owner > entries) continue;
     if (count[static_cast<std::size_t>(owner)]++ == 0)
       first[static_cast<std::size_t>(owner)] = static_cast<std::uint32_t>(i);
@@ -70,8 +71,8 @@ void Scan(const std::filesystem::path& drive, const annex::ArchiveInputs& in,
   const std::string last_key = basic::DateKey(scan.last_date);
   for (std::int64_t r = 1; r <= entries; ++r) {
     ++out.entries_read;
-    const annex::JournalEntry e =
-        annex::JournalEntry::Decode(Record(journal, r, annex::JournalEntry::kLength));
+    const ledger::JournalEntry e =
+        ledger::JournalEntry::Decode(Record(journal, r, ledger::JournalEntry::kLength));
     const std::string key = basic::DateKey(e.entry_date);
     const vc::EntryFacts facts{
         .kind = e.RegisterType(),
@@ -85,10 +86,10 @@ void Scan(const std::filesystem::path& drive, const annex::ArchiveInputs& in,
     if (!vc::TakesEntry(scan.period, facts, e.IsCancelled(), key, first_key, last_key)) continue;
     const auto at = static_cast<std::size_t>(r);
     for (std::uint32_t j = 0; j < count[at]; ++j) {
-      const annex::VatLine line =
-          annex::VatLine::Decode(Record(lines, first[at] + j + 1, annex::VatLine::kLength));
+      const ledger::VatLine line =
+          ledger::VatLine::Decode(Record(lines, first[at] + j + 1, ledger::VatLine::kLength));
       if (!line.HasVatCode()) continue;
-      const auto code = codes.find(tables::VatCodeKey(line.line_vat_code));
+      const auto code = codes.find(ledger::VatCodeKey(line.line_vat_code));
       if (code == codes.end()) continue;
       const basic::Amount vat = facts.negative ? -line.line_vat : line.line_vat;
       const vc::LineFacts lf{
@@ -106,35 +107,35 @@ void Scan(const std::filesystem::path& drive, const annex::ArchiveInputs& in,
 }  // namespace
 
 FloorResult ComputeFloor(const std::filesystem::path& drive, const handover::SharedBlock& block) {
-  const annex::ArchiveInputs in = annex::InputsFrom(block);
+  const ledger::ArchiveInputs in = ledger::InputsFrom(block);
   FloorResult out;
 
   const std::string settings =
-      ReadWhole(HostFile(drive, annex::DataFileName(annex::Archive::kSettings, in)));
+      ReadWhole(HostFile(drive, ledger::DataFileName(ledger::Archive::kSettings, in)));
   auto setting = [&](int record) -> std::int16_t {
-    const std::size_t at = static_cast<std::size_t>(record - 1) * annex::PointerSetting::kLength;
+    const std::size_t at = static_cast<std::size_t>(record - 1) * ledger::PointerSetting::kLength;
     return settings.size() >= at + 2 ? basic::GetInt16(settings, at) : std::int16_t{0};
   };
-  const std::int16_t regime = setting(annex::kRegimeCodeRecord);
-  const std::int16_t pro_rata = setting(annex::kProRataSettingRecord);
+  const std::int16_t regime = setting(ledger::kRegimeCodeRecord);
+  const std::int16_t pro_rata = setting(ledger::kProRataSettingRecord);
 
   const std::string accounts =
-      ReadWhole(HostFile(drive, annex::DataFileName(annex::Archive::kBaseAccounts, in)));
-  const std::size_t cause_at = static_cast<std::size_t>(tables::kDeferredInvoiceCauseRecord - 1) *
-                               tables::BaseAccountRecord::kLength;
-  const std::string cause = accounts.size() >= cause_at + tables::BaseAccountRecord::kLength
+      ReadWhole(HostFile(drive, ledger::DataFileName(ledger::Archive::kBaseAccounts, in)));
+  const std::size_t cause_at = static_cast<std::size_t>(ledger::kDeferredInvoiceCauseRecord - 1) *
+                               ledger::BaseAccountRecord::kLength;
+  const std::string cause = accounts.size() >= cause_at + ledger::BaseAccountRecord::kLength
                                 ? vc::TrimmedCause(std::string_view(accounts).substr(cause_at, 10))
                                 : std::string();
 
   // The first record of each code, as an exact search finds it.
   const std::string table =
-      ReadWhole(HostFile(drive, annex::DataFileName(annex::Archive::kVatCodes, in)));
+      ReadWhole(HostFile(drive, ledger::DataFileName(ledger::Archive::kVatCodes, in)));
   std::unordered_map<std::string, vc::VatCodeFacts> codes;
-  for (std::size_t at = 0; at + tables::VatCodeRecord::kLength <= table.size();
-       at += tables::VatCodeRecord::kLength) {
-    const tables::VatCodeRecord r = tables::VatCodeRecord::Decode(
-        std::string_view(table).substr(at, tables::VatCodeRecord::kLength));
-    codes.emplace(tables::VatCodeKey(r.vat_code),
+  for (std::size_t at = 0; at + ledger::VatCodeRecord::kLength <= table.size();
+       at += ledger::VatCodeRecord::kLength) {
+    const ledger::VatCodeRecord r = ledger::VatCodeRecord::Decode(
+        std::string_view(table).substr(at, ledger::VatCodeRecord::kLength));
+    codes.emplace(ledger::VatCodeKey(r.vat_code),
                   vc::VatCodeFacts{r.annex_kind, r.special_regime, r.non_deductible_pct});
   }
 
@@ -144,7 +145,7 @@ FloorResult ComputeFloor(const std::filesystem::path& drive, const handover::Sha
 
   const std::string unit = block.Currency(1).rounding;
   if (regime == vc::kRegimeFlatRate) {
-    const std::string flat = ReadWhole(drive / ("DFORF" + block.company_code + ".SYS"));
+    const std::string flat = ReadWhole(HostFile(drive, ledger::FlatRateFileName(in)));
     const double rate =
         flat.size() >= 4 ? basic::TextValue(basic::SingleText(basic::GetSingle(flat, 0))) : 0.0;
     vc::ApplyFlatRate(out.totals, rate, unit);

@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "communication/vatcomm/vatcomm.h"
+#include "communication/vatcomm.h"
 #include "floor.h"
 #include "runtime/core/runtime.h"
 #include "suite/mkcompany/random_company.h"
@@ -41,7 +41,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-namespace vc = suite::communication::vatcomm;
+namespace vc = suite::communication;
 using Clock = std::chrono::steady_clock;
 
 suite::handover::SharedBlock Block() {

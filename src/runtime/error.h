@@ -9,6 +9,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace suite {
 
@@ -45,16 +46,23 @@ enum ErrorNumber : int {
   kAccountMissing = 99,     // program's own: an account missing
 };
 
+// `index_text` names the index a failure is about, for the message that
+// completes with it (98, "Errore su Indice " + the text; IndexErrorText in
+// the library's words). It travels with the failure, so the box that shows
+// the failure never reads it from anywhere else; it is empty for the rest.
 class RuntimeError : public std::runtime_error {
  public:
-  explicit RuntimeError(int number, const std::string& detail = {})
+  explicit RuntimeError(int number, const std::string& detail = {}, std::string index_text = {})
       : std::runtime_error(detail.empty() ? "error " + std::to_string(number)
                                           : "error " + std::to_string(number) + ": " + detail),
-        number_(number) {}
+        number_(number),
+        index_text_(std::move(index_text)) {}
   int number() const { return number_; }
+  const std::string& index_text() const { return index_text_; }
 
  private:
   int number_;
+  std::string index_text_;
 };
 
 [[noreturn]] inline void Raise(int number, const std::string& detail = {}) {

@@ -1,9 +1,9 @@
 // The error box's message table: the message each program shows for a
 // run-time error number.
 //
-// Every program carries the same full table with a few differences of its
-// own; both are data in error_messages.cpp, so a difference is one row of
-// a table and never a branch in code:
+// Every program carries the same full table (error_messages.cpp) with a
+// few differences of its own, which are its row's `messages` in the program
+// table (program_table.h), so a difference is data and never a branch:
 //   - VATFILE and the suite's own RIRORUZ, ZIDUZO and ARCFIX: the full table.
 //   - SETUPCO adds 99; DAVUZARE adds 97 and 99.
 //   - VATCLOSE and VATCOMM show the out-of-paper text for 24 and 25, have
@@ -19,26 +19,13 @@
 #include <string>
 #include <string_view>
 
+#include "shared/program_table.h"
+
 namespace suite::shared {
 
-// The programs of the suite, for what differs between them.
-enum class Program {
-  kSetupCo,   // SETUPCO, company tables
-  kDavuzare,  // DAVUZARE, annex data update
-  kVatClose,  // VATCLOSE, annual VAT closing
-  kVatComm,   // VATCOMM, annual VAT communication
-  kVatFile,   // VATFILE, telematic file
-  kRiroruz,   // RIRORUZ, our menu
-  kZiduzo,    // ZIDUZO, our form program
-  kArcFix,    // ARCFIX, our archive utility
-};
-
 // The message `program` shows for error `number`. `index_error_text` is the
-// library's IndexErrorText; it only completes the message of 98.
+// failure's own (RuntimeError::index_text); it only completes the message
+// of 98.
 std::string ErrorMessage(Program program, int number, std::string_view index_error_text);
-
-// Whether `program` keeps the message in LastErrorText ("Segnalato/a " +
-// message) before it shows the box. VATFILE does not; the others do.
-bool SetsLastErrorText(Program program);
 
 }  // namespace suite::shared

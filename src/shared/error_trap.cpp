@@ -8,6 +8,7 @@
 #include "runtime/handover/shared_block.h"
 #include "runtime/input/console.h"
 #include "runtime/input/keys.h"
+#include "shared/colour.h"
 
 namespace suite::shared {
 namespace {
@@ -15,8 +16,6 @@ namespace {
 constexpr int kInnerWidth = 38;            // the message is centred in these
 constexpr int kTextColumn = kBoxLeft + 1;  // first column inside the frame
 constexpr double kDaySeconds = 86400.0;
-
-int Colour(const core::Runtime& rt, handover::ColourName name) { return rt.block.colour[name]; }
 
 // SPACE$((room - length) / 2) as the run time rounded it, never negative.
 std::string CentringBlanks(int room, std::size_t length) {
@@ -30,19 +29,15 @@ void PrintInside(core::Runtime& rt, int row, int column, std::string_view text) 
   rt.console.screen.PrintAt(row, column, text.substr(0, static_cast<std::size_t>(room)));
 }
 
-bool WaitsWhilePending(Program program) {
-  return program == Program::kVatClose || program == Program::kVatComm;
-}
-
 class ProgramErrorTrap final : public core::ErrorTrap {
  public:
   explicit ProgramErrorTrap(Program program) : program_(program) {}
 
   bool Retry(core::Runtime& rt, const RuntimeError& error, int repeats) override {
-    if (SetsLastErrorText(program_))
+    if (TraitsOf(program_).sets_last_error_text)
       rt.block.last_error_text =
-          "Segnalato/a " + ErrorMessage(program_, error.number(), rt.library.index_error_text);
-    const std::string key = ErrorBox(rt, program_, error.number(), repeats <= kImmediateRetries);
+          "Segnalato/a " + ErrorMessage(program_, error.number(), error.index_text());
+    const std::string key = ErrorBox(rt, program_, error, repeats <= kImmediateRetries);
     return key != input::key::kEsc;
   }
 
@@ -70,15 +65,17 @@ bool Attempt(core::Runtime& rt, const std::function<void()>& statement) {
   }
 }
 
-std::string ErrorBox(core::Runtime& rt, Program program, int number, bool may_skip_wait) {
+std::string ErrorBox(core::Runtime& rt, Program program, const RuntimeError& error,
+                     bool may_skip_wait) {
+  const int number = error.number();
   input::Console& console = rt.console;
   input::SaveArea(console, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight);
   input::DrawBox(console, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight,
                  Colour(rt, handover::kNormalColour), Colour(rt, handover::kAccentColour),
                  Colour(rt, handover::kWindowColour));
 
-  const std::string& index_text = rt.library.index_error_text;
-  if (rt.library.index_flag == "S" && number == kFileNotFound) {
+  const std::string& index_text = error.index_text();
+  if (ErrorBoxStateOf(rt).index_flag == "S" && number == kFileNotFound) {
     PrintInside(rt, kBoxTop + 1, kTextColumn,
                 CentringBlanks(kInnerWidth - 7, index_text.size()) + "Indice " + index_text);
     PrintInside(rt, kBoxTop + 2, 33, "Non Disponibile");
@@ -92,7 +89,9 @@ std::string ErrorBox(core::Runtime& rt, Program program, int number, bool may_sk
   rt.console.screen.PrintAt(kBoxTop + 3, 23, kBoxPrompt);
 
   std::string key;
-  const bool skip = WaitsWhilePending(program) && !rt.block.pending_input.empty() && may_skip_wait;
+  const ProgramTraits& traits = TraitsOf(program);
+  const bool skip =
+      traits.box_skips_wait_while_pending && !rt.block.pending_input.empty() && may_skip_wait;
   if (!skip) {
     const double start = rt.Now();
     auto closes = [&] {
@@ -102,7 +101,7 @@ std::string ErrorBox(core::Runtime& rt, Program program, int number, bool may_sk
       if (elapsed < 0) elapsed += kDaySeconds;  // the timer went past midnight
       return elapsed >= kLockWaitSeconds;
     };
-    if (program == Program::kVatFile) {
+    if (traits.box_polls_first) {
       do key = input::PollKey(console);
       while (!closes());
     } else {

@@ -9,16 +9,20 @@
 // Anything that is not a RuntimeError (a program ending, a key script run
 // out) passes through untouched.
 //
+// What differs between programs is their row of the program table
+// (program_table.h): `messages`, `sets_last_error_text`, `box_polls_first`
+// and `box_skips_wait_while_pending`.
+//
 // The trap: every program but VATFILE first sets LastErrorText to
 // "Segnalato/a " + the message; then ErrorBox.
 //
-// ErrorBox(rt, program, number, may_skip_wait) -> the key that closed it:
+// ErrorBox(rt, program, error, may_skip_wait) -> the key that closed it:
 //   1. Rows 10-14, columns 20-60 saved; DrawBox there with NormalColour
 //      (frame), AccentColour (inside), WindowColour (text).
 //   2. The message from the program's table (error_messages.h).
 //   3. Index flag "S" and number 53: at row 11, column 21,
-//      (38 - len(IndexErrorText) - 7) / 2 blanks, "Indice " and
-//      IndexErrorText; at row 12, column 33, "Non Disponibile". Otherwise
+//      (38 - len(index text) - 7) / 2 blanks, "Indice " and the index text
+//      the error carries; at row 12, column 33, "Non Disponibile". Otherwise
 //      at row 11, column 21, (38 - len(message)) / 2 blanks and the message.
 //      Halves go to the even neighbour ("Funzione Illegale" at column 31,
 //      "Disco Pieno" at 35). A text too long for the box gets no blanks and
@@ -60,7 +64,16 @@ inline constexpr double kLockWaitSeconds = 3.0;
 // user abandoned it with Esc in the error box.
 bool Attempt(core::Runtime& rt, const std::function<void()>& statement);
 
-std::string ErrorBox(core::Runtime& rt, Program program, int number, bool may_skip_wait = true);
+// The error box's own variable, in the Runtime's module states; emptied at
+// every program start. The programs never set the flag themselves.
+struct ErrorBoxState {
+  std::string index_flag;  // "S": the box names the missing index for 53
+};
+
+inline ErrorBoxState& ErrorBoxStateOf(core::Runtime& rt) { return rt.modules.Of<ErrorBoxState>(); }
+
+std::string ErrorBox(core::Runtime& rt, Program program, const RuntimeError& error,
+                     bool may_skip_wait = true);
 
 // The trap ProgramStart installs for `program`.
 std::unique_ptr<core::ErrorTrap> MakeErrorTrap(Program program);

@@ -1,7 +1,5 @@
 #include "shared/frame.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <sstream>
 
@@ -9,55 +7,12 @@
 #include "runtime/dos/files.h"
 #include "runtime/input/console.h"
 #include "runtime/input/script_keys.h"
+#include "shared/archive/archive_state.h"
+#include "shared/colour.h"
 #include "shared/error_trap.h"
 
 namespace suite::shared {
 namespace {
-
-struct ProgramInfo {
-  Program program;
-  std::string_view name;
-  std::string_view header;
-  int header_count;
-};
-
-// One row per Program, in the enum's order.
-constexpr ProgramInfo kPrograms[] = {
-    {Program::kSetupCo, "SETUPCO",
-     "*@inizio@*,Menu Tabelle Aziendali,Modifica Tabella Pagamenti,Modifica Tabella Iva,"
-     "Modifica Tabella Sconti,Modifica Tabella Bolli,Modifica Tabella Conti Base 1,"
-     "Modifica Tabella Monete,Modifica Tabella Contropartite,Modifica Tabella Conti Base 2*",
-     9},
-    {Program::kDavuzare, "DAVUZARE", "*@inizio@*,Aggiornamento Dati per Davuzare,*", 1},
-    {Program::kVatClose, "VATCLOSE", "*@inizio@*,Iva Annuale,*", 1},
-    {Program::kVatComm, "VATCOMM", "*@inizio@*,Comunicazione Annuale Dati Iva,*", 1},
-    {Program::kVatFile, "VATFILE", "*@inizio@*,LIBRERIA DATA-BASE,*", 0},
-    {Program::kRiroruz, "RIRORUZ", "*@inizio@*,Menu Iva Annuale,*", 1},
-    {Program::kZiduzo, "ZIDUZO", "*@inizio@*,Gestione Moduli,*", 1},
-    {Program::kArcFix, "ARCFIX", "*@inizio@*,Manutenzione Archivi,*", 1},
-};
-
-constexpr bool RowsInProgramOrder() {
-  for (std::size_t i = 0; i < std::size(kPrograms); ++i)
-    if (static_cast<std::size_t>(kPrograms[i].program) != i) return false;
-  return std::size(kPrograms) == static_cast<std::size_t>(Program::kArcFix) + 1;
-}
-static_assert(RowsInProgramOrder());
-
-const ProgramInfo& Info(Program program) { return kPrograms[static_cast<std::size_t>(program)]; }
-
-int Colour(const core::Runtime& rt, handover::ColourName name) { return rt.block.colour[name]; }
-
-// Raises the soft limit on open descriptors to `needed`, or to the hard
-// limit when that is lower. A refusal leaves it as it was: the opens past
-// the host's limit then fail as "too many files" (67), which the error box
-// reports.
-void RaiseDescriptorLimit(rlim_t needed) {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= needed) return;
-  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);
-  setrlimit(RLIMIT_NOFILE, &limit);
-}
 
 std::string Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -67,10 +22,6 @@ std::string Trimmed(std::string_view text) {
 }
 
 }  // namespace
-
-std::string_view ProgramName(Program program) { return Info(program).name; }
-std::string_view HeaderData(Program program) { return Info(program).header; }
-int HeaderCount(Program program) { return Info(program).header_count; }
 
 std::vector<std::string> HeaderItems(std::string_view data) {
   std::vector<std::string> items;
@@ -86,14 +37,14 @@ std::vector<std::string> HeaderItems(std::string_view data) {
 
 void ProgramStart(core::Runtime& rt, Program program) {
   // 1. Library state and the block members the program owns.
-  rt.library = core::LibraryState{};
+  rt.modules.Reset();
   rt.db_status = 0;
   rt.block.header_texts = {};
   rt.block.help_context = 0;
   rt.block.help_step = 0;
 
   // 2. Room for 50 DOS files.
-  RaiseDescriptorLimit(kDescriptorsNeeded);
+  rt.files.RaiseDescriptorLimit(kDescriptorsNeeded);
   rt.files.SetHandleCount(kDosFiles);
 
   // 3. The index engine.
@@ -102,10 +53,10 @@ void ProgramStart(core::Runtime& rt, Program program) {
 
   // 4, 5.
   rt.trap = MakeErrorTrap(program);
-  rt.library.started_by = rt.block.program_name;
+  FrameStateOf(rt).started_by = rt.block.program_name;
   rt.block.program_name = std::string(ProgramName(program));
 
-  if (program != Program::kVatFile) {
+  if (!TraitsOf(program).library_start) {
     // 6. The header list, then the colours.
     const std::vector<std::string> items = HeaderItems(HeaderData(program));
     const int count = std::min<int>(HeaderCount(program), static_cast<int>(items.size()) - 1);
@@ -118,29 +69,30 @@ void ProgramStart(core::Runtime& rt, Program program) {
   }
 
   // 7. VATFILE: the archive library's start.
-  rt.library.max_fields = kMaxFields;
-  rt.library.max_slots = kMaxSlots;
   rt.block.screen_rows = 25;
-  rt.library.lock_mode = 0;
-  PathFile(rt, 1, rt.library.template_path);
+  PathFile(rt, 1, archive::ArchiveStateOf(rt).template_path);
   WorkDirToggle(rt);
 }
 
 void DrawTitleBar(core::Runtime& rt, Program program, std::string_view title) {
-  const bool window = program == Program::kVatClose || program == Program::kDavuzare ||
-                      program == Program::kVatComm;
   rt.console.screen.Clear();
   input::SetTextColour(rt.console, Colour(rt, handover::kTitleColour));
-  input::DrawTitle(rt.console, title,
-                   Colour(rt, window ? handover::kWindowColour : handover::kTitleColour));
+  input::DrawTitle(rt.console, title, Colour(rt, TraitsOf(program).title_frame));
   input::SetTextColour(rt.console, Colour(rt, handover::kNormalColour));
+}
+
+void DrawTitleBar(core::Runtime& rt, Program program) {
+  DrawTitleBar(rt, program, TraitsOf(program).title);
 }
 
 std::string SuccessorOf(std::string_view program_name, std::string_view next,
                         std::string_view arc_fix_flag) {
   if (!next.empty()) return std::string(next);
-  if (program_name == ProgramName(Program::kVatFile) && arc_fix_flag == "S") return "ARCFIX";
-  return "RIRORUZ";
+  const ProgramTraits* row = FindProgram(program_name);
+  if (row == nullptr) return std::string(TraitsOf(Program::kRiroruz).name);
+  if (row->arc_fix_successor && arc_fix_flag == "S")
+    return std::string(ProgramName(Program::kArcFix));
+  return std::string(row->successor);
 }
 
 void HandOver(core::Runtime& rt, std::string_view name) {
@@ -229,7 +181,7 @@ int PathFile(core::Runtime& rt, int mode, std::string& path) {
 }
 
 void WorkDirToggle(core::Runtime& rt) {
-  core::LibraryState& lib = rt.library;
+  FrameState& lib = FrameStateOf(rt);
   if (lib.saved_drive.empty()) {
     const std::string current = rt.drives.CurrentDirectoryText();  // "F:\SUB"
     lib.saved_drive = current.substr(0, 2);

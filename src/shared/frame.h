@@ -16,8 +16,9 @@
 // own (the menu at the end of the day) throw ProgramEnded themselves.
 //
 // ProgramStart, in this order:
-//   1. Library state (rt.library, DbStatus) emptied; of the shared block the
-//      members the program owns are emptied: HeaderTexts, HelpContext,
+//   1. Library state (every module's state in rt.modules, DbStatus)
+//      emptied; of the shared block the members the program owns are
+//      emptied: HeaderTexts, HelpContext,
 //      HelpStep. The received members are left alone, and so are
 //      NextProgramParam (it carries the parameter the program was started
 //      with), LastErrorText and ScreenRows, which pass on as they came.
@@ -30,23 +31,27 @@
 //   5. ProgramName set ("SETUPCO", ...; VATFILE too: the original did it at
 //      the top of its main routine, which makes no difference here). The
 //      name it held, the program that started this one, is kept in
-//      rt.library.started_by (the menu opens on it).
-//   6. All but VATFILE: the HeaderData items read (the marker into a
-//      scratch text, then HeaderCount items into HeaderTexts 0..n-1);
+//      FrameState::started_by (the menu opens on it).
+//   6. Programs without `library_start` in their row (all but VATFILE):
+//      the HeaderData items read (the marker into a scratch text, then
+//      HeaderCount items into HeaderTexts 0..n-1);
 //      NormalColour selected as text colour and StartBackColour as
 //      background; the display background, ScreenBackColour, is the screen
 //      border of the DOS display, which a terminal does not have, so it
 //      shows nothing; ConsoleRefresh.
-//   7. VATFILE only: MaxFields 150, MaxSlots 11, ScreenRows 25, LockMode 0,
-//      TemplatePath read with PathFile mode 1, WorkDirToggle once. The main
-//      routine is the body RunFrame runs next.
+//   7. With `library_start` (VATFILE only): ScreenRows 25, LockMode 0 (as
+//      step 1 left it), TemplatePath read with PathFile mode 1,
+//      WorkDirToggle once; the archive table's limits are the archive
+//      library's constants (archive/slot.h). The main routine is the body
+//      RunFrame runs next.
 //
 // ProgramExit(next):
 //   1. DbCommand "K\0"; 2. every file closed; 3. the successor started:
 //   `next` when not empty; otherwise ARCFIX when ArcFixFlag is "S" and the
 //   program is VATFILE (the other programs have RIRORUZ as their fixed
-//   successor); otherwise RIRORUZ. A failed start shows the error box
-//   ("Programma non Disponibile" for 53): Enter tries again, and on Esc
+//   successor); otherwise RIRORUZ (SuccessorOf, from the program table).
+//   A failed start shows the error box ("Programma non Disponibile" for
+//   53): Enter tries again, and on Esc
 //   4. the screen is cleared and the program ends (status 1).
 #pragma once
 
@@ -59,6 +64,7 @@
 #include "runtime/core/runtime.h"
 #include "runtime/handover/shared_block.h"
 #include "shared/error_messages.h"
+#include "shared/program_table.h"
 
 namespace suite::shared {
 
@@ -70,30 +76,35 @@ struct ProgramEnded {
 
 inline constexpr int kDosFiles = 50;  // the handle count every program asks for
 inline constexpr int kDescriptorsNeeded = 3 + kDosFiles + 2 * index::kMaxHandles + 16;
-inline constexpr std::int16_t kMaxSlots = 11;    // archive slots (VATFILE)
-inline constexpr std::int16_t kMaxFields = 150;  // fields per archive slot (VATFILE)
 
-// "SETUPCO", "VATCLOSE", ... as ProgramName holds it.
-std::string_view ProgramName(Program program);
+// The frame's own variables for the running program, in the Runtime's
+// module states; emptied at every program start (step 1).
+struct FrameState {
+  std::string started_by;   // ProgramName as the block came: who started us
+  std::string saved_drive;  // WorkDirToggle: "C:" once remembered, else empty
+  std::string saved_dir;    // WorkDirToggle: the directory without its drive
+};
 
-// The program's constant header list, one comma-separated text.
-std::string_view HeaderData(Program program);
-// How many HeaderData items go into HeaderTexts: 9 for SETUPCO, 0 for
-// VATFILE (its header is not read), 1 for the others.
-int HeaderCount(Program program);
+inline FrameState& FrameStateOf(core::Runtime& rt) { return rt.modules.Of<FrameState>(); }
+
 // The items of a header list as READ took them from DATA: split at the
 // commas, blanks around each item dropped.
 std::vector<std::string> HeaderItems(std::string_view data);
 
 void ProgramStart(core::Runtime& rt, Program program);
 
-// Clears the screen and draws the program's title: TitleColour selected,
-// DrawTitle with WindowColour (VATCLOSE, DAVUZARE, VATCOMM) or TitleColour
-// (the others), then NormalColour selected for the dialogue.
+// Clears the screen and draws the program's title (its row's `title`):
+// TitleColour selected, DrawTitle with the row's `title_frame` colour
+// (WindowColour for VATCLOSE, DAVUZARE, VATCOMM; TitleColour for the
+// others), then NormalColour selected for the dialogue.
+void DrawTitleBar(core::Runtime& rt, Program program);
+// The same with a title of the caller's.
 void DrawTitleBar(core::Runtime& rt, Program program, std::string_view title);
 
 // The program ProgramExit starts: `next` when not empty; ARCFIX when the
-// running program is VATFILE and ArcFixFlag is "S"; RIRORUZ otherwise.
+// running program's row has `arc_fix_successor` (VATFILE) and ArcFixFlag is
+// "S"; otherwise the row's `successor`, RIRORUZ (also for a name that is no
+// program of the suite).
 std::string SuccessorOf(std::string_view program_name, std::string_view next,
                         std::string_view arc_fix_flag);
 

@@ -47,8 +47,8 @@ int RunProgramIn(core::Runtime& rt, Program program,
     err = e.what();
   } catch (const RuntimeError& e) {
     status = 1;
-    err = basic::Cp437ToUtf8(ErrorMessage(program, e.number(), rt.library.index_error_text)) +
-          " (" + e.what() + ")";
+    err = basic::Cp437ToUtf8(ErrorMessage(program, e.number(), e.index_text())) + " (" + e.what() +
+          ")";
   } catch (const input::TerminalClosed&) {
     status = 1;
     err = "il terminale è stato chiuso";

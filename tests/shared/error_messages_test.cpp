@@ -119,7 +119,8 @@ TEST(ErrorMessages, IndexFailureNamesTheIndexInEveryProgram) {
 }
 
 TEST(ErrorMessages, OnlyVatFileLeavesLastErrorTextAlone) {
-  for (Program program : kAll) EXPECT_EQ(SetsLastErrorText(program), program != Program::kVatFile);
+  for (Program program : kAll)
+    EXPECT_EQ(TraitsOf(program).sets_last_error_text, program != Program::kVatFile);
 }
 
 }  // namespace

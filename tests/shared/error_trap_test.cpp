@@ -55,7 +55,7 @@ TEST_F(ErrorBoxTest, MessageIsCentredInTheBox) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     ClockKeys& keys = Use(c.program, {kEsc});
-    EXPECT_EQ(ErrorBox(rt_, c.program, c.number), kEsc);
+    EXPECT_EQ(ErrorBox(rt_, c.program, RuntimeError(c.number)), kEsc);
     ASSERT_EQ(keys.seen.size(), 1u);
     const screen::Screen& box = keys.seen[0];
     EXPECT_EQ(ColumnOf(box, 11, c.message), c.column);
@@ -72,34 +72,32 @@ TEST_F(ErrorBoxTest, AreaIsRestoredAndPromptColourStaysSelected) {
   rt_.console.screen.PrintAt(11, 15, "text under the box, long enough to pass it");
   const screen::Screen before = rt_.console.screen;
   Use(Program::kVatComm, {kEnter});
-  EXPECT_EQ(ErrorBox(rt_, Program::kVatComm, kDiskFull), kEnter);
+  EXPECT_EQ(ErrorBox(rt_, Program::kVatComm, RuntimeError(kDiskFull)), kEnter);
   for (int row = 1; row <= screen::kRows; ++row)
     EXPECT_EQ(rt_.console.screen.RowText(row), before.RowText(row)) << "row " << row;
   EXPECT_EQ(rt_.console.screen.TextColour(), 11);
 }
 
 TEST_F(ErrorBoxTest, IndexFlagNamesTheMissingIndexFor53Only) {
-  rt_.library.index_flag = "S";
-  rt_.library.index_error_text = "MOV301";
+  ErrorBoxStateOf(rt_).index_flag = "S";
   ClockKeys& keys = Use(Program::kVatFile, {kEsc, kEsc});
-  ErrorBox(rt_, Program::kVatFile, kFileNotFound);
-  ErrorBox(rt_, Program::kVatFile, kDiskFull);
+  ErrorBox(rt_, Program::kVatFile, RuntimeError(kFileNotFound, "", "MOV301"));
+  ErrorBox(rt_, Program::kVatFile, RuntimeError(kDiskFull));
   ASSERT_EQ(keys.seen.size(), 2u);
   // (38 - 6 - 7) / 2 = 12.5 -> 12 blanks.
   EXPECT_EQ(ColumnOf(keys.seen[0], 11, "Indice MOV301"), 33);
   EXPECT_EQ(ColumnOf(keys.seen[0], 12, "Non Disponibile"), 33);
   EXPECT_TRUE(Shows(keys.seen[1], 11, "Disco Pieno"));
 
-  rt_.library.index_flag = "N";
+  ErrorBoxStateOf(rt_).index_flag = "N";
   ClockKeys& plain = Use(Program::kVatFile, {kEsc});
-  ErrorBox(rt_, Program::kVatFile, kFileNotFound);
+  ErrorBox(rt_, Program::kVatFile, RuntimeError(kFileNotFound));
   EXPECT_TRUE(Shows(plain.seen[0], 11, "Programma non Disponibile"));
 }
 
 TEST_F(ErrorBoxTest, TooLongATextIsCutAtTheFrame) {
-  rt_.library.index_error_text = std::string(60, 'X');
   ClockKeys& keys = Use(Program::kVatFile, {kEsc});
-  ErrorBox(rt_, Program::kVatFile, kIndexFailure);
+  ErrorBox(rt_, Program::kVatFile, RuntimeError(kIndexFailure, "", std::string(60, 'X')));
   const screen::Screen& box = keys.seen[0];
   EXPECT_EQ(CellsAt(box, 11, 21, 17), "Errore su Indice ");
   EXPECT_EQ(box.At(11, 60).ch, 186) << "the right frame stays";
@@ -108,7 +106,7 @@ TEST_F(ErrorBoxTest, TooLongATextIsCutAtTheFrame) {
 
 TEST_F(ErrorBoxTest, OtherKeysAreIgnored) {
   ClockKeys& keys = Use(Program::kSetupCo, {"x", std::string("\0H", 2), "", "\t", "N", kEsc});
-  EXPECT_EQ(ErrorBox(rt_, Program::kSetupCo, kDiskFull), kEsc);
+  EXPECT_EQ(ErrorBox(rt_, Program::kSetupCo, RuntimeError(kDiskFull)), kEsc);
   EXPECT_EQ(keys.polls, 6);
 }
 
@@ -117,7 +115,7 @@ TEST_F(ErrorBoxTest, LockedClosesByItselfAfterThreeSecondsOfVirtualTime) {
   core::Runtime rt(core::DriveMap{}, "");
   rt.trap = MakeErrorTrap(Program::kVatClose);
   const double start = rt.Now();
-  EXPECT_EQ(ErrorBox(rt, Program::kVatClose, kPermissionDenied), "");
+  EXPECT_EQ(ErrorBox(rt, Program::kVatClose, RuntimeError(kPermissionDenied)), "");
   EXPECT_GE(rt.Now() - start, kLockWaitSeconds);
   EXPECT_LT(rt.Now() - start, kLockWaitSeconds + 0.2);
 }
@@ -126,14 +124,15 @@ TEST_F(ErrorBoxTest, LockWaitCountsOnPastMidnight) {
   // Quarters of seconds add up exactly: the clock wraps to 0 at the 6th
   // poll and 3 s have passed at the 12th.
   ClockKeys& keys = Use(Program::kVatFile, {}, 86398.5, 0.25);
-  EXPECT_EQ(ErrorBox(rt_, Program::kVatFile, kPermissionDenied), "");
+  EXPECT_EQ(ErrorBox(rt_, Program::kVatFile, RuntimeError(kPermissionDenied)), "");
   EXPECT_EQ(keys.polls, 12);
 }
 
 TEST_F(ErrorBoxTest, NotFoundWaitsForAKeyWhateverTheTime) {
   core::Runtime rt(core::DriveMap{}, "");
   rt.trap = MakeErrorTrap(Program::kVatClose);
-  EXPECT_THROW(ErrorBox(rt, Program::kVatClose, kFileNotFound), input::KeyScriptExhausted);
+  EXPECT_THROW(ErrorBox(rt, Program::kVatClose, RuntimeError(kFileNotFound)),
+               input::KeyScriptExhausted);
   EXPECT_GT(rt.Now() - 36000.0, 100.0) << "polled far past 3 s";
 }
 
@@ -188,6 +187,18 @@ TEST_F(ErrorBoxTest, LastErrorTextIsSetByAllButVatFile) {
     Attempt(rt_, [] { Raise(kTableCodeMissing); });
     EXPECT_EQ(rt_.block.last_error_text, c.text);
   }
+}
+
+// The index a failed rebuild names travels with its 98 to every reader.
+TEST_F(ErrorBoxTest, IndexFailureBringsItsTextToTheBoxAndLastErrorText) {
+  ClockKeys& keys = Use(Program::kVatClose, {kEsc});
+  Attempt(rt_, [] { throw RuntimeError(kIndexFailure, "rebuild", " 12 5"); });
+  EXPECT_EQ(rt_.block.last_error_text, "Segnalato/a Errore su Indice  12 5");
+  ASSERT_EQ(keys.seen.size(), 1u);
+  EXPECT_TRUE(Shows(keys.seen[0], 11, "Errore su Indice  12 5"));
+  EXPECT_EQ(ErrorMessage(Program::kVatClose, kIndexFailure, RuntimeError(kDiskFull).index_text()),
+            "Errore su Indice ")
+      << "other failures carry no text";
 }
 
 TEST_F(ErrorBoxTest, PendingInputClosesTheBoxAtOnceForABoundedNumberOfRetries) {

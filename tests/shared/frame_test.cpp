@@ -10,8 +10,10 @@
 #include "common/scratch_dir.h"
 #include "runtime/dos/files.h"
 #include "runtime/handover/block_file.h"
+#include "shared/archive/archive_state.h"
 #include "shared/error_trap.h"
 #include "shared/frame_fixture.h"
+#include "shared/select/select_state.h"
 
 namespace suite::shared {
 namespace {
@@ -89,12 +91,11 @@ TEST(HeaderItems, SplitsAtCommasAndDropsSurroundingBlanks) {
 }
 
 TEST_F(FrameTest, StartEmptiesTheLibraryAndOwnedMembersAndKeepsReceivedOnes) {
-  rt_.library.index_error_text = "MOV301";
-  rt_.library.index_flag = "S";
-  rt_.library.filter_text = "1=A";
-  rt_.library.lock_mode = 3;
-  rt_.library.bridge_active = -1;
-  rt_.library.saved_drive = "G:";
+  ErrorBoxStateOf(rt_).index_flag = "S";
+  select::SelectStateOf(rt_).filter_text = "1=A";
+  archive::ArchiveStateOf(rt_).lock_mode = 3;
+  archive::ArchiveStateOf(rt_).template_path = "G:\\TRK\\";
+  FrameStateOf(rt_).saved_drive = "G:";
   rt_.db_status = 13;
   rt_.block.help_context = 94;
   rt_.block.help_step = 5;
@@ -107,13 +108,12 @@ TEST_F(FrameTest, StartEmptiesTheLibraryAndOwnedMembersAndKeepsReceivedOnes) {
 
   ProgramStart(rt_, Program::kVatClose);
 
-  EXPECT_EQ(rt_.library.started_by, "RIRORUZ");
-  EXPECT_EQ(rt_.library.index_error_text, "");
-  EXPECT_EQ(rt_.library.index_flag, "");
-  EXPECT_EQ(rt_.library.filter_text, "");
-  EXPECT_EQ(rt_.library.lock_mode, 0);
-  EXPECT_EQ(rt_.library.bridge_active, 0);
-  EXPECT_EQ(rt_.library.saved_drive, "");
+  EXPECT_EQ(FrameStateOf(rt_).started_by, "RIRORUZ");
+  EXPECT_EQ(ErrorBoxStateOf(rt_).index_flag, "");
+  EXPECT_EQ(select::SelectStateOf(rt_).filter_text, "");
+  EXPECT_EQ(archive::ArchiveStateOf(rt_).lock_mode, 0);
+  EXPECT_EQ(archive::ArchiveStateOf(rt_).template_path, "");
+  EXPECT_EQ(FrameStateOf(rt_).saved_drive, "");
   EXPECT_EQ(rt_.db_status, 0);
   EXPECT_EQ(rt_.block.help_context, 0);
   EXPECT_EQ(rt_.block.help_step, 0);
@@ -194,6 +194,31 @@ TEST_F(FrameTest, TitleBarFrameColourDependsOnTheProgram) {
   }
 }
 
+TEST_F(FrameTest, TitleBarShowsEachProgramsOwnTitle) {
+  struct Case {
+    Program program;
+    const char* title;
+    int frame;
+  };
+  const Case cases[] = {
+      {Program::kSetupCo, "     T A B E L L E     A Z I E N D A L I", 14},
+      {Program::kDavuzare, " A G G I O R N A M E N T O   A L L E G A T I", 15},
+      {Program::kVatClose, " C H I U S U R A   I V A   A N N U A L E", 15},
+      {Program::kVatComm, " GENERAZIONE MODELLO COMUNICAZIONE ANNUALE DATI IVA", 15},
+      {Program::kVatFile, "  GENERAZIONE FILE COMUNICAZIONE IVA ANNUALE", 14},
+      {Program::kRiroruz, "     M E N U     I V A     A N N U A L E", 14},
+      {Program::kArcFix, "   M A N U T E N Z I O N E   A R C H I V I", 14},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(ProgramName(c.program)));
+    rt_.console.screen.PrintAt(2, 3, "left over");
+    DrawTitleBar(rt_, c.program);
+    EXPECT_EQ(rt_.console.screen.At(1, 1).attr & 15, c.frame);
+    EXPECT_TRUE(Shows(rt_.console.screen, 2, c.title));
+    EXPECT_FALSE(Shows(rt_.console.screen, 2, "left over"));
+  }
+}
+
 TEST(PathFileName, WorkstationNumberWithoutBlanks) {
   struct Case {
     std::string drive;
@@ -257,16 +282,15 @@ TEST_F(FrameTest, VatFileStartReadsTheTemplatePathAndRemembersTheDirectory) {
   WriteFile(drive_ / "DBGPATH3.SYS", "F:\\TRK\\\r\n");
   rt_.block.screen_rows = 0;
   ProgramStart(rt_, Program::kVatFile);
-  EXPECT_EQ(rt_.library.template_path, "F:\\TRK\\");
-  EXPECT_EQ(rt_.library.max_slots, 11);
-  EXPECT_EQ(rt_.library.max_fields, 150);
+  EXPECT_EQ(archive::ArchiveStateOf(rt_).template_path, "F:\\TRK\\");
   EXPECT_EQ(rt_.block.screen_rows, 25);
-  EXPECT_EQ(rt_.library.saved_drive, "F:");
+  EXPECT_EQ(FrameStateOf(rt_).saved_drive, "F:");
   EXPECT_EQ(rt_.block.header_texts[0], "");
 
   std::filesystem::remove(drive_ / "DBGPATH3.SYS");
   ProgramStart(rt_, Program::kVatFile);
-  EXPECT_EQ(rt_.library.template_path, "F:") << "missing path file: the data drive";
+  EXPECT_EQ(archive::ArchiveStateOf(rt_).template_path, "F:")
+      << "missing path file: the data drive";
 }
 
 TEST_F(FrameTest, WorkDirToggleTwiceComesBackToTheFirstDirectory) {
@@ -298,7 +322,9 @@ TEST_F(FrameTest, SuccessorRule) {
       {"VATFILE", "", "", "RIRORUZ"},       {"VATFILE", "", "N", "RIRORUZ"},
       {"VATFILE", "", "s", "RIRORUZ"},      {"VATFILE", "", "S", "ARCFIX"},
       {"VATFILE", "ZIDUZO", "S", "ZIDUZO"}, {"VATCLOSE", "", "S", "RIRORUZ"},
-      {"VATCOMM", "ZIDUZO", "", "ZIDUZO"},
+      {"VATCOMM", "ZIDUZO", "", "ZIDUZO"},  {"SETUPCO", "", "S", "RIRORUZ"},
+      {"ARCFIX", "", "S", "RIRORUZ"},       {"", "", "S", "RIRORUZ"},
+      {"vatfile", "", "S", "RIRORUZ"},
   };
   InstallPrograms({"riroruz", "arcfix", "ziduzo"});
   for (const Case& c : cases) {

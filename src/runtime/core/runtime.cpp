@@ -34,6 +34,7 @@ struct Runtime::Setup {
   dos::Drives drives;
   handover::ChainEnvironment chain;
   handover::SharedBlock block;
+  std::string printer;          // SUITE_PRINTER; empty: no printer
   std::string key_script_path;  // empty: the terminal
   std::string key_script_text;  // used when the path is empty and headless
   bool headless = false;
@@ -49,6 +50,7 @@ Runtime::Runtime(Setup setup)
       }),
       block(std::move(setup.block)),
       chain(std::move(setup.chain)),
+      printer{.destination = std::move(setup.printer)},
       headless_(setup.headless),
       screen_dir_(setup.headless ? std::move(setup.screen_dir) : std::string()),
       own_launcher_(setup.for_test
@@ -87,6 +89,7 @@ Runtime Runtime::FromEnvironment() {
   s.drives = dos::Drives::FromEnvironment();
   s.chain = handover::ChainEnvironment::FromProcess();
   s.block = handover::LoadBlock(s.chain);
+  s.printer = dos::PrinterFromEnvironment();
   s.key_script_path = Variable("SUITE_KEYS");
   s.headless = !s.key_script_path.empty();
   s.screen_dir = Variable("SUITE_SCREEN_DIR");
@@ -116,7 +119,7 @@ void Runtime::StartTerminal() {
   backend_ = std::move(terminal);
   console.backend = backend_.get();
   console.keys = keys_.get();
-  console.shownVersion = ~std::uint64_t{0};
+  console.shown_version = ~std::uint64_t{0};
 }
 
 void Runtime::UseKeys(std::unique_ptr<input::KeySource> keys) {

@@ -8,11 +8,12 @@
 // - Members: the DOS drives, the file table on them, the index engine
 //   (names resolved through the same drives), DbStatus, the shared block,
 //   the console (screen, back end, key source), the chain environment with
-//   its launcher, the library state of the frame and the installed error
+//   its launcher, the library modules' states and the installed error
 //   trap. The clock is the key source's Now(): the time of day on a
 //   terminal, virtual time in a headless run.
 // - Runtime::FromEnvironment() builds the program's runtime: drives from
-//   SUITE_DRIVE_X, the block from SUITE_BLOCK, and either headless (SUITE_KEYS
+//   SUITE_DRIVE_X, the block from SUITE_BLOCK, the printer from
+//   SUITE_PRINTER (dos/printer.h), and either headless (SUITE_KEYS
 //   set: script keys, the do-nothing back end, snapshots and exit.txt into
 //   SUITE_SCREEN_DIR) or the terminal (ncursesw back end and terminal keys).
 //   It raises input::KeyScriptError, handover::BlockFileError and
@@ -20,9 +21,10 @@
 //   is taken over last, so none of those leaves it changed.
 // - The test constructor is headless and in memory: drives from a map, keys
 //   from a script text, the virtual clock starting at 10:00:00, no block
-//   file, an empty chain environment, and a launcher that refuses every
-//   start (53) until the test sets its own, so a test process is never
-//   replaced.
+//   file, no printer (a print is 68 until the test names one, so no test
+//   prints on the host's printer by chance), an empty chain environment,
+//   and a launcher that refuses every start (53) until the test sets its
+//   own, so a test process is never replaced.
 // - The terminal is given back by ReleaseTerminal() (the hand-over does it
 //   just before the process is replaced) and by the destructor, whatever
 //   way the program ends.
@@ -37,8 +39,10 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/core/module_states.h"
 #include "runtime/dos/drives.h"
 #include "runtime/dos/files.h"
+#include "runtime/dos/printer.h"
 #include "runtime/error.h"
 #include "runtime/handover/chain.h"
 #include "runtime/handover/shared_block.h"
@@ -54,21 +58,6 @@ class TerminalBackend;
 namespace suite::core {
 
 struct Runtime;
-
-// The library's own variables, emptied or zeroed at every program start.
-struct LibraryState {
-  std::string index_error_text;    // IndexErrorText: the index a rebuild missed
-  std::string index_flag;          // "S": the error box names the missing index for 53
-  std::string filter_text;         // FilterText of the selection list
-  std::int16_t lock_mode = 0;      // LockMode: share mode of the archive opens
-  std::int16_t bridge_active = 0;  // BridgeActive: -1 while file 6 is the print bridge
-  std::string template_path;       // TemplatePath, read from the path file
-  std::int16_t max_slots = 0;      // MaxSlots of the archive table
-  std::int16_t max_fields = 0;     // MaxFields per archive slot
-  std::string saved_drive;         // WorkDirToggle: "C:" once remembered, else empty
-  std::string saved_dir;           // WorkDirToggle: the directory without its drive
-  std::string started_by;          // ProgramName as the block came: who started us
-};
 
 // What a program installs at start to answer a failed statement (the
 // program-wide error trap). The shared library provides the one the
@@ -103,10 +92,14 @@ struct Runtime {
   std::int16_t db_status = 0;  // DbStatus: status of the last DbCommand
   handover::SharedBlock block;
   input::Console console;
-  LibraryState library;
+  // The library modules' own variables (the archive library's, the
+  // selection list's, the frame's ...), each declared by its module.
+  ModuleStates modules;
   std::unique_ptr<ErrorTrap> trap;  // installed by ProgramStart
   // Where the next program is found and how it is started; tests fill it.
   handover::ChainEnvironment chain;
+  // What the frame puts behind the printer channel, file 6; tests set it.
+  dos::PrinterPort printer;
 
   // True when keys come from a script and the screen is kept in memory.
   bool Headless() const { return headless_; }

@@ -86,15 +86,16 @@ struct HostEntry {
   struct stat st {};  // lstat of it
 };
 
-HostEntry LookUpExact(const std::string& dir, const std::string& name) {
+HostEntry LookUpExact(HostFiles& files, const std::string& dir, const std::string& name) {
   HostEntry entry;
   const std::string path = dir + "/" + name;
-  if (lstat(path.c_str(), &entry.st) == 0) {
+  const int rc = files.LStat(path.c_str(), entry.st);
+  if (rc == 0) {
     entry.found = true;
     entry.name = name;
     return entry;
   }
-  if (errno != ENOENT) RaiseHostError(errno, "lstat " + path);
+  if (rc != -ENOENT) RaiseHostError(-rc, "lstat " + path);
   return entry;
 }
 
@@ -102,18 +103,19 @@ HostEntry LookUpExact(const std::string& dir, const std::string& name) {
 // to case: as given, then in upper case, then by reading the directory.
 // Among several spellings that differ only in case the upper-case one wins,
 // then the lowest in byte order, so the choice never depends on readdir.
-HostEntry LookUp(const std::string& dir, const std::string& component, bool isRoot) {
-  const std::string asGiven = ToHost(component);
-  HostEntry entry = LookUpExact(dir, asGiven);
+HostEntry LookUp(HostFiles& files, const std::string& dir, const std::string& component,
+                 bool is_root) {
+  const std::string as_given = ToHost(component);
+  HostEntry entry = LookUpExact(files, dir, as_given);
   if (entry.found) return entry;
-  const std::string upper = AsciiUpper(asGiven);
-  if (upper != asGiven) {
-    entry = LookUpExact(dir, upper);
+  const std::string upper = AsciiUpper(as_given);
+  if (upper != as_given) {
+    entry = LookUpExact(files, dir, upper);
     if (entry.found) return entry;
   }
   std::unique_ptr<DIR, int (*)(DIR*)> handle(opendir(dir.c_str()), closedir);
   if (!handle) {
-    if (isRoot && errno == ENOENT)
+    if (is_root && errno == ENOENT)
       throw RuntimeError(kDiskNotReady, "drive directory missing: " + dir);
     RaiseHostError(errno, "opendir " + dir);
   }
@@ -127,7 +129,7 @@ HostEntry LookUp(const std::string& dir, const std::string& component, bool isRo
     if (better) best = std::string(name);
   }
   if (best.empty()) return entry;
-  return LookUpExact(dir, best);
+  return LookUpExact(files, dir, best);
 }
 
 std::string RealPath(const std::string& path) {
@@ -145,11 +147,11 @@ bool IsBeneath(const std::string& path, const std::string& root) {
 
 }  // namespace
 
-DeviceKind DeviceOf(std::string_view dosName) {
-  if (!dosName.empty() && dosName.back() == ':') dosName.remove_suffix(1);
-  size_t start = dosName.size();
-  while (start > 0 && !IsSeparator(dosName[start - 1]) && dosName[start - 1] != ':') --start;
-  std::string base = BaseName(dosName.substr(start));
+DeviceKind DeviceOf(std::string_view dos_name) {
+  if (!dos_name.empty() && dos_name.back() == ':') dos_name.remove_suffix(1);
+  size_t start = dos_name.size();
+  while (start > 0 && !IsSeparator(dos_name[start - 1]) && dos_name[start - 1] != ':') --start;
+  std::string base = BaseName(dos_name.substr(start));
   while (!base.empty() && base.back() == ' ') base.pop_back();
   if (base == "NUL") return DeviceKind::kNul;
   if (base == "CON" || base == "PRN" || base == "AUX" || base == "CLOCK$")
@@ -177,9 +179,9 @@ int Drives::Slot(char drive) {
   return upper - 'A';
 }
 
-void Drives::Map(char drive, const std::filesystem::path& hostDir) {
+void Drives::Map(char drive, const std::filesystem::path& host_dir) {
   Drive& d = drives_[static_cast<size_t>(Slot(drive))];
-  d.root = std::filesystem::absolute(hostDir).lexically_normal();
+  d.root = std::filesystem::absolute(host_dir).lexically_normal();
   // A trailing separator leaves an empty last element; drop it so that the
   // root joins to its components with exactly one "/".
   std::string text = d.root.string();
@@ -209,14 +211,14 @@ const Drives::Drive& Drives::MappedDrive(char drive) const {
 
 const std::filesystem::path& Drives::HostRoot(char drive) const { return MappedDrive(drive).root; }
 
-Drives::Parsed Drives::Parse(std::string_view dosName, bool allowNoName) const {
-  if (dosName.find('\0') != std::string_view::npos) BadName("name with NUL");
+Drives::Parsed Drives::Parse(std::string_view dos_name, bool allow_no_name) const {
+  if (dos_name.find('\0') != std::string_view::npos) BadName("name with NUL");
   Parsed parsed;
   parsed.drive = current_;
-  std::string_view rest = dosName;
+  std::string_view rest = dos_name;
   if (rest.size() >= 2 && rest[1] == ':') {
     const char letter = AsciiUpper(rest[0]);
-    if (letter < 'A' || letter > 'Z') BadName(dosName);
+    if (letter < 'A' || letter > 'Z') BadName(dos_name);
     parsed.drive = letter;
     rest.remove_prefix(2);
   }
@@ -226,89 +228,90 @@ Drives::Parsed Drives::Parse(std::string_view dosName, bool allowNoName) const {
   } else {
     rest.remove_prefix(1);
   }
-  bool trailingSeparator = false;
+  bool trailing_separator = false;
   while (!rest.empty()) {
     size_t end = 0;
     while (end < rest.size() && !IsSeparator(rest[end])) ++end;
     std::string_view component = rest.substr(0, end);
     rest.remove_prefix(end);
-    trailingSeparator = false;
+    trailing_separator = false;
     if (!rest.empty()) {
       rest.remove_prefix(1);
-      trailingSeparator = rest.empty();
+      trailing_separator = rest.empty();
     }
     // Blanks after a name are padding, as in a DOS directory entry.
     while (!component.empty() && component.back() == ' ') component.remove_suffix(1);
-    if (component.empty()) BadName(dosName);
+    if (component.empty()) BadName(dos_name);
     if (component == ".") continue;
     if (component == "..") {
-      if (parsed.components.empty()) BadName(dosName);
+      if (parsed.components.empty()) BadName(dos_name);
       parsed.components.pop_back();
       continue;
     }
-    if (component.find_first_not_of('.') == std::string_view::npos) BadName(dosName);
+    if (component.find_first_not_of('.') == std::string_view::npos) BadName(dos_name);
     for (char c : component)
-      if (IsInvalidNameChar(static_cast<unsigned char>(c))) BadName(dosName);
-    if (ToHost(component).size() > NAME_MAX) BadName(dosName);
+      if (IsInvalidNameChar(static_cast<unsigned char>(c))) BadName(dos_name);
+    if (ToHost(component).size() > NAME_MAX) BadName(dos_name);
     parsed.components.emplace_back(component);
   }
-  if (!allowNoName && (trailingSeparator || parsed.components.empty())) BadName(dosName);
+  if (!allow_no_name && (trailing_separator || parsed.components.empty())) BadName(dos_name);
   return parsed;
 }
 
 std::string Drives::Walk(const Drive& drive, const std::vector<std::string>& components,
-                         bool wantDirectory, std::vector<std::string>* hostNames) const {
+                         bool want_directory, std::vector<std::string>* host_names) const {
   const std::string root = drive.root.string();
   std::string host = root;
   std::string existing = root;  // the deepest part of host that exists
-  bool sawLink = false;
-  bool danglingLast = false;
+  bool saw_link = false;
+  bool dangling_last = false;
   for (size_t i = 0; i < components.size(); ++i) {
     const bool last = i + 1 == components.size();
-    const HostEntry entry = LookUp(host, components[i], i == 0);
+    const HostEntry entry = LookUp(*host_, host, components[i], i == 0);
     if (!entry.found) {
-      if (!last || wantDirectory)
+      if (!last || want_directory)
         throw RuntimeError(kPathNotFound, "path not found: " + host + "/" + components[i]);
       host += "/" + AsciiUpper(ToHost(components[i]));
       break;
     }
     host += "/" + entry.name;
-    bool isDirectory = S_ISDIR(entry.st.st_mode);
+    bool is_directory = S_ISDIR(entry.st.st_mode);
     if (S_ISLNK(entry.st.st_mode)) {
-      sawLink = true;
+      saw_link = true;
       struct stat target {};
-      if (stat(host.c_str(), &target) == 0) {
-        isDirectory = S_ISDIR(target.st_mode);
-      } else if (last && !wantDirectory && errno == ENOENT) {
-        danglingLast = true;
-      } else if (errno == ENOENT || errno == ENOTDIR) {
+      const int rc = host_->Stat(host.c_str(), target);
+      if (rc == 0) {
+        is_directory = S_ISDIR(target.st_mode);
+      } else if (last && !want_directory && rc == -ENOENT) {
+        dangling_last = true;
+      } else if (rc == -ENOENT || rc == -ENOTDIR) {
         throw RuntimeError(kPathNotFound, "dangling link: " + host);
       } else {
-        RaiseHostError(errno, "stat " + host);
+        RaiseHostError(-rc, "stat " + host);
       }
     }
-    if ((!last || wantDirectory) && !isDirectory)
+    if ((!last || want_directory) && !is_directory)
       throw RuntimeError(kPathNotFound, "not a directory: " + host);
-    if (!danglingLast) existing = host;
-    if (hostNames != nullptr) hostNames->push_back(FromHost(entry.name));
+    if (!dangling_last) existing = host;
+    if (host_names != nullptr) host_names->push_back(FromHost(entry.name));
   }
-  if (danglingLast) BadName(components.back() + " is a link to nowhere");
-  if (sawLink && !IsBeneath(RealPath(existing), RealPath(root)))
+  if (dangling_last) BadName(components.back() + " is a link to nowhere");
+  if (saw_link && !IsBeneath(RealPath(existing), RealPath(root)))
     BadName(host + " lies outside its drive");
   return host;
 }
 
-std::filesystem::path Drives::Resolve(std::string_view dosName, bool forCreate) const {
-  static_cast<void>(forCreate);
-  if (DeviceOf(dosName) != DeviceKind::kNone)
-    throw RuntimeError(kDeviceUnavailable, "device name: " + std::string(dosName));
-  const Parsed parsed = Parse(dosName, false);
+std::filesystem::path Drives::Resolve(std::string_view dos_name, bool for_create) const {
+  static_cast<void>(for_create);
+  if (DeviceOf(dos_name) != DeviceKind::kNone)
+    throw RuntimeError(kDeviceUnavailable, "device name: " + std::string(dos_name));
+  const Parsed parsed = Parse(dos_name, false);
   return Walk(MappedDrive(parsed.drive), parsed.components, false, nullptr);
 }
 
-void Drives::ChangeDir(std::string_view dosDir) {
-  if (dosDir.empty()) throw RuntimeError(kPathNotFound, "empty directory name");
-  const Parsed parsed = Parse(dosDir, true);
+void Drives::ChangeDir(std::string_view dos_dir) {
+  if (dos_dir.empty()) throw RuntimeError(kPathNotFound, "empty directory name");
+  const Parsed parsed = Parse(dos_dir, true);
   Drive& drive = drives_[static_cast<size_t>(Slot(parsed.drive))];
   std::vector<std::string> found;
   Walk(drive, parsed.components, true, &found);

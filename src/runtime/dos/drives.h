@@ -32,6 +32,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/dos/host_files.h"
+
 namespace suite::dos {
 
 // What a name denotes when its last component is a DOS device.
@@ -43,12 +45,13 @@ enum class DeviceKind {
 
 // The device a DOS name denotes, whatever its drive, directory or extension
 // ("C:\X\NUL.PCX" and "nul:" are NUL).
-DeviceKind DeviceOf(std::string_view dosName);
+DeviceKind DeviceOf(std::string_view dos_name);
 
 class Drives {
  public:
-  // No drive mapped; the current drive is C at its root.
-  Drives() = default;
+  // No drive mapped; the current drive is C at its root. Names are looked
+  // up on the host through `host`.
+  explicit Drives(HostFiles& host = RealHostFiles()) : host_(&host) {}
 
   // Maps every SUITE_DRIVE_X that is set and not empty; the current drive
   // is the first mapped one in alphabetical order (C when none is).
@@ -56,21 +59,21 @@ class Drives {
 
   // Maps drive (A..Z, either case) onto a host directory, made absolute.
   // While the current drive is unmapped it becomes the first mapped drive.
-  void Map(char drive, const std::filesystem::path& hostDir);
+  void Map(char drive, const std::filesystem::path& host_dir);
   bool IsMapped(char drive) const;
   // The host directory of a drive; 71 when unmapped, 5 for a non-letter.
   const std::filesystem::path& HostRoot(char drive) const;
 
-  // The host path of a DOS file name (see the contract above). forCreate
+  // The host path of a DOS file name (see the contract above). for_create
   // says the caller is about to create the last component; it changes
   // nothing in the result but documents intent (a missing last component is
   // named in upper case either way).
-  std::filesystem::path Resolve(std::string_view dosName, bool forCreate) const;
+  std::filesystem::path Resolve(std::string_view dos_name, bool for_create) const;
 
   // As CHDIR: "SUB", "\SUB\DIR", "F:\SUB", "F:SUB", ".."; changes the
   // current directory of the named drive (not the current drive). Every
   // component must be an existing directory (76 otherwise).
-  void ChangeDir(std::string_view dosDir);
+  void ChangeDir(std::string_view dos_dir);
 
   // Makes a drive current; 71 when it is not mapped, 5 for a non-letter.
   void SetCurrentDrive(char drive);
@@ -94,13 +97,14 @@ class Drives {
   };
 
   static int Slot(char drive);  // 0..25, or 5 raised
-  Parsed Parse(std::string_view dosName, bool allowNoName) const;
+  Parsed Parse(std::string_view dos_name, bool allow_no_name) const;
   const Drive& MappedDrive(char drive) const;
   // Walks the components below the root; returns the host path and the host
-  // names found (directories only when wantDirectory).
+  // names found (directories only when want_directory).
   std::string Walk(const Drive& drive, const std::vector<std::string>& components,
-                   bool wantDirectory, std::vector<std::string>* hostNames) const;
+                   bool want_directory, std::vector<std::string>* host_names) const;
 
+  HostFiles* host_;
   std::array<Drive, 26> drives_{};
   char current_ = 'C';
 };

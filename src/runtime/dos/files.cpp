@@ -58,23 +58,26 @@ struct FileTable::OpenFile final : ByteSource {
   OpenMode mode = OpenMode::kRandom;
   Access access = Access::kReadWrite;
   Share share = Share::kShared;
-  bool disk = false;          // a drive file: markers and locks apply
-  bool hostWritable = false;  // fd open for writing on the host
-  int recordLength = 0;
-  std::string name;         // as opened, for error details
-  int64_t inputOffset = 0;  // next host byte for the text reader
-  bool lastReadShort = false;
+  bool disk = false;           // a drive file: markers and locks apply
+  bool host_writable = false;  // fd open for writing on the host
+  int record_length = 0;
+  std::string name;          // as opened, for error details
+  int64_t input_offset = 0;  // next host byte for the text reader
+  bool last_read_short = false;
   std::vector<Range> locks;
   std::unique_ptr<TextInput> text;
-  int64_t readAhead = 0;  // block size, 0: no read-ahead
-  std::string block;      // the bytes read ahead, from blockStart
-  int64_t blockStart = 0;
-  int64_t lastGetEnd = -1;  // where the last Get ended, -1 before the first
+  int64_t read_ahead = 0;  // block size, 0: no read-ahead
+  std::string block;       // the bytes read ahead, from block_start
+  int64_t block_start = 0;
+  int64_t last_get_end = -1;  // where the last Get ended, -1 before the first
+
+  std::unique_ptr<OutputDevice> device;  // AttachDevice: in place of fd
+  int64_t column = 1;                    // output: see Column()
 
   size_t ReadMore(char* into, size_t capacity) override {
-    const ssize_t got = host->PRead(fd, into, capacity, inputOffset);
+    const ssize_t got = host->PRead(fd, into, capacity, input_offset);
     if (got < 0) RaiseHostError(static_cast<int>(-got), "read " + name);
-    inputOffset += got;
+    input_offset += got;
     return static_cast<size_t>(got);
   }
 };
@@ -83,14 +86,21 @@ FileTable::FileTable(const Drives& drives, HostFiles& host) : drives_(&drives), 
 
 FileTable::~FileTable() {
   for (auto& file : files_) {
-    if (file) host_->Close(file->fd);
+    if (file && !file->device) host_->Close(file->fd);
   }
 }
 
 void FileTable::SetHandleCount(int count) {
   if (count < 1 || count > kMaxNumber)
     throw RuntimeError(kIllegalFunction, "handle count " + std::to_string(count));
-  handleLimit_ = count;
+  handle_limit_ = count;
+}
+
+void FileTable::RaiseDescriptorLimit(rlim_t needed) {
+  rlimit limit{};
+  if (host_->GetOpenFileLimit(limit) != 0 || limit.rlim_cur >= needed) return;
+  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY ? needed : std::min(needed, limit.rlim_max);
+  host_->SetOpenFileLimit(limit);
 }
 
 void FileTable::CheckNumber(int number) {
@@ -123,72 +133,72 @@ FileTable::OpenFile& FileTable::NeedMode(int number, OpenMode mode) const {
   return file;
 }
 
-void FileTable::Open(int number, std::string_view dosName, const OpenOptions& options) {
+void FileTable::Open(int number, std::string_view dos_name, const OpenOptions& options) {
   CheckNumber(number);
   if (IsOpen(number)) throw RuntimeError(kFileAlreadyOpen, "file " + std::to_string(number));
-  if (open_ >= handleLimit_) throw RuntimeError(kTooManyFiles, "handle count reached");
+  if (open_ >= handle_limit_) throw RuntimeError(kTooManyFiles, "handle count reached");
   const OpenMode mode = options.mode;
   if (mode == OpenMode::kRandom &&
-      (options.recordLength < 1 || options.recordLength > kMaxRecordLength))
-    throw RuntimeError(kIllegalFunction, "record length " + std::to_string(options.recordLength));
+      (options.record_length < 1 || options.record_length > kMaxRecordLength))
+    throw RuntimeError(kIllegalFunction, "record length " + std::to_string(options.record_length));
   Access access = options.access.value_or(DefaultAccess(mode));
-  const bool sequentialRead = mode == OpenMode::kInput;
-  const bool sequentialWrite = mode == OpenMode::kOutput || mode == OpenMode::kAppend;
-  if ((sequentialRead && access != Access::kRead) || (sequentialWrite && access == Access::kRead))
+  const bool sequential_read = mode == OpenMode::kInput;
+  const bool sequential_write = mode == OpenMode::kOutput || mode == OpenMode::kAppend;
+  if ((sequential_read && access != Access::kRead) || (sequential_write && access == Access::kRead))
     throw RuntimeError(kIllegalFunction, "access does not fit the mode");
 
   auto file = std::make_unique<OpenFile>();
   file->host = host_;
   file->mode = mode;
   file->share = options.share;
-  file->recordLength = mode == OpenMode::kRandom ? options.recordLength : 0;
-  file->name = std::string(dosName);
+  file->record_length = mode == OpenMode::kRandom ? options.record_length : 0;
+  file->name = std::string(dos_name);
   if (mode == OpenMode::kInput) file->text = std::make_unique<TextInput>(*file);
 
-  const DeviceKind device = DeviceOf(dosName);
+  const DeviceKind device = DeviceOf(dos_name);
   if (device == DeviceKind::kOther)
-    throw RuntimeError(kDeviceUnavailable, "device " + std::string(dosName));
+    throw RuntimeError(kDeviceUnavailable, "device " + std::string(dos_name));
   if (device == DeviceKind::kNul) {
     const int fd = host_->Open("/dev/null", O_RDWR, 0);
     if (fd < 0) RaiseHostError(-fd, "open NUL");
     file->fd = fd;
     file->access = access;
-    file->hostWritable = true;
+    file->host_writable = true;
   } else {
-    const bool creates = Writes(access) && !sequentialRead;
-    const std::string path = drives_->Resolve(dosName, creates).string();
+    const bool creates = Writes(access) && !sequential_read;
+    const std::string path = drives_->Resolve(dos_name, creates).string();
     // The host descriptor is always opened for reading, which the share
     // markers need, and for writing when the host allows, which write locks
     // need; the DOS access is enforced here, not by the host.
     const int base = O_NOCTTY | O_NONBLOCK | (mode == OpenMode::kAppend ? O_APPEND : 0);
     int fd = host_->Open(path.c_str(), base | O_RDWR | (creates ? O_CREAT : 0), 0666);
-    file->hostWritable = fd >= 0;
-    const bool readOnlyHost = fd == -EACCES || fd == -EROFS || fd == -EPERM;
-    if (readOnlyHost && !Writes(access)) {
+    file->host_writable = fd >= 0;
+    const bool read_only_host = fd == -EACCES || fd == -EROFS || fd == -EPERM;
+    if (read_only_host && !Writes(access)) {
       fd = host_->Open(path.c_str(), base | O_RDONLY, 0);
-    } else if (readOnlyHost && !options.access && !sequentialWrite) {
+    } else if (read_only_host && !options.access && !sequential_write) {
       // BASIC tried read-write, then read alone.
       fd = host_->Open(path.c_str(), base | O_RDONLY, 0);
       access = Access::kRead;
     }
-    if (fd < 0) RaiseHostError(-fd, "open " + std::string(dosName));
+    if (fd < 0) RaiseHostError(-fd, "open " + std::string(dos_name));
     FdGuard guard(*host_, fd);
     struct stat st {};
     const int rc = host_->FStat(fd, st);
-    if (rc < 0) RaiseHostError(-rc, "stat " + std::string(dosName));
+    if (rc < 0) RaiseHostError(-rc, "stat " + std::string(dos_name));
     if (!S_ISREG(st.st_mode))
-      throw RuntimeError(kPathAccessError, "not a file: " + std::string(dosName));
-    ClaimShare(*host_, fd, access, options.share, dosName);
+      throw RuntimeError(kPathAccessError, "not a file: " + std::string(dos_name));
+    ClaimShare(*host_, fd, access, options.share, dos_name);
     if (mode == OpenMode::kOutput) {
       const int trc = host_->FTruncate(fd, 0);
-      if (trc < 0) RaiseHostError(-trc, "truncate " + std::string(dosName));
+      if (trc < 0) RaiseHostError(-trc, "truncate " + std::string(dos_name));
     } else if (mode == OpenMode::kAppend && st.st_size > 0) {
       char last = 0;
       const ssize_t got = host_->PRead(fd, &last, 1, st.st_size - 1);
-      if (got < 0) RaiseHostError(static_cast<int>(-got), "read " + std::string(dosName));
+      if (got < 0) RaiseHostError(static_cast<int>(-got), "read " + std::string(dos_name));
       if (got == 1 && last == kCtrlZ) {
         const int trc = host_->FTruncate(fd, st.st_size - 1);
-        if (trc < 0) RaiseHostError(-trc, "truncate " + std::string(dosName));
+        if (trc < 0) RaiseHostError(-trc, "truncate " + std::string(dos_name));
       }
     }
     file->fd = guard.release();
@@ -202,24 +212,42 @@ void FileTable::Open(int number, std::string_view dosName, const OpenOptions& op
 void FileTable::AttachOutput(int number, int fd) {
   CheckNumber(number);
   if (IsOpen(number)) throw RuntimeError(kFileAlreadyOpen, "file " + std::to_string(number));
-  if (open_ >= handleLimit_) throw RuntimeError(kTooManyFiles, "handle count reached");
+  if (open_ >= handle_limit_) throw RuntimeError(kTooManyFiles, "handle count reached");
   auto file = std::make_unique<OpenFile>();
   file->host = host_;
   file->fd = fd;
   file->mode = OpenMode::kOutput;
   file->access = Access::kWrite;
-  file->hostWritable = true;
+  file->host_writable = true;
   file->name = std::to_string(number);
   file->name.insert(0, 1, '#');  // not "#" + ...: GCC 12 warns falsely (-Wrestrict) once inlined
   files_[static_cast<size_t>(number)] = std::move(file);
   ++open_;
 }
 
+void FileTable::AttachDevice(int number, std::unique_ptr<OutputDevice> device) {
+  CheckNumber(number);
+  if (IsOpen(number)) throw RuntimeError(kFileAlreadyOpen, "file " + std::to_string(number));
+  if (open_ >= handle_limit_) throw RuntimeError(kTooManyFiles, "handle count reached");
+  auto file = std::make_unique<OpenFile>();
+  file->host = host_;
+  file->mode = OpenMode::kOutput;
+  file->access = Access::kWrite;
+  file->name = "device " + std::to_string(number);
+  file->device = std::move(device);
+  files_[static_cast<size_t>(number)] = std::move(file);
+  ++open_;
+}
+
 void FileTable::Close(int number) {
   CheckNumber(number);
+  // A device that fails to close keeps its number: the close can be retried.
+  if (const auto& open = files_[static_cast<size_t>(number)]; open && open->device)
+    open->device->Close();
   std::unique_ptr<OpenFile> file = std::move(files_[static_cast<size_t>(number)]);
   if (!file) return;
   --open_;
+  if (file->device) return;
   const int rc = host_->Close(file->fd);
   if (rc < 0) RaiseHostError(-rc, "close " + file->name);
 }
@@ -255,7 +283,7 @@ size_t FileTable::ReadAt(OpenFile& file, int64_t offset, std::string& into) {
     if (got == 0) break;
     done += static_cast<size_t>(got);
   }
-  file.lastReadShort = done < into.size();  // the rest stays zero bytes
+  file.last_read_short = done < into.size();  // the rest stays zero bytes
   return done;
 }
 
@@ -271,44 +299,54 @@ void FileTable::WriteAt(OpenFile& file, int64_t offset, std::string_view bytes) 
 }
 
 void FileTable::WriteAll(OpenFile& file, std::string_view bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = host_->Write(file.fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0) RaiseHostError(static_cast<int>(-put), "write " + file.name);
-    if (put == 0) RaiseHostError(ENOSPC, "write " + file.name);
-    done += static_cast<size_t>(put);
+  if (file.device) {
+    file.device->Write(bytes);
+  } else {
+    size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t put = host_->Write(file.fd, bytes.data() + done, bytes.size() - done);
+      if (put < 0) RaiseHostError(static_cast<int>(-put), "write " + file.name);
+      if (put == 0) RaiseHostError(ENOSPC, "write " + file.name);
+      done += static_cast<size_t>(put);
+    }
+  }
+  for (const char c : bytes) {
+    if (c == '\r' || c == '\n')
+      file.column = 1;
+    else if (static_cast<unsigned char>(c) >= 32)
+      ++file.column;
   }
 }
 
 void FileTable::SetReadAhead(int number, int64_t bytes) {
   OpenFile& file = NeedMode(number, OpenMode::kRandom);
   if (bytes < 0) throw RuntimeError(kIllegalFunction, "read-ahead " + std::to_string(bytes));
-  file.readAhead = bytes;
+  file.read_ahead = bytes;
   file.block.clear();
-  file.lastGetEnd = -1;
+  file.last_get_end = -1;
 }
 
 bool FileTable::ReadFromBlock(OpenFile& file, int64_t offset, std::string& into) {
   const auto length = static_cast<int64_t>(into.size());
-  const int64_t previousEnd = file.lastGetEnd;
-  file.lastGetEnd = offset + length;
-  const int64_t blockEnd = file.blockStart + static_cast<int64_t>(file.block.size());
-  if (offset < file.blockStart || offset + length > blockEnd) {
-    const bool follows =
-        previousEnd >= 0 && offset >= previousEnd && offset - previousEnd <= file.readAhead / 16;
+  const int64_t previous_end = file.last_get_end;
+  file.last_get_end = offset + length;
+  const int64_t block_end = file.block_start + static_cast<int64_t>(file.block.size());
+  if (offset < file.block_start || offset + length > block_end) {
+    const bool follows = previous_end >= 0 && offset >= previous_end &&
+                         offset - previous_end <= file.read_ahead / 16;
     if (!follows || !file.disk || !file.locks.empty()) return false;
     file.block.clear();
-    const int64_t size = std::min(file.readAhead, kDataLimit - offset);
+    const int64_t size = std::min(file.read_ahead, kDataLimit - offset);
     if (file.share != Share::kExclusive && LockedElsewhere(*host_, file.fd, offset, size))
       return false;
     std::string bytes(static_cast<size_t>(size), '\0');
     bytes.resize(ReadAt(file, offset, bytes));
     file.block = std::move(bytes);
-    file.blockStart = offset;
+    file.block_start = offset;
     if (length > static_cast<int64_t>(file.block.size())) return false;
   }
-  std::copy_n(file.block.data() + (offset - file.blockStart), length, into.data());
-  file.lastReadShort = false;
+  std::copy_n(file.block.data() + (offset - file.block_start), length, into.data());
+  file.last_read_short = false;
   return true;
 }
 
@@ -316,12 +354,12 @@ std::string FileTable::Get(int number, int64_t record) {
   OpenFile& file = NeedMode(number, OpenMode::kRandom);
   if (!Reads(file.access))
     throw RuntimeError(kPathAccessError, "not open for reading: " + file.name);
-  const int64_t length = file.recordLength;
+  const int64_t length = file.record_length;
   if (record < 1 || record > (kDataLimit - length) / length + 1)
     throw RuntimeError(kBadRecordNumber, "record " + std::to_string(record));
   const int64_t offset = (record - 1) * length;
   std::string bytes(static_cast<size_t>(length), '\0');
-  if (file.readAhead > 0 && ReadFromBlock(file, offset, bytes)) return bytes;
+  if (file.read_ahead > 0 && ReadFromBlock(file, offset, bytes)) return bytes;
   CheckNotLockedElsewhere(file, offset, length);
   ReadAt(file, offset, bytes);
   return bytes;
@@ -331,7 +369,7 @@ void FileTable::Put(int number, int64_t record, std::string_view bytes) {
   OpenFile& file = NeedMode(number, OpenMode::kRandom);
   if (!Writes(file.access))
     throw RuntimeError(kPathAccessError, "not open for writing: " + file.name);
-  const int64_t length = file.recordLength;
+  const int64_t length = file.record_length;
   if (record < 1 || record > (kDataLimit - length) / length + 1)
     throw RuntimeError(kBadRecordNumber, "record " + std::to_string(record));
   const int64_t offset = (record - 1) * length;
@@ -343,7 +381,7 @@ void FileTable::Put(int number, int64_t record, std::string_view bytes) {
 }
 
 int FileTable::RecordLength(int number) const {
-  return NeedMode(number, OpenMode::kRandom).recordLength;
+  return NeedMode(number, OpenMode::kRandom).record_length;
 }
 
 std::string FileTable::Read(int number, int64_t offset, int64_t length) {
@@ -389,6 +427,8 @@ void FileTable::PrintLine(int number, std::string_view text) {
   WriteAll(NeedMode(number, OpenMode::kOutput), line);
 }
 
+int64_t FileTable::Column(int number) const { return NeedMode(number, OpenMode::kOutput).column; }
+
 int64_t FileTable::Length(int number) const {
   const OpenFile& file = Need(number);
   struct stat st {};
@@ -404,7 +444,7 @@ bool FileTable::Eof(int number) {
       return file.text->AtEnd();
     case OpenMode::kRandom:
     case OpenMode::kBinary:
-      return file.lastReadShort;
+      return file.last_read_short;
     case OpenMode::kOutput:
     case OpenMode::kAppend:
       break;
@@ -414,7 +454,7 @@ bool FileTable::Eof(int number) {
 
 FileTable::Range FileTable::LockRangeOf(const OpenFile& file, int64_t first, int64_t last) const {
   if (file.mode == OpenMode::kRandom || file.mode == OpenMode::kBinary) {
-    const int64_t unit = file.mode == OpenMode::kRandom ? file.recordLength : 1;
+    const int64_t unit = file.mode == OpenMode::kRandom ? file.record_length : 1;
     if (first < 1 || last < first || last > kDataLimit / unit)
       throw RuntimeError(kBadRecordNumber,
                          "lock " + std::to_string(first) + "-" + std::to_string(last));
@@ -429,7 +469,7 @@ void FileTable::Lock(int number, Range range) {
   for (const Range& own : file.locks)
     if (range.start < own.start + own.length && own.start < range.start + range.length)
       throw RuntimeError(kIllegalFunction, "range already locked by this file: " + file.name);
-  LockRange(*host_, file.fd, range.start, range.length, file.hostWritable);
+  LockRange(*host_, file.fd, range.start, range.length, file.host_writable);
   file.locks.push_back(range);
   file.block.clear();
 }
@@ -460,21 +500,21 @@ void FileTable::LockFile(int number) { Lock(number, Range{0, kWholeFile}); }
 
 void FileTable::UnlockFile(int number) { Unlock(number, Range{0, kWholeFile}); }
 
-void Kill(const Drives& drives, std::string_view dosName, HostFiles& host) {
-  const std::string path = drives.Resolve(dosName, false).string();
+void Kill(const Drives& drives, std::string_view dos_name, HostFiles& host) {
+  const std::string path = drives.Resolve(dos_name, false).string();
   const int fd = host.Open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK, 0);
-  if (fd < 0) RaiseHostError(-fd, "kill " + std::string(dosName));
+  if (fd < 0) RaiseHostError(-fd, "kill " + std::string(dos_name));
   {
     FdGuard guard(host, fd);
     struct stat st {};
     const int rc = host.FStat(fd, st);
-    if (rc < 0) RaiseHostError(-rc, "stat " + std::string(dosName));
+    if (rc < 0) RaiseHostError(-rc, "stat " + std::string(dos_name));
     if (S_ISDIR(st.st_mode)) throw RuntimeError(kPathAccessError, "kill of a directory");
     // DOS refused to delete a file that is open; the host would not.
     if (OpenElsewhere(host, fd)) throw RuntimeError(kPermissionDenied, "kill of an open file");
   }
   const int rc = host.Unlink(path.c_str());
-  if (rc < 0) RaiseHostError(-rc, "kill " + std::string(dosName));
+  if (rc < 0) RaiseHostError(-rc, "kill " + std::string(dos_name));
 }
 
 void Copy(const Drives& drives, std::string_view from, std::string_view to, HostFiles& host) {
@@ -485,7 +525,7 @@ void Copy(const Drives& drives, std::string_view from, std::string_view to, Host
     }, b{};
     const std::string src = drives.Resolve(from, false).string();
     const std::string dst = drives.Resolve(to, true).string();
-    if (stat(src.c_str(), &a) == 0 && stat(dst.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+    if (host.Stat(src.c_str(), a) == 0 && host.Stat(dst.c_str(), b) == 0 && a.st_dev == b.st_dev &&
         a.st_ino == b.st_ino)
       throw RuntimeError(kPathAccessError, "copy onto itself: " + std::string(to));
   }
@@ -507,28 +547,28 @@ void Copy(const Drives& drives, std::string_view from, std::string_view to, Host
   }
 }
 
-bool Exists(const Drives& drives, std::string_view dosName) {
-  if (DeviceOf(dosName) != DeviceKind::kNone) return false;
+bool Exists(const Drives& drives, std::string_view dos_name, HostFiles& host) {
+  if (DeviceOf(dos_name) != DeviceKind::kNone) return false;
   std::string path;
   try {
-    path = drives.Resolve(dosName, false).string();
+    path = drives.Resolve(dos_name, false).string();
   } catch (const RuntimeError& e) {
     if (e.number() == kPathNotFound) return false;
     throw;
   }
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return false;
-    RaiseHostError(errno, "stat " + std::string(dosName));
+  if (const int rc = host.Stat(path.c_str(), st); rc < 0) {
+    if (rc == -ENOENT || rc == -ENOTDIR) return false;
+    RaiseHostError(-rc, "stat " + std::string(dos_name));
   }
   return !S_ISDIR(st.st_mode);
 }
 
-void MakeDir(const Drives& drives, std::string_view dosName, HostFiles& host) {
-  const std::string path = drives.Resolve(dosName, true).string();
+void MakeDir(const Drives& drives, std::string_view dos_name, HostFiles& host) {
+  const std::string path = drives.Resolve(dos_name, true).string();
   const int rc = host.MakeDir(path.c_str(), 0777);
-  if (rc == -ENOENT) throw RuntimeError(kPathNotFound, "mkdir " + std::string(dosName));
-  if (rc < 0) RaiseHostError(-rc, "mkdir " + std::string(dosName));
+  if (rc == -ENOENT) throw RuntimeError(kPathNotFound, "mkdir " + std::string(dos_name));
+  if (rc < 0) RaiseHostError(-rc, "mkdir " + std::string(dos_name));
 }
 
 }  // namespace suite::dos

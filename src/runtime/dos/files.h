@@ -52,6 +52,11 @@
 // - NUL opens in any mode and holds no data. Other device names are 68.
 // - Host failures map through host_error.h (ENOSPC 61, EIO 57, ...).
 //
+// - An output device (AttachDevice) stands behind a number in place of a
+//   host file: Print and PrintLine hand it their bytes, Close closes it. A
+//   device whose Close raises stays open on its number, so the statement can
+//   be run again; the table's destructor drops a device without closing it.
+//
 // Invariants (FileTable):
 // 1. files_[n] is set exactly while number n is open; open_ counts them.
 // 2. Every open disk file holds the share markers of its access and share
@@ -87,7 +92,16 @@ struct OpenOptions {
   OpenMode mode = OpenMode::kRandom;
   std::optional<Access> access;  // empty: what the mode implies
   Share share = Share::kShared;
-  int recordLength = 128;  // random only
+  int record_length = 128;  // random only
+};
+
+// What stands behind an output number instead of a host file (the printer
+// channel). Both calls raise RuntimeError for the error box.
+class OutputDevice {
+ public:
+  virtual ~OutputDevice() = default;
+  virtual void Write(std::string_view bytes) = 0;
+  virtual void Close() = 0;
 };
 
 class FileTable {
@@ -104,14 +118,22 @@ class FileTable {
 
   // DOS function 67h: how many files may be open at once (1..255, 5 else).
   void SetHandleCount(int count);
-  int HandleCount() const { return handleLimit_; }
+  int HandleCount() const { return handle_limit_; }
+  // Raises the host's soft limit on open descriptors to `needed`, or to the
+  // hard limit when that is lower. A refusal leaves it as it was: the opens
+  // past the host's limit then fail as "too many files" (67), which the
+  // error box reports.
+  void RaiseDescriptorLimit(rlim_t needed);
 
-  void Open(int number, std::string_view dosName, const OpenOptions& options);
+  void Open(int number, std::string_view dos_name, const OpenOptions& options);
   // Takes over a host descriptor opened by the caller (the printer channel:
   // a host file or a pipe) as an output file, written at the descriptor's
   // own position. No share modes, no locks. When it raises (number in use,
   // handle count reached) the caller still owns the descriptor.
   void AttachOutput(int number, int fd);
+  // Puts a device behind an output number (see the contract). 55 when the
+  // number is open, 67 at the handle count; the device is dropped then.
+  void AttachDevice(int number, std::unique_ptr<OutputDevice> device);
   void Close(int number);
   void CloseAll();  // closes all; the first failure is raised at the end
   bool IsOpen(int number) const;
@@ -132,6 +154,10 @@ class FileTable {
 
   void Print(int number, std::string_view text);
   void PrintLine(int number, std::string_view text);
+  // Output and append: the column (from 1) the next printed byte goes to.
+  // 1 at open and after a CR or LF; every byte from 32 up moves it on by
+  // one, control bytes (a printer's control texts) take no room.
+  int64_t Column(int number) const;
 
   int64_t Length(int number) const;
   bool Eof(int number);
@@ -162,7 +188,7 @@ class FileTable {
 
   const Drives* drives_;
   HostFiles* host_;
-  int handleLimit_ = kStartHandles;
+  int handle_limit_ = kStartHandles;
   int open_ = 0;
   std::array<std::unique_ptr<OpenFile>, kMaxNumber + 1>
       files_;  // empty pointers; no "{}": clang would need OpenFile complete here
@@ -170,7 +196,7 @@ class FileTable {
 
 // Deletes a file; 53 when it is missing, 75 for a directory, 70 while any
 // open (in this process too) holds it.
-void Kill(const Drives& drives, std::string_view dosName, HostFiles& host = RealHostFiles());
+void Kill(const Drives& drives, std::string_view dos_name, HostFiles& host = RealHostFiles());
 
 // Copies a file byte for byte, from the start of the destination, in pieces
 // of 16384 bytes; the source is held against writers meanwhile. A copy onto
@@ -181,9 +207,9 @@ void Copy(const Drives& drives, std::string_view from, std::string_view to,
 
 // Whether a file (not a directory) of that name exists. A missing
 // directory on the way is false; an unmapped drive or a bad name raises.
-bool Exists(const Drives& drives, std::string_view dosName);
+bool Exists(const Drives& drives, std::string_view dos_name, HostFiles& host = RealHostFiles());
 
 // MKDIR: 75 when the name exists, 76 when its parent does not.
-void MakeDir(const Drives& drives, std::string_view dosName, HostFiles& host = RealHostFiles());
+void MakeDir(const Drives& drives, std::string_view dos_name, HostFiles& host = RealHostFiles());
 
 }  // namespace suite::dos

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace suite::dos {
 namespace {
@@ -43,11 +44,26 @@ class Real final : public HostFiles {
   int FStat(int fd, struct stat& st) override {
     return Retry([&] { return ::fstat(fd, &st); });
   }
+  int Stat(const char* path, struct stat& st) override {
+    return Retry([&] { return ::stat(path, &st); });
+  }
+  int LStat(const char* path, struct stat& st) override {
+    return Retry([&] { return ::lstat(path, &st); });
+  }
+  int Rename(const char* from, const char* to) override {
+    return Retry([&] { return ::rename(from, to); });
+  }
   int Unlink(const char* path) override {
     return Retry([&] { return ::unlink(path); });
   }
   int MakeDir(const char* path, mode_t mode) override {
     return Retry([&] { return ::mkdir(path, mode); });
+  }
+  int GetOpenFileLimit(struct rlimit& limit) override {
+    return ::getrlimit(RLIMIT_NOFILE, &limit) == 0 ? 0 : -errno;
+  }
+  int SetOpenFileLimit(const struct rlimit& limit) override {
+    return ::setrlimit(RLIMIT_NOFILE, &limit) == 0 ? 0 : -errno;
   }
 };
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -27,8 +28,14 @@ class HostFiles {
   virtual int Lock(int fd, int command, struct flock& lock) = 0;
   virtual int FTruncate(int fd, off_t length) = 0;
   virtual int FStat(int fd, struct stat& st) = 0;
+  virtual int Stat(const char* path, struct stat& st) = 0;
+  virtual int LStat(const char* path, struct stat& st) = 0;  // of a link itself
+  virtual int Rename(const char* from, const char* to) = 0;
   virtual int Unlink(const char* path) = 0;
   virtual int MakeDir(const char* path, mode_t mode) = 0;
+  // getrlimit and setrlimit of RLIMIT_NOFILE, the open-descriptor limit.
+  virtual int GetOpenFileLimit(struct rlimit& limit) = 0;
+  virtual int SetOpenFileLimit(const struct rlimit& limit) = 0;
 };
 
 // The real host calls. Stateless, so one instance serves every caller.

@@ -23,7 +23,9 @@ int16_t Engine::Command(std::string_view text, float& number) {
 Engine::Impl::Impl(Resolver resolve, EngineOptions options)
     : resolve_(std::move(resolve)),
       files_(options.files ? std::move(options.files)
-                           : std::make_shared<FileRegistry>(options.initial_map_bytes)) {}
+                           : std::make_shared<FileRegistry>(
+                                 options.initial_map_bytes,
+                                 options.host ? *options.host : dos::RealHostFiles())) {}
 
 Engine::Impl::~Impl() {
   // Handles before the files they read, builds with them.

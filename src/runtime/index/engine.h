@@ -68,6 +68,7 @@
 #include <memory>
 #include <string_view>
 
+#include "runtime/dos/host_files.h"
 #include "runtime/index/format.h"
 #include "runtime/index/status.h"
 
@@ -88,6 +89,9 @@ struct EngineOptions {
   // Engines of one process that may open the same files must share one
   // registry (see index_file.h); by default each engine has its own.
   std::shared_ptr<FileRegistry> files;
+  // The host calls of the engine's own registry (unused with `files`);
+  // the real ones when empty.
+  dos::HostFiles* host = nullptr;
 };
 
 class Engine {

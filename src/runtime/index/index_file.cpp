@@ -1,11 +1,8 @@
 #include "runtime/index/index_file.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <string>
 
 namespace suite::index {
@@ -21,10 +18,6 @@ constexpr int kWriteAttempts = 48;
 
 MDB_val Val(std::string_view bytes) {
   return MDB_val{bytes.size(), const_cast<char*>(bytes.data())};
-}
-
-bool StatFile(const std::filesystem::path& path, struct stat& st) {
-  return ::stat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
@@ -187,7 +180,7 @@ Status FileRegistry::Acquire(const std::filesystem::path& path, bool create,
                              [](const std::weak_ptr<IndexFile>& w) { return w.expired(); }),
               open_.end());
   struct stat st {};
-  bool exists = StatFile(path, st);
+  bool exists = host_.Stat(path.c_str(), st) == 0;
   if (exists) {
     if (!S_ISREG(st.st_mode)) return Status::kNotOurs;
     for (const auto& weak : open_) {
@@ -210,8 +203,8 @@ Status FileRegistry::Acquire(const std::filesystem::path& path, bool create,
     // since it may be somebody's file that only shares the name; its lock
     // file goes, as it describes the old file.
     const std::filesystem::path aside = path.string() + ".OLD";
-    if (::rename(path.c_str(), aside.c_str()) != 0) return Status::kNotOurs;
-    ::unlink((path.string() + "-lock").c_str());
+    if (host_.Rename(path.c_str(), aside.c_str()) != 0) return Status::kNotOurs;
+    host_.Unlink((path.string() + "-lock").c_str());
     rc = OpenEnvironment(path, out);
   }
   return rc == 0 ? Status::kDone : FailureStatus(rc);
@@ -241,7 +234,7 @@ int FileRegistry::OpenEnvironment(const std::filesystem::path& path,
   }
   if (rc != 0) return rc;
   struct stat st {};
-  if (!StatFile(path, st)) return errno;
+  if (const int failed = host_.Stat(path.c_str(), st); failed < 0) return -failed;
   file->device_ = st.st_dev;
   file->inode_ = st.st_ino;
   open_.push_back(file);

@@ -38,7 +38,9 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+
 #include <vector>
+#include "runtime/dos/host_files.h"
 
 #include "runtime/index/format.h"
 #include "runtime/index/status.h"
@@ -132,8 +134,11 @@ class IndexFile {
 class FileRegistry {
  public:
   static constexpr size_t kDefaultMapBytes = size_t{256} << 20;
-  explicit FileRegistry(size_t initial_map_bytes = kDefaultMapBytes)
-      : initial_map_bytes_(initial_map_bytes) {}
+  // The host calls (stat, rename, unlink) go through `host`; LMDB makes
+  // its own.
+  explicit FileRegistry(size_t initial_map_bytes = kDefaultMapBytes,
+                        dos::HostFiles& host = dos::RealHostFiles())
+      : initial_map_bytes_(initial_map_bytes), host_(host) {}
 
   // The file at path, opened when it is not open yet. Without `create` a
   // missing file is kIndexMissing and an empty one kNotOurs (LMDB would
@@ -146,6 +151,7 @@ class FileRegistry {
   int OpenEnvironment(const std::filesystem::path& path, std::shared_ptr<IndexFile>& out);
 
   size_t initial_map_bytes_;
+  dos::HostFiles& host_;
   std::vector<std::weak_ptr<IndexFile>> open_;
 };
 

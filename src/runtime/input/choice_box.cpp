@@ -63,25 +63,25 @@ int ChoiceBox(Console& console, const std::vector<std::string>& items, int count
     for (int i = 0; i < n; ++i) inner = std::max(inner, static_cast<int>(items[i].size()) + 1);
   if (!title.empty()) inner = std::max(inner, static_cast<int>(title.size()) + 2);
   inner = std::clamp(inner, 1, kMaxInner);
-  const int titleRows = title.empty() ? 0 : 2;
+  const int title_rows = title.empty() ? 0 : 2;
   int visible = rows > 0 ? std::min(rows, n) : n;
-  visible = std::min(visible, kRows - 2 - titleRows);
-  const int boxLeft = Place(left, inner + 2, kColumns);
-  const int boxTop = Place(top, visible + 2 + titleRows, kRows);
-  const int right = boxLeft + inner + 1;
-  const int bottom = boxTop + visible + 1 + titleRows;
-  const int firstRow = boxTop + 1 + titleRows;
+  visible = std::min(visible, kRows - 2 - title_rows);
+  const int box_left = Place(left, inner + 2, kColumns);
+  const int box_top = Place(top, visible + 2 + title_rows, kRows);
+  const int right = box_left + inner + 1;
+  const int bottom = box_top + visible + 1 + title_rows;
+  const int first_row = box_top + 1 + title_rows;
 
-  SaveArea(console, boxTop, boxLeft, bottom, right);
+  SaveArea(console, box_top, box_left, bottom, right);
   s.ShowCursor(false);
   const unsigned char attr = s.SelectedAttribute();
-  DrawPanel(s, boxTop, boxLeft, bottom, right);
+  DrawPanel(s, box_top, box_left, bottom, right);
   if (!title.empty()) {
     const std::string_view shown = title.substr(0, static_cast<std::size_t>(inner));
-    s.PrintAt(boxTop + 1, boxLeft + 1 + (inner - static_cast<int>(shown.size())) / 2, shown);
-    s.Put(boxTop + 2, boxLeft, Cell{kRuleLeft, attr});
-    for (int c = boxLeft + 1; c < right; ++c) s.Put(boxTop + 2, c, Cell{kRule, attr});
-    s.Put(boxTop + 2, right, Cell{kRuleRight, attr});
+    s.PrintAt(box_top + 1, box_left + 1 + (inner - static_cast<int>(shown.size())) / 2, shown);
+    s.Put(box_top + 2, box_left, Cell{kRuleLeft, attr});
+    for (int c = box_left + 1; c < right; ++c) s.Put(box_top + 2, c, Cell{kRule, attr});
+    s.Put(box_top + 2, right, Cell{kRuleRight, attr});
   }
 
   int cur = std::clamp(current, 1, n);
@@ -95,12 +95,12 @@ int ChoiceBox(Console& console, const std::vector<std::string>& items, int count
       const std::string text = Fit(" " + items[static_cast<std::size_t>(item - 1)], inner);
       const unsigned char a = item == cur ? Swapped(attr) : attr;
       for (int c = 0; c < inner; ++c)
-        s.Put(firstRow + r, boxLeft + 1 + c,
+        s.Put(first_row + r, box_left + 1 + c,
               Cell{static_cast<unsigned char>(text[static_cast<std::size_t>(c)]), a});
     }
-    for (int r = 0; r < visible; ++r) s.Put(firstRow + r, right, Cell{kVertical, attr});
-    if (first > 1) s.Put(firstRow, right, Cell{kMoreAbove, attr});
-    if (first + visible <= n) s.Put(firstRow + visible - 1, right, Cell{kMoreBelow, attr});
+    for (int r = 0; r < visible; ++r) s.Put(first_row + r, right, Cell{kVertical, attr});
+    if (first > 1) s.Put(first_row, right, Cell{kMoreAbove, attr});
+    if (first + visible <= n) s.Put(first_row + visible - 1, right, Cell{kMoreBelow, attr});
 
     const std::string key = WaitKey(console);
     if (key == key::kEnter) {
@@ -135,7 +135,7 @@ int ChoiceBox(Console& console, const std::vector<std::string>& items, int count
       RejectBeep(console);
     }
   }
-  RestoreArea(console, boxTop, boxLeft, bottom, right);
+  RestoreArea(console, box_top, box_left, bottom, right);
   return result;
 }
 
@@ -146,19 +146,19 @@ std::string MessageBox(Console& console, const std::vector<std::string>& lines, 
   int inner = 2;
   for (int i = 0; i < n; ++i) inner = std::max(inner, static_cast<int>(lines[i].size()) + 2);
   inner = std::min(inner, kMaxInner);
-  const int textRows = std::clamp(n, 1, kRows - 2);
-  const int boxLeft = Place(left, inner + 2, kColumns);
-  const int boxTop = Place(top, textRows + 2, kRows);
-  const int right = boxLeft + inner + 1;
-  const int bottom = boxTop + textRows + 1;
+  const int text_rows = std::clamp(n, 1, kRows - 2);
+  const int box_left = Place(left, inner + 2, kColumns);
+  const int box_top = Place(top, text_rows + 2, kRows);
+  const int right = box_left + inner + 1;
+  const int bottom = box_top + text_rows + 1;
 
-  SaveArea(console, boxTop, boxLeft, bottom, right);
+  SaveArea(console, box_top, box_left, bottom, right);
   s.ShowCursor(false);
-  DrawPanel(s, boxTop, boxLeft, bottom, right);
-  for (int i = 0; i < std::min(n, textRows); ++i) {
+  DrawPanel(s, box_top, box_left, bottom, right);
+  for (int i = 0; i < std::min(n, text_rows); ++i) {
     const std::string_view line = std::string_view(lines[static_cast<std::size_t>(i)])
                                       .substr(0, static_cast<std::size_t>(inner));
-    s.PrintAt(boxTop + 1 + i, boxLeft + 1 + (inner - static_cast<int>(line.size())) / 2, line);
+    s.PrintAt(box_top + 1 + i, box_left + 1 + (inner - static_cast<int>(line.size())) / 2, line);
   }
 
   std::string key;
@@ -176,7 +176,7 @@ std::string MessageBox(Console& console, const std::vector<std::string>& lines, 
       if (elapsed >= seconds) break;
     }
   }
-  RestoreArea(console, boxTop, boxLeft, bottom, right);
+  RestoreArea(console, box_top, box_left, bottom, right);
   return key;
 }
 

@@ -21,9 +21,9 @@ KeySource& Keys(Console& console) {
 }
 
 void Show(Console& console, bool always) {
-  if (!always && console.shownVersion == console.screen.Version()) return;
+  if (!always && console.shown_version == console.screen.Version()) return;
   if (console.backend != nullptr) console.backend->Present(console.screen);
-  console.shownVersion = console.screen.Version();
+  console.shown_version = console.screen.Version();
 }
 
 }  // namespace
@@ -107,10 +107,10 @@ std::string WaitKey(Console& console) {
 void StatusLine(Console& console, std::string_view text, int row) {
   screen::Screen& s = console.screen;
   if (row < 1 || row > kRows) return;
-  const int cursorRow = s.CursorRow(), cursorCol = s.CursorColumn();
+  const int cursor_row = s.CursorRow(), cursor_col = s.CursorColumn();
   s.Fill(row, 1, row, kColumns, Cell{' ', s.SelectedAttribute()});
   s.PrintAt(row, 1, text.substr(0, kColumns));
-  s.Locate(cursorRow, cursorCol);
+  s.Locate(cursor_row, cursor_col);
 }
 
 void ClearFrom(Console& console, int row) { console.screen.ClearFrom(row); }

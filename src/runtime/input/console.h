@@ -53,12 +53,12 @@ struct Console {
   screen::Backend* backend{nullptr};
   KeySource* keys{nullptr};
   // The input mode the program sets for the line editor (input_field.h).
-  int inputMode{0};
+  int input_mode{0};
   // The line editor's insert/overwrite state; like the keyboard's Ins
   // state it carries over from field to field.
   bool insert{false};
   // Version of the screen last shown, so unchanged screens are not redrawn.
-  std::uint64_t shownVersion{~std::uint64_t{0}};
+  std::uint64_t shown_version{~std::uint64_t{0}};
 };
 
 void DrawTitle(Console& console, std::string_view title, int colour);

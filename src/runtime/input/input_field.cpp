@@ -17,7 +17,7 @@ bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A'
 class Editor {
  public:
   Editor(Console& console, int column, int row, int length, std::string_view kind,
-         std::string_view defaultText)
+         std::string_view default_text)
       : console_(console), screen_(console.screen) {
     column_ = std::clamp(column, 1, screen::kColumns);
     row_ = row;
@@ -49,10 +49,10 @@ class Editor {
         class_ = Class::kFree;
         break;
     }
-    upper_ = kind.find_first_of("Mm") == std::string_view::npos || console.inputMode == 4;
+    upper_ = kind.find_first_of("Mm") == std::string_view::npos || console.input_mode == 4;
     attr_ = screen_.SelectedAttribute();
-    defaultCells_ = Cells(defaultText);
-    cells_ = defaultCells_;
+    default_cells_ = Cells(default_text);
+    cells_ = default_cells_;
   }
 
   void Run(std::string& result) {
@@ -72,7 +72,7 @@ class Editor {
       }
       if (IsLeavingKey(key)) {
         result = key;
-        cells_ = defaultCells_;
+        cells_ = default_cells_;
         break;
       }
       if (!Edit(key)) RejectBeep(console_);
@@ -223,7 +223,7 @@ class Editor {
   Class class_{Class::kFree};
   bool upper_{true};
   unsigned char attr_{};
-  std::string defaultCells_;
+  std::string default_cells_;
   std::string cells_;
   int cursor_{0};
   int offset_{0};
@@ -241,8 +241,8 @@ bool IsLeavingKey(std::string_view key) {
 }
 
 void InputField(Console& console, std::string& result, int column, int row, int length,
-                std::string_view kind, std::string_view defaultText) {
-  Editor editor(console, column, row, length, kind, defaultText);
+                std::string_view kind, std::string_view default_text) {
+  Editor editor(console, column, row, length, kind, default_text);
   editor.Run(result);
 }
 

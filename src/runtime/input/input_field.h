@@ -1,9 +1,9 @@
 // InputField: the run time's line editor for one field on the screen.
 //
-// InputField(console, result, column, row, length, kind, defaultText)
+// InputField(console, result, column, row, length, kind, default_text)
 //
 // The field is `length` cells at (row, column), drawn in the colours
-// selected when it is called, showing `defaultText` (code page 437, cut to
+// selected when it is called, showing `default_text` (code page 437, cut to
 // the field) with the cursor on its first character. A length above 256
 // holds two numbers: length / 256 cells are shown and length % 256
 // characters can be typed, the text scrolling inside the shown cells (5150
@@ -38,7 +38,7 @@
 //              blank a digit instead of moving the rest; always overwrite
 //   an "M" anywhere in the kind keeps the case as typed (" M", mixed case).
 // Upper-casing touches only a-z, as the run time's UCASE$ did. While the
-// program's input mode (Console::inputMode) is 4 (a code looked up in a
+// program's input mode (Console::input_mode) is 4 (a code looked up in a
 // table), letters are upper-cased whatever the kind.
 //
 // Leaving:
@@ -64,7 +64,7 @@
 namespace suite::input {
 
 void InputField(Console& console, std::string& result, int column, int row, int length,
-                std::string_view kind, std::string_view defaultText);
+                std::string_view kind, std::string_view default_text);
 
 // True for the keys that leave InputField with their own code as result.
 bool IsLeavingKey(std::string_view key);

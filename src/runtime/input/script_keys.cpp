@@ -74,17 +74,17 @@ KeyScriptError::KeyScriptError(int line, const std::string& message, const std::
       line_(line),
       message_(message) {}
 
-ScriptKeys::ScriptKeys(std::string_view script, const screen::Screen& screen, std::string screenDir,
-                       double startTime)
-    : screen_(screen), screenDir_(std::move(screenDir)), start_(startTime) {
-  int lineNo = 0;
+ScriptKeys::ScriptKeys(std::string_view script, const screen::Screen& screen,
+                       std::string screen_dir, double start_time)
+    : screen_(screen), screen_dir_(std::move(screen_dir)), start_(start_time) {
+  int line_no = 0;
   std::size_t begin = 0;
   while (begin < script.size()) {
     std::size_t end = script.find('\n', begin);
     if (end == std::string_view::npos) end = script.size();
     std::string_view line = script.substr(begin, end - begin);
     begin = end + 1;
-    ++lineNo;
+    ++line_no;
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.starts_with('#')) continue;
 
@@ -93,7 +93,7 @@ ScriptKeys::ScriptKeys(std::string_view script, const screen::Screen& screen, st
       if (line[pos] == '<') {
         const std::size_t close = line.find('>', pos + 1);
         if (close == std::string_view::npos)
-          throw KeyScriptError(lineNo, "unclosed \"<\" at column " + std::to_string(pos + 1));
+          throw KeyScriptError(line_no, "unclosed \"<\" at column " + std::to_string(pos + 1));
         const std::string_view name = line.substr(pos + 1, close - pos - 1);
         pos = close + 1;
         const std::string lower = Lower(name);
@@ -103,13 +103,13 @@ ScriptKeys::ScriptKeys(std::string_view script, const screen::Screen& screen, st
           const std::string_view snap =
               first == std::string_view::npos ? std::string_view{} : rest.substr(first);
           if (!GoodSnapName(snap))
-            throw KeyScriptError(lineNo, "bad snapshot name in <" + std::string(name) + ">");
+            throw KeyScriptError(line_no, "bad snapshot name in <" + std::string(name) + ">");
           events_.push_back({{}, std::string(snap)});
           continue;
         }
         std::string key = NamedKey(lower);
         if (key.empty())
-          throw KeyScriptError(lineNo, "unknown key name <" + std::string(name) + ">");
+          throw KeyScriptError(line_no, "unknown key name <" + std::string(name) + ">");
         events_.push_back({std::move(key), {}});
         continue;
       }
@@ -118,7 +118,7 @@ ScriptKeys::ScriptKeys(std::string_view script, const screen::Screen& screen, st
       const int byte = ch == 0xFFFD ? -1 : basic::UnicodeToCp437(ch);
       if (byte < 0) {
         std::string shown(line.substr(at, pos - at));
-        throw KeyScriptError(lineNo, "character \"" + shown + "\" has no code page 437 byte");
+        throw KeyScriptError(line_no, "character \"" + shown + "\" has no code page 437 byte");
       }
       events_.push_back({std::string(1, static_cast<char>(byte)), {}});
     }
@@ -127,13 +127,13 @@ ScriptKeys::ScriptKeys(std::string_view script, const screen::Screen& screen, st
 
 std::unique_ptr<ScriptKeys> ScriptKeys::FromFile(const std::string& path,
                                                  const screen::Screen& screen,
-                                                 std::string screenDir) {
+                                                 std::string screen_dir) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   if (in) text << in.rdbuf();
   if (!in || in.bad()) throw KeyScriptError(0, "cannot be read", path);
   try {
-    return std::make_unique<ScriptKeys>(text.str(), screen, std::move(screenDir), TimeOfDay());
+    return std::make_unique<ScriptKeys>(text.str(), screen, std::move(screen_dir), TimeOfDay());
   } catch (const KeyScriptError& e) {
     throw KeyScriptError(e.line(), e.message(), path);
   }
@@ -141,8 +141,8 @@ std::unique_ptr<ScriptKeys> ScriptKeys::FromFile(const std::string& path,
 
 void ScriptKeys::TakeSnapshots() {
   while (next_ < events_.size() && events_[next_].key.empty()) {
-    if (!screenDir_.empty())
-      screen::WriteScreenFile(screen_, screenDir_ + "/" + events_[next_].snap + ".txt");
+    if (!screen_dir_.empty())
+      screen::WriteScreenFile(screen_, screen_dir_ + "/" + events_[next_].snap + ".txt");
     ++next_;
   }
 }
@@ -150,20 +150,20 @@ void ScriptKeys::TakeSnapshots() {
 std::string ScriptKeys::Poll() {
   TakeSnapshots();
   if (next_ < events_.size()) {
-    emptyInARow_ = 0;
+    empty_in_a_row_ = 0;
     return events_[next_++].key;
   }
-  ++emptyPolls_;
-  if (++emptyInARow_ >= kMaxEmptyPolls) throw KeyScriptExhausted();
+  ++empty_polls_;
+  if (++empty_in_a_row_ >= kMaxEmptyPolls) throw KeyScriptExhausted();
   return {};
 }
 
-double ScriptKeys::Now() { return start_ + kPollStep * static_cast<double>(emptyPolls_); }
+double ScriptKeys::Now() { return start_ + kPollStep * static_cast<double>(empty_polls_); }
 
 std::string ScriptKeys::Wait() {
   TakeSnapshots();
   if (next_ >= events_.size()) throw KeyScriptExhausted();
-  emptyInARow_ = 0;
+  empty_in_a_row_ = 0;
   return events_[next_++].key;
 }
 
@@ -178,10 +178,10 @@ void ScriptKeys::SkipTo(std::size_t position) {
   next_ = std::min(position, events_.size());
 }
 
-int FinishExhausted(const screen::Screen& screen, const std::string& screenDir) {
-  if (!screenDir.empty()) {
+int FinishExhausted(const screen::Screen& screen, const std::string& screen_dir) {
+  if (!screen_dir.empty()) {
     try {
-      screen::WriteScreenFile(screen, screenDir + "/exit.txt");
+      screen::WriteScreenFile(screen, screen_dir + "/exit.txt");
     } catch (const std::exception& e) {
       std::cerr << e.what() << '\n';
     }

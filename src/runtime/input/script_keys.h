@@ -63,11 +63,11 @@ class ScriptKeys : public KeySource {
   static constexpr double kPollStep = 0.05;
 
   // Parses `script`. `screen` is what snapshots write; it must outlive this.
-  ScriptKeys(std::string_view script, const screen::Screen& screen, std::string screenDir,
-             double startTime);
+  ScriptKeys(std::string_view script, const screen::Screen& screen, std::string screen_dir,
+             double start_time);
   // Reads and parses the script file; the clock starts at the time of day.
   static std::unique_ptr<ScriptKeys> FromFile(const std::string& path, const screen::Screen& screen,
-                                              std::string screenDir);
+                                              std::string screen_dir);
 
   std::string Poll() override;
   double Now() override;
@@ -95,15 +95,15 @@ class ScriptKeys : public KeySource {
   std::vector<Event> events_;
   std::size_t next_{0};
   const screen::Screen& screen_;
-  std::string screenDir_;
+  std::string screen_dir_;
   double start_{0};
-  long long emptyPolls_{0};  // all polls that found nothing: the clock
-  int emptyInARow_{0};
+  long long empty_polls_{0};  // all polls that found nothing: the clock
+  int empty_in_a_row_{0};
 };
 
 // The end of a headless run whose script ran out: writes the screen as
 // SCREEN_DIR/exit.txt (when a folder is given), prints "key script
 // exhausted" on standard error and returns the exit status, 3.
-int FinishExhausted(const screen::Screen& screen, const std::string& screenDir);
+int FinishExhausted(const screen::Screen& screen, const std::string& screen_dir);
 
 }  // namespace suite::input

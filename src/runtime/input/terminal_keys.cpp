@@ -12,11 +12,11 @@ namespace suite::input {
 
 TerminalKeys::TerminalKeys(screen::Backend& beeper, int fd) : beeper_(beeper), fd_(fd) {}
 
-bool TerminalKeys::Read(int timeoutMs) {
+bool TerminalKeys::Read(int timeout_ms) {
   bool got = false;
   for (;;) {
     pollfd p{fd_, POLLIN, 0};
-    const int ready = poll(&p, 1, got ? 0 : timeoutMs);
+    const int ready = poll(&p, 1, got ? 0 : timeout_ms);
     if (ready < 0 && errno == EINTR) continue;
     if (ready <= 0) return got;
     char buffer[256];

@@ -38,9 +38,9 @@ class TerminalKeys : public KeySource {
   std::string Wait() override;
 
  private:
-  // Reads whatever is waiting, first waiting up to timeoutMs (-1: no limit)
+  // Reads whatever is waiting, first waiting up to timeout_ms (-1: no limit)
   // for it; true when bytes were read.
-  bool Read(int timeoutMs);
+  bool Read(int timeout_ms);
 
   screen::Backend& beeper_;
   int fd_;

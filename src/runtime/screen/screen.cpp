@@ -43,18 +43,18 @@ void Screen::Fill(int top, int left, int bottom, int right, Cell cell) {
 }
 
 void Screen::Locate(int row, int col) {
-  cursorRow_ = std::clamp(row, 1, kRows);
-  cursorCol_ = std::clamp(col, 1, kColumns);
+  cursor_row_ = std::clamp(row, 1, kRows);
+  cursor_col_ = std::clamp(col, 1, kColumns);
   Touch();
 }
 
 void Screen::ShowCursor(bool visible) {
-  cursorVisible_ = visible;
+  cursor_visible_ = visible;
   Touch();
 }
 
 void Screen::SetCursorBlock(bool block) {
-  cursorBlock_ = block;
+  cursor_block_ = block;
   Touch();
 }
 
@@ -78,7 +78,7 @@ void Screen::SetBackColour(int value) {
   Touch();
 }
 
-void Screen::Print(std::string_view cp437) { PrintAt(cursorRow_, cursorCol_, cp437); }
+void Screen::Print(std::string_view cp437) { PrintAt(cursor_row_, cursor_col_, cp437); }
 
 void Screen::PrintAt(int row, int col, std::string_view cp437) {
   const unsigned char attr = SelectedAttribute();
@@ -105,9 +105,9 @@ void Screen::ClearFrom(int row) {
 
 void Screen::SaveArea(int top, int left, int bottom, int right) {
   SavedArea area;
-  area.cursorRow = cursorRow_;
-  area.cursorCol = cursorCol_;
-  area.cursorVisible = cursorVisible_;
+  area.cursor_row = cursor_row_;
+  area.cursor_col = cursor_col_;
+  area.cursor_visible = cursor_visible_;
   if (ClipRect(top, left, bottom, right)) {
     area.top = top;
     area.left = left;
@@ -127,9 +127,9 @@ bool Screen::RestoreArea() {
   if (!area.cells.empty())
     for (int r = area.top; r <= area.bottom; ++r)
       for (int c = area.left; c <= area.right; ++c) cells_[Index(r, c)] = area.cells[i++];
-  cursorRow_ = area.cursorRow;
-  cursorCol_ = area.cursorCol;
-  cursorVisible_ = area.cursorVisible;
+  cursor_row_ = area.cursor_row;
+  cursor_col_ = area.cursor_col;
+  cursor_visible_ = area.cursor_visible;
   Touch();
   return true;
 }

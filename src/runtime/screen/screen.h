@@ -52,13 +52,13 @@ class Screen {
 
   // Moves the cursor, clamped onto the screen.
   void Locate(int row, int col);
-  int CursorRow() const { return cursorRow_; }
-  int CursorColumn() const { return cursorCol_; }
+  int CursorRow() const { return cursor_row_; }
+  int CursorColumn() const { return cursor_col_; }
   void ShowCursor(bool visible);
-  bool CursorVisible() const { return cursorVisible_; }
+  bool CursorVisible() const { return cursor_visible_; }
   // A block cursor marks insert mode in the line editor.
   void SetCursorBlock(bool block);
-  bool CursorBlock() const { return cursorBlock_; }
+  bool CursorBlock() const { return cursor_block_; }
 
   // Colour selection. A value 0-15 selects that colour. A value 16-255 is a
   // whole attribute (low nibble foreground, high nibble background) and
@@ -103,18 +103,18 @@ class Screen {
   struct SavedArea {
     int top{}, left{}, bottom{}, right{};
     std::vector<Cell> cells;
-    int cursorRow{1}, cursorCol{1};
-    bool cursorVisible{true};
+    int cursor_row{1}, cursor_col{1};
+    bool cursor_visible{true};
   };
 
   static int Index(int row, int col) { return (row - 1) * kColumns + (col - 1); }
   void Touch() { ++version_; }
 
   std::array<Cell, kRows * kColumns> cells_{};
-  int cursorRow_{1};
-  int cursorCol_{1};
-  bool cursorVisible_{true};
-  bool cursorBlock_{false};
+  int cursor_row_{1};
+  int cursor_col_{1};
+  bool cursor_visible_{true};
+  bool cursor_block_{false};
   int text_{7};
   int back_{0};
   std::vector<SavedArea> saved_;

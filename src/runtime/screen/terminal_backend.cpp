@@ -28,22 +28,22 @@ constexpr int kSignalCount = sizeof kFatalSignals / sizeof kFatalSignals[0];
 struct RestoreState {
   volatile std::sig_atomic_t armed;
   bool exists;  // a TerminalBackend is alive
-  bool haveModes;
+  bool have_modes;
   termios modes;
   char reset[160];
-  std::size_t resetLength;
+  std::size_t reset_length;
   bool handled[kSignalCount];
   struct sigaction previous[kSignalCount];
-  bool atexitHooked;
+  bool atexit_hooked;
 };
-RestoreState gRestore{};
+RestoreState restore_state{};
 
 // Async-signal-safe: only tcsetattr and write.
 void RestoreTerminal() {
-  if (!gRestore.armed) return;
-  gRestore.armed = 0;
-  if (gRestore.haveModes) tcsetattr(STDOUT_FILENO, TCSANOW, &gRestore.modes);
-  if (write(STDOUT_FILENO, gRestore.reset, gRestore.resetLength) < 0) {
+  if (!restore_state.armed) return;
+  restore_state.armed = 0;
+  if (restore_state.have_modes) tcsetattr(STDOUT_FILENO, TCSANOW, &restore_state.modes);
+  if (write(STDOUT_FILENO, restore_state.reset, restore_state.reset_length) < 0) {
     // nothing more can be done from here
   }
 }
@@ -51,8 +51,8 @@ void RestoreTerminal() {
 void OnFatalSignal(int sig) {
   RestoreTerminal();
   for (int i = 0; i < kSignalCount; ++i)
-    if (kFatalSignals[i] == sig && gRestore.handled[i])
-      sigaction(sig, &gRestore.previous[i], nullptr);
+    if (kFatalSignals[i] == sig && restore_state.handled[i])
+      sigaction(sig, &restore_state.previous[i], nullptr);
   raise(sig);  // delivered with the old disposition once this handler returns
 }
 
@@ -62,41 +62,42 @@ void InstallHandlers() {
   for (int i = 0; i < kSignalCount; ++i) {
     struct sigaction old {};
     sigaction(kFatalSignals[i], nullptr, &old);
-    gRestore.handled[i] = false;
+    restore_state.handled[i] = false;
     if (old.sa_handler == SIG_IGN) continue;  // an ignored signal stays ignored
     struct sigaction act {};
     act.sa_handler = OnFatalSignal;
     sigemptyset(&act.sa_mask);
-    if (sigaction(kFatalSignals[i], &act, &gRestore.previous[i]) == 0) gRestore.handled[i] = true;
+    if (sigaction(kFatalSignals[i], &act, &restore_state.previous[i]) == 0)
+      restore_state.handled[i] = true;
   }
 }
 
 void RemoveHandlers() {
   for (int i = 0; i < kSignalCount; ++i)
-    if (gRestore.handled[i]) sigaction(kFatalSignals[i], &gRestore.previous[i], nullptr);
-  for (bool& h : gRestore.handled) h = false;
+    if (restore_state.handled[i]) sigaction(kFatalSignals[i], &restore_state.previous[i], nullptr);
+  for (bool& h : restore_state.handled) h = false;
 }
 
 void AppendCapability(const char* name) {
   const char* cap = tigetstr(name);
   if (cap == nullptr || cap == reinterpret_cast<const char*>(-1)) return;
   const std::size_t length = std::strlen(cap);
-  if (gRestore.resetLength + length >= sizeof gRestore.reset) return;
-  std::memcpy(gRestore.reset + gRestore.resetLength, cap, length);
-  gRestore.resetLength += length;
+  if (restore_state.reset_length + length >= sizeof restore_state.reset) return;
+  std::memcpy(restore_state.reset + restore_state.reset_length, cap, length);
+  restore_state.reset_length += length;
 }
 
 // The reset sequence from the terminal's own description; the xterm one
 // when the description has none.
 void BuildResetSequence() {
-  gRestore.resetLength = 0;
+  restore_state.reset_length = 0;
   AppendCapability("sgr0");
   AppendCapability("cnorm");
   AppendCapability("rmcup");
-  if (gRestore.resetLength == 0) {
+  if (restore_state.reset_length == 0) {
     static constexpr char kFallback[] = "\033[0m\033[?25h\033[?1049l";
-    std::memcpy(gRestore.reset, kFallback, sizeof kFallback - 1);
-    gRestore.resetLength = sizeof kFallback - 1;
+    std::memcpy(restore_state.reset, kFallback, sizeof kFallback - 1);
+    restore_state.reset_length = sizeof kFallback - 1;
   }
 }
 
@@ -112,13 +113,13 @@ void CheckSize(int columns, int rows) {
 
 }  // namespace
 
-TerminalColour MapDosColour(int dos, int terminalColours, bool background) {
+TerminalColour MapDosColour(int dos, int terminal_colours, bool background) {
   static constexpr short kBase[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                      COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
   dos &= 15;
   const short base = kBase[dos & 7];
   if (dos < 8) return {base, false};
-  if (terminalColours >= 16) return {static_cast<short>(base + 8), false};
+  if (terminal_colours >= 16) return {static_cast<short>(base + 8), false};
   return {base, !background};
 }
 
@@ -128,7 +129,7 @@ std::string TooSmallMessage(int columns, int rows) {
 }
 
 TerminalBackend::TerminalBackend() {
-  if (gRestore.exists) throw std::logic_error("a TerminalBackend is already active");
+  if (restore_state.exists) throw std::logic_error("a TerminalBackend is already active");
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     throw TerminalError("Il programma va avviato da un terminale (standard input e output).");
   winsize size{};
@@ -136,11 +137,11 @@ TerminalBackend::TerminalBackend() {
     CheckSize(size.ws_col, size.ws_row);
 
   SelectUtf8Locale();
-  gRestore.haveModes = tcgetattr(STDOUT_FILENO, &gRestore.modes) == 0;
+  restore_state.have_modes = tcgetattr(STDOUT_FILENO, &restore_state.modes) == 0;
   BuildResetSequence();  // the fallback until the terminal is known
   // Before ncurses starts, so that it leaves these signals to us.
   InstallHandlers();
-  if (!gRestore.atexitHooked) gRestore.atexitHooked = std::atexit(RestoreAtExit) == 0;
+  if (!restore_state.atexit_hooked) restore_state.atexit_hooked = std::atexit(RestoreAtExit) == 0;
 
   SCREEN* terminal = newterm(nullptr, stdout, stdin);
   if (terminal == nullptr) {
@@ -151,8 +152,8 @@ TerminalBackend::TerminalBackend() {
   set_term(terminal);
   terminal_ = terminal;
   BuildResetSequence();
-  gRestore.exists = true;
-  gRestore.armed = 1;
+  restore_state.exists = true;
+  restore_state.armed = 1;
   active_ = true;
 
   raw();
@@ -189,9 +190,9 @@ void TerminalBackend::End() {
   endwin();
   delscreen(static_cast<SCREEN*>(terminal_));
   terminal_ = nullptr;
-  gRestore.armed = 0;
+  restore_state.armed = 0;
   RemoveHandlers();
-  gRestore.exists = false;
+  restore_state.exists = false;
 }
 
 int TerminalBackend::PairFor(int text, int back) {

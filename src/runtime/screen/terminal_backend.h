@@ -51,7 +51,7 @@ struct TerminalColour {
 // colours get their bright colours (8 + base); on fewer, a bright
 // foreground is the base colour in bold and a bright background the base
 // colour (brown shows as the terminal's yellow either way).
-TerminalColour MapDosColour(int dos, int terminalColours, bool background);
+TerminalColour MapDosColour(int dos, int terminal_colours, bool background);
 
 // The refusal text for a terminal of the given size.
 std::string TooSmallMessage(int columns, int rows);

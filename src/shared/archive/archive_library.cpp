@@ -19,8 +19,8 @@ namespace {
 
 int FileOf(int slot) { return SlotFileBase + slot; }
 
-dos::Share ShareOf(int lockMode) {
-  switch (lockMode) {
+dos::Share ShareOf(int lock_mode) {
+  switch (lock_mode) {
     case 1:
       return dos::Share::kDenyRead;
     case 2:
@@ -34,7 +34,8 @@ dos::Share ShareOf(int lockMode) {
 
 }  // namespace
 
-ArchiveLibrary::ArchiveLibrary(core::Runtime& rt) : rt_(rt), slots_(MaxSlots + 1) {}
+ArchiveLibrary::ArchiveLibrary(core::Runtime& rt)
+    : rt_(rt), state_(ArchiveStateOf(rt)), slots_(MaxSlots + 1) {}
 
 Slot& ArchiveLibrary::Need(int slot) {
   if (slot < 1 || slot > MaxSlots) Raise(kSubscriptRange, "archive slot");
@@ -48,23 +49,24 @@ const Slot& ArchiveLibrary::Need(int slot) const {
 
 const Slot& ArchiveLibrary::SlotAt(int slot) const { return Need(slot); }
 
-void ArchiveLibrary::LoadLayout(std::string_view name, int& slot) {
-  bool layoutOpen = false;
+bool ArchiveLibrary::LoadLayout(std::string_view name, int slot) {
+  bool layout_open = false;
   try {
     Slot& s = Need(slot);
     s = Slot{};
-    s.layoutName = std::string(name);
-    rt_.files.Open(LayoutFileNumber, rt_.library.template_path + std::string(name),
+    s.layout_name = std::string(name);
+    rt_.files.Open(LayoutFileNumber, state_.template_path + std::string(name),
                    dos::OpenOptions{dos::OpenMode::kInput});
-    layoutOpen = true;
+    layout_open = true;
     ReadLayout([&] { return rt_.files.InputItem(LayoutFileNumber); }, s);
-    s.dataName = ExpandName(s.dataName);
-    layoutOpen = false;
+    s.data_name = ExpandName(s.data_name);
+    layout_open = false;
     rt_.files.Close(LayoutFileNumber);
-    OpenArchive(s.dataName, slot);
+    OpenArchive(s.data_name, slot);
+    return true;
   } catch (const RuntimeError&) {
     try {
-      if (layoutOpen) rt_.files.Close(LayoutFileNumber);
+      if (layout_open) rt_.files.Close(LayoutFileNumber);
       if (slot >= 1 && slot <= MaxSlots) {
         slots_[static_cast<size_t>(slot)] = Slot{};
         rt_.files.Close(FileOf(slot));
@@ -72,7 +74,7 @@ void ArchiveLibrary::LoadLayout(std::string_view name, int& slot) {
     } catch (const RuntimeError&) {
       // The slot is given up either way; a failing close changes nothing.
     }
-    slot = 0;
+    return false;
   }
 }
 
@@ -88,27 +90,27 @@ bool ArchiveLibrary::OpenStep(std::string_view name, Step&& step) {
   shared::ProgramExit(rt_, "");
 }
 
-void ArchiveLibrary::OpenArchive(std::string_view dataName, int slot) {
+void ArchiveLibrary::OpenArchive(std::string_view data_name, int slot) {
   if (slot < 1 || slot > MaxSlots) return;
   // The name may be the slot's own data name, which is replaced here.
-  const std::string name(dataName);
+  const std::string name(data_name);
   Slot& s = slots_[static_cast<size_t>(slot)];
   const int file = FileOf(slot);
-  s.dataName = name;
-  s.dbf = IsDbaseName(s.dataName);
-  s.headerSize = 0;
-  s.currentRecord = 0;
+  s.data_name = name;
+  s.dbf = IsDbaseName(s.data_name);
+  s.header_size = 0;
+  s.current_record = 0;
 
   OpenStep(name, [&] { rt_.files.Close(file); });
   OpenStep(name, [&] { MapFields(s); });
   // Until a header says otherwise, the record is what the layout describes.
   std::int32_t width = s.dbf ? 1 : 0;
-  for (int i = 1; i <= s.FieldCount(); ++i) width += s.fieldDefs[static_cast<size_t>(i)].width;
-  if (s.dbf) s.recordLength = static_cast<std::int16_t>(std::min<std::int32_t>(width, 32767));
-  s.record.assign(static_cast<size_t>(s.recordLength), ' ');
+  for (int i = 1; i <= s.FieldCount(); ++i) width += s.field_defs[static_cast<size_t>(i)].width;
+  if (s.dbf) s.record_length = static_cast<std::int16_t>(std::min<std::int32_t>(width, 32767));
+  s.record.assign(static_cast<size_t>(s.record_length), ' ');
 
   dos::OpenOptions options;
-  options.share = ShareOf(rt_.library.lock_mode);
+  options.share = ShareOf(state_.lock_mode);
   if (s.dbf) {
     options.mode = dos::OpenMode::kBinary;
     if (OpenStep(name, [&] { rt_.files.Open(file, name, options); })) {
@@ -118,17 +120,18 @@ void ArchiveLibrary::OpenArchive(std::string_view dataName, int slot) {
       });
       OpenStep(name, [&] {
         const DbaseHeaderInfo info = ReadDbaseHeader(rt_.files.Read(file, 0, DbaseHeaderPrefix));
-        s.headerSize = info.headerSize;
-        s.recordLength = static_cast<std::int16_t>(std::min<std::int32_t>(info.recordSize, 32767));
-        s.record.assign(static_cast<size_t>(s.recordLength), ' ');
+        s.header_size = info.header_size;
+        s.record_length =
+            static_cast<std::int16_t>(std::min<std::int32_t>(info.record_size, 32767));
+        s.record.assign(static_cast<size_t>(s.record_length), ' ');
       });
     }
   } else {
     options.mode = dos::OpenMode::kRandom;
-    options.recordLength = s.recordLength;
+    options.record_length = s.record_length;
     OpenStep(name, [&] { rt_.files.Open(file, name, options); });
   }
-  if (s.keyCount > 0) OpenIndex(name, slot);
+  if (s.key_count > 0) OpenIndex(name, slot);
 }
 
 void ArchiveLibrary::OpenIndex(std::string_view name, int slot) {
@@ -138,8 +141,8 @@ void ArchiveLibrary::OpenIndex(std::string_view name, int slot) {
   const auto send = [&](bool create) {
     const std::string base = IndexBaseName(name);
     float number = 0;
-    const std::string text = create ? "C\\" + base + "\\" + DecimalText(s.keyLength) + "\\" +
-                                          DecimalText(s.keyCount) + "\\A\\" + DecimalText(slot)
+    const std::string text = create ? "C\\" + base + "\\" + DecimalText(s.key_length) + "\\" +
+                                          DecimalText(s.key_count) + "\\A\\" + DecimalText(slot)
                                     : "O\\" + base + "\\" + DecimalText(slot);
     core::DbCommand(rt_, text, number);
   };
@@ -158,16 +161,16 @@ void ArchiveLibrary::CloseArchive(int slot) {
 
 void ArchiveLibrary::SetLockMode(int mode) {
   if (mode < 0 || mode > 3) Raise(kIllegalFunction, "lock mode");
-  rt_.library.lock_mode = static_cast<std::int16_t>(mode);
+  state_.lock_mode = static_cast<std::int16_t>(mode);
 }
 
 std::int32_t ArchiveLibrary::RecordCount(int slot) {
   const Slot& s = Need(slot);
   const int file = FileOf(slot);
-  if (s.dbf) return ReadDbaseHeader(rt_.files.Read(file, 0, DbaseHeaderPrefix)).recordCount;
+  if (s.dbf) return ReadDbaseHeader(rt_.files.Read(file, 0, DbaseHeaderPrefix)).record_count;
   const std::int64_t length = rt_.files.Length(file);
-  if (s.recordLength <= 0) return 0;
-  return static_cast<std::int32_t>(length / s.recordLength);
+  if (s.record_length <= 0) return 0;
+  return static_cast<std::int32_t>(length / s.record_length);
 }
 
 void ArchiveLibrary::ReadRecord(std::int32_t rec, int slot) {
@@ -176,16 +179,16 @@ void ArchiveLibrary::ReadRecord(std::int32_t rec, int slot) {
   if (rec < 1 || rec > RecordCount(slot)) Raise(kBadRecordNumber, "record " + DecimalText(rec));
   std::string bytes;
   if (s.dbf) {
-    const std::int64_t offset = s.headerSize + std::int64_t{rec - 1} * s.recordLength;
-    if (offset + s.recordLength > rt_.files.Length(file)) Raise(kInputPastEnd, "truncated record");
-    bytes = rt_.files.Read(file, offset, s.recordLength);
+    const std::int64_t offset = s.header_size + std::int64_t{rec - 1} * s.record_length;
+    if (offset + s.record_length > rt_.files.Length(file)) Raise(kInputPastEnd, "truncated record");
+    bytes = rt_.files.Read(file, offset, s.record_length);
     if (!bytes.empty() && bytes[0] == DbaseDeleted)
       bytes.replace(1, std::string::npos, bytes.size() - 1, ' ');
   } else {
     bytes = rt_.files.Get(file, rec);
   }
   s.record = std::move(bytes);
-  s.currentRecord = rec;
+  s.current_record = rec;
 }
 
 void ArchiveLibrary::WriteRecord(std::int32_t rec, int slot) {
@@ -199,20 +202,20 @@ void ArchiveLibrary::WriteRecord(std::int32_t rec, int slot) {
   // The record goes first and the count after it: a failure in between
   // leaves a record the header does not count yet, never a count of a
   // record that is not there.
-  const std::int64_t offset = s.headerSize + std::int64_t{rec - 1} * s.recordLength;
-  rt_.files.Write(file, offset, basic::FitText(s.record, static_cast<size_t>(s.recordLength)));
+  const std::int64_t offset = s.header_size + std::int64_t{rec - 1} * s.record_length;
+  rt_.files.Write(file, offset, basic::FitText(s.record, static_cast<size_t>(s.record_length)));
   if (rec > RecordCount(slot)) rt_.files.Write(file, DbaseCountOffset, DbaseCountBytes(rec));
 }
 
 void ArchiveLibrary::ReadForUpdate(std::int32_t rec, int slot) {
   ReadRecord(rec, slot);
   Slot& s = Need(slot);
-  for (int k = 1; k <= s.keyCount; ++k) s.oldKeys[static_cast<size_t>(k)] = KeyText(slot, k);
+  for (int k = 1; k <= s.key_count; ++k) s.old_keys[static_cast<size_t>(k)] = KeyText(slot, k);
 }
 
 size_t ArchiveLibrary::FieldStart(const Slot& s, int field) const {
   const size_t start = static_cast<size_t>((s.dbf ? 1 : 0) + s.offsets[static_cast<size_t>(field)]);
-  const size_t width = static_cast<size_t>(s.fieldDefs[static_cast<size_t>(field)].width);
+  const size_t width = static_cast<size_t>(s.field_defs[static_cast<size_t>(field)].width);
   if (start + width > s.record.size()) Raise(kIllegalFunction, "field outside the record");
   return start;
 }
@@ -220,8 +223,8 @@ size_t ArchiveLibrary::FieldStart(const Slot& s, int field) const {
 std::string ArchiveLibrary::GetField(int slot, int field) {
   const Slot& s = Need(slot);
   if (field < 0 || field > MaxFields) Raise(kSubscriptRange, "field number");
-  if (field == 0) return DecimalText(s.currentRecord);
-  const FieldDef& def = s.fieldDefs[static_cast<size_t>(field)];
+  if (field == 0) return DecimalText(s.current_record);
+  const FieldDef& def = s.field_defs[static_cast<size_t>(field)];
   if (field > s.FieldCount()) return UnknownFieldText(def.width);
   const size_t start = FieldStart(s, field);
   return FieldText(def, std::string_view(s.record).substr(start, static_cast<size_t>(def.width)));
@@ -231,7 +234,7 @@ void ArchiveLibrary::SetField(int slot, int field, std::string_view value) {
   Slot& s = Need(slot);
   if (field < 0 || field > MaxFields) Raise(kSubscriptRange, "field number");
   if (field == 0 || field > s.FieldCount()) return;
-  const FieldDef& def = s.fieldDefs[static_cast<size_t>(field)];
+  const FieldDef& def = s.field_defs[static_cast<size_t>(field)];
   const size_t width = static_cast<size_t>(def.width);
   const size_t start = FieldStart(s, field);
   std::string bytes = FieldBytes(def, value);
@@ -249,7 +252,7 @@ void ArchiveLibrary::SetFieldDef(int slot, int field, std::string_view name, std
   if (field < 0 || field > MaxFields) Raise(kSubscriptRange, "field number");
   if (field == 0 && (width < 0 || width > MaxFields)) Raise(kSubscriptRange, "field count");
   if (width < 0 || width > 32767) Raise(kIllegalFunction, "field width");
-  FieldDef& def = s.fieldDefs[static_cast<size_t>(field)];
+  FieldDef& def = s.field_defs[static_cast<size_t>(field)];
   def.name = basic::FitText(name, FieldNameLength);
   def.type = type.empty() ? ' ' : type[0];
   def.width = static_cast<std::int16_t>(width);
@@ -264,22 +267,22 @@ ArchiveDetails ArchiveLibrary::ArchiveInfo(int slot) const {
   if (slot < 1 || slot > MaxSlots) return {};
   const Slot& s = slots_[static_cast<size_t>(slot)];
   ArchiveDetails d;
-  d.layoutName = s.layoutName;
-  d.dataName = s.dataName;
-  d.recordLength = s.recordLength;
-  d.fieldCount = s.FieldCount();
-  d.keyCount = s.keyCount;
-  d.keyLength = s.keyLength;
+  d.layout_name = s.layout_name;
+  d.data_name = s.data_name;
+  d.record_length = s.record_length;
+  d.field_count = s.FieldCount();
+  d.key_count = s.key_count;
+  d.key_length = s.key_length;
   return d;
 }
 
 std::string ArchiveLibrary::ExpandName(std::string_view pattern) const {
   NameContext context;
-  context.templatePath = rt_.library.template_path;
-  context.dataDrive = rt_.block.data_drive;
-  context.companyCode = rt_.block.company_code;
-  context.workstationNo = rt_.block.workstation_no;
-  context.workDate = rt_.block.work_date;
+  context.template_path = state_.template_path;
+  context.data_drive = rt_.block.data_drive;
+  context.company_code = rt_.block.company_code;
+  context.workstation_no = rt_.block.workstation_no;
+  context.work_date = rt_.block.work_date;
   return archive::ExpandName(pattern, context);
 }
 
@@ -290,13 +293,13 @@ std::string ArchiveLibrary::IndexBaseName(std::string_view path) {
     rt_.drives.SetCurrentDrive(parts.drive[0]);
   }
   if (!parts.directory.empty()) rt_.drives.ChangeDir(parts.directory);
-  return parts.baseName;
+  return parts.base_name;
 }
 
 std::string ArchiveLibrary::FormatDecimal(std::string_view value, int slot, int field) const {
   const Slot& s = Need(slot);
   if (field < 0 || field > MaxFields) Raise(kSubscriptRange, "field number");
-  return archive::FormatDecimal(value, s.fieldDefs[static_cast<size_t>(field)]);
+  return archive::FormatDecimal(value, s.field_defs[static_cast<size_t>(field)]);
 }
 
 }  // namespace suite::archive

@@ -3,14 +3,15 @@
 //
 // The caller owns the library (one per program, on the program's Runtime);
 // the library keeps the slot table and uses the Runtime's files, index
-// engine, DbStatus, shared block and library state (LockMode, TemplatePath,
-// IndexErrorText).
+// engine, DbStatus, shared block and the archive library's state
+// (archive_state.h: TemplatePath, LockMode), which every library of the
+// program shares.
 //
 // Contract:
 // - Slots are 1..MaxSlots. Slot s is file number s + 100 and index handle s;
 //   the layout file is read through file number 98. A slot number outside
 //   1..MaxSlots is Subscript out of range (9) in every operation but
-//   LoadLayout (slot 0), OpenArchive (does nothing) and ArchiveInfo (empty).
+//   LoadLayout (false), OpenArchive (does nothing) and ArchiveInfo (empty).
 // - The data file is a dBASE III file when its name ends in ".DBF"
 //   (dbase.h), otherwise a file of fixed-length records: the fields one after
 //   another, no header, records numbered from 1.
@@ -36,7 +37,9 @@
 //   as a layout (layout_reader.h); the data name is expanded (ExpandName)
 //   and OpenArchive opens it. Any failure on the way (an invalid slot, a
 //   missing or short layout, a bad number in it) closes the layout file,
-//   empties the slot, closes its data file and sets `slot` to 0.
+//   empties the slot, closes its data file and gives false; true when the
+//   layout was read (the archive itself may still have failed to open, as
+//   OpenArchive says).
 // OpenArchive(name, slot): name becomes the slot's data name. Steps, each of
 //   which is skipped when it fails: close file s + 100; open the data file
 //   in the share mode of LockMode (dBASE III: for byte access, a header
@@ -49,20 +52,20 @@
 //   another workstation) shows "Accesso Impedito al file " + name in a
 //   message box and leaves the program: ProgramExit with no successor.
 // StoreRecord(slot, op, rec): DbStatus 0 first, then
-//   "I"  with keys "I\" + s + "\" + key 1 + "\" + key 2 ...; rec becomes the
+//   kInsert ("I")  with keys "I\" + s + "\" + key 1 + "\" + key 2 ...; rec becomes the
 //        engine's new record number. Without keys rec = RecordCount + 1.
-//   "M"  for each key whose text differs from the one read for update,
+//   kModify ("M")  for each key whose text differs from the one read for update,
 //        "R\" + k + "\" + rec + "\" + s + "\" + old + "\" + new, stopping at
 //        the first that fails, so a record is never written with part of
 //        its keys changed and a failure reported as 0.
-//   "C"  every field set to empty text; with keys "D\" + rec + "\Y\" + s +
+//   kClear ("C")  every field set to empty text; with keys "D\" + rec + "\Y\" + s +
 //        "\" + the keys read for update. The record stays in the file,
 //        blank.
-//   "X"  the index rebuilt (below); nothing is written.
-//   else DbStatus -1, nothing sent or written.
-//   After "I", "M" and "C" with DbStatus 0 the record is written at rec and
-//   the keys read for update become the keys now stored (none after "C":
-//   the record has left the index), so a second "M" needs no second
+//   kRebuild ("X")  the index rebuilt (below); nothing is written.
+//   any other value DbStatus -1, nothing sent or written.
+//   After kInsert, kModify and kClear with DbStatus 0 the record is written at rec and
+//   the keys read for update become the keys now stored (none after kClear:
+//   the record has left the index), so a second kModify needs no second
 //   ReadForUpdate.
 // Rebuild: "Y\0"; with keys: the progress box (rebuild_progress.h), "K\0"
 //   (every open index is closed), "C\" + base + "\" + length + "\" + keys +
@@ -72,9 +75,9 @@
 //   indexes must be opened again. Whatever fails on the way, the box is
 //   closed and the rebuild ended with "Y\3" before the error goes on, so
 //   the index stays as it was before "X". A "B" or the "W\1" that fails
-//   sets IndexErrorText to the record number (the record count for "W\1")
-//   and the status, each as BASIC writes a number (record 12, status 5:
-//   " 12 5"), and raises 98.
+//   raises 98 whose index text (RuntimeError::index_text, IndexErrorText)
+//   is the record number (the record count for "W\1") and the status,
+//   each as BASIC writes a number (record 12, status 5: " 12 5").
 #pragma once
 
 #include <cstdint>
@@ -83,25 +86,35 @@
 #include <vector>
 
 #include "runtime/core/runtime.h"
+#include "shared/archive/archive_state.h"
 #include "shared/archive/slot.h"
 
 namespace suite::archive {
 
+// What StoreRecord does; the values are the letters the library's callers
+// passed for them.
+enum class StoreOp : char {
+  kInsert = 'I',   // a new record, its keys added to the index
+  kModify = 'M',   // the record written, the keys that changed replaced
+  kClear = 'C',    // every field emptied, the keys removed from the index
+  kRebuild = 'X',  // the index built again from the data file
+};
+
 // What ArchiveInfo copies out.
 struct ArchiveDetails {
-  std::string layoutName;
-  std::string dataName;
-  int recordLength = 0;
-  int fieldCount = 0;
-  int keyCount = 0;
-  int keyLength = 0;
+  std::string layout_name;
+  std::string data_name;
+  int record_length = 0;
+  int field_count = 0;
+  int key_count = 0;
+  int key_length = 0;
 };
 
 class ArchiveLibrary {
  public:
   explicit ArchiveLibrary(core::Runtime& rt);
 
-  void LoadLayout(std::string_view name, int& slot);
+  [[nodiscard]] bool LoadLayout(std::string_view name, int slot);
   void OpenArchive(std::string_view name, int slot);
   // 0 shared, 1 deny others reading, 2 deny others writing, 3 exclusive;
   // kept in LockMode for later opens. Another mode is 5.
@@ -122,7 +135,7 @@ class ArchiveLibrary {
   void SetFieldDef(int slot, int field, std::string_view name, std::string_view type, int width);
 
   std::string KeyText(int slot, int key);
-  void StoreRecord(int slot, std::string_view op, std::int32_t& rec);
+  void StoreRecord(int slot, StoreOp op, std::int32_t& rec);
 
   ArchiveDetails ArchiveInfo(int slot) const;
   std::string ExpandName(std::string_view pattern) const;
@@ -154,6 +167,7 @@ class ArchiveLibrary {
   size_t FieldStart(const Slot& s, int field) const;
 
   core::Runtime& rt_;
+  ArchiveState& state_;      // TemplatePath, LockMode
   std::vector<Slot> slots_;  // [0] unused
 };
 

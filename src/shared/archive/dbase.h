@@ -46,12 +46,12 @@ inline constexpr int DbaseCountOffset = 4;
 inline constexpr char DbaseDeleted = '*';
 
 // The whole header of an empty file for the slot's fields.
-std::string DbaseHeader(const Slot& slot, std::string_view workDate);
+std::string DbaseHeader(const Slot& slot, std::string_view work_date);
 
 struct DbaseHeaderInfo {
-  std::int32_t recordCount = 0;
-  std::int32_t headerSize = 0;
-  std::int32_t recordSize = 0;
+  std::int32_t record_count = 0;
+  std::int32_t header_size = 0;
+  std::int32_t record_size = 0;
 };
 
 // The three numbers the library uses, from the first 32 bytes of a file

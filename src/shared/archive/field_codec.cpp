@@ -194,13 +194,13 @@ std::string FormatDecimal(std::string_view value, const FieldDef& def) {
   }
   fraction.resize(static_cast<size_t>(decimals), '0');
 
-  const int intWidth = width - decimals - 1;
-  const std::string integerPart =
-      intWidth > 0 ? basic::RightText(std::string(static_cast<size_t>(intWidth), ' ') +
-                                          basic::LeftText(sign + digits, intWidth),
-                                      intWidth)
-                   : std::string();
-  return basic::FitText(integerPart + "." + fraction, static_cast<size_t>(width > 0 ? width : 0));
+  const int int_width = width - decimals - 1;
+  const std::string integer_part =
+      int_width > 0 ? basic::RightText(std::string(static_cast<size_t>(int_width), ' ') +
+                                           basic::LeftText(sign + digits, int_width),
+                                       int_width)
+                    : std::string();
+  return basic::FitText(integer_part + "." + fraction, static_cast<size_t>(width > 0 ? width : 0));
 }
 
 }  // namespace suite::archive

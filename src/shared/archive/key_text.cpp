@@ -22,13 +22,13 @@ std::optional<int> WholeNumber(std::string_view text) {
 
 }  // namespace
 
-std::string BuildKey(const Slot& slot, int key, const FieldReader& fieldText) {
+std::string BuildKey(const Slot& slot, int key, const FieldReader& field_text) {
   if (key < 1 || key > MaxKeys) Raise(kSubscriptRange, "key number");
-  if (key > slot.keyCount) return {};
-  const int keyLength = slot.keyLength;
+  if (key > slot.key_count) return {};
+  const int key_length = slot.key_length;
   std::string out;
   for (int j = 1; j <= PartsPerKey; ++j) {
-    const std::string& part = slot.keyParts[static_cast<size_t>(PartsPerKey * (key - 1) + j)];
+    const std::string& part = slot.key_parts[static_cast<size_t>(PartsPerKey * (key - 1) + j)];
     if (part.empty()) break;
     const char kind = part[0];
     const std::string_view rest = std::string_view(part).substr(1);
@@ -37,15 +37,15 @@ std::string BuildKey(const Slot& slot, int key, const FieldReader& fieldText) {
     if ((kind != '@' && kind != '$') || !field || *field < 1 || *field > slot.FieldCount())
       return {};
 
-    const int left = std::max(0, keyLength - static_cast<int>(out.size()));
+    const int left = std::max(0, key_length - static_cast<int>(out.size()));
     int length = left;
     if (comma != std::string_view::npos) {
       const std::optional<int> given = WholeNumber(rest.substr(comma + 1));
       length = std::clamp(given.value_or(0), 0, left);
     }
 
-    const FieldDef& def = slot.fieldDefs[static_cast<size_t>(*field)];
-    std::string text = fieldText(*field);
+    const FieldDef& def = slot.field_defs[static_cast<size_t>(*field)];
+    std::string text = field_text(*field);
     if (kind == '@') {
       out += basic::RightText(
           std::string(static_cast<size_t>(length), ' ') + basic::DoubleText(basic::TextValue(text)),

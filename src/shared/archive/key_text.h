@@ -1,7 +1,7 @@
 // Keys of an archive, built from the current record by the layout's key
 // part definitions.
 //
-// Key k of a slot is made of the part definitions keyParts[4(k-1)+1 ..
+// Key k of a slot is made of the part definitions key_parts[4(k-1)+1 ..
 // 4(k-1)+4]. A part is a kind character, a field number and optionally ","
 // and a length:
 //   "@"  the field's text read as a number, written as BASIC writes it
@@ -29,6 +29,6 @@ namespace suite::archive {
 // GetField of the slot's current record.
 using FieldReader = std::function<std::string(int field)>;
 
-std::string BuildKey(const Slot& slot, int key, const FieldReader& fieldText);
+std::string BuildKey(const Slot& slot, int key, const FieldReader& field_text);
 
 }  // namespace suite::archive

@@ -31,18 +31,18 @@ int LayoutNumber(std::string item, int min, int max, const char* what) {
 
 void ReadLayout(const ItemReader& next, Slot& slot) {
   Slot read;
-  read.layoutName = slot.layoutName;
-  read.dataName = next();
+  read.layout_name = slot.layout_name;
+  read.data_name = next();
   const int fields = LayoutNumber(next(), 0, MaxFields, "field count");
-  read.keyCount = static_cast<std::int16_t>(LayoutNumber(next(), 0, MaxKeys, "key count"));
-  read.keyLength = static_cast<std::int16_t>(
-      LayoutNumber(next(), read.keyCount > 0 ? 1 : 0, index::kMaxKeyLength, "key length"));
-  read.listColumns =
+  read.key_count = static_cast<std::int16_t>(LayoutNumber(next(), 0, MaxKeys, "key count"));
+  read.key_length = static_cast<std::int16_t>(
+      LayoutNumber(next(), read.key_count > 0 ? 1 : 0, index::kMaxKeyLength, "key length"));
+  read.list_columns =
       static_cast<std::int16_t>(LayoutNumber(next(), 0, MaxListColumns, "list column count"));
-  read.listWidth = static_cast<std::int16_t>(LayoutNumber(next(), -32768, 32767, "list width"));
-  read.fieldDefs[0].width = static_cast<std::int16_t>(fields);
+  read.list_width = static_cast<std::int16_t>(LayoutNumber(next(), -32768, 32767, "list width"));
+  read.field_defs[0].width = static_cast<std::int16_t>(fields);
   for (int f = 1; f <= fields; ++f) {
-    FieldDef& def = read.fieldDefs[static_cast<size_t>(f)];
+    FieldDef& def = read.field_defs[static_cast<size_t>(f)];
     def.name = basic::FitText(next(), FieldNameLength);
     const std::string type = next();
     def.type = type.empty() ? ' ' : type[0];
@@ -50,10 +50,11 @@ void ReadLayout(const ItemReader& next, Slot& slot) {
     // could be opened but never read or written.
     def.width = static_cast<std::int16_t>(LayoutNumber(next(), 1, 32767, "field width"));
   }
-  for (int p = 1; p <= PartsPerKey * read.keyCount; ++p)
-    read.keyParts[static_cast<size_t>(p)] = next();
-  for (int c = 1; c <= read.listColumns; ++c) read.listColumnDefs[static_cast<size_t>(c)] = next();
-  read.dbf = IsDbaseName(read.dataName);
+  for (int p = 1; p <= PartsPerKey * read.key_count; ++p)
+    read.key_parts[static_cast<size_t>(p)] = next();
+  for (int c = 1; c <= read.list_columns; ++c)
+    read.list_column_defs[static_cast<size_t>(c)] = next();
+  read.dbf = IsDbaseName(read.data_name);
   MapFields(read);
   slot = std::move(read);
 }

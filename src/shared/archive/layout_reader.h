@@ -30,7 +30,7 @@ namespace suite::archive {
 // The next item of the layout file; raises 62 when there is none.
 using ItemReader = std::function<std::string()>;
 
-// Fills layout items 1-5 into `slot` (dataName holds the pattern, not yet
+// Fills layout items 1-5 into `slot` (data_name holds the pattern, not yet
 // expanded) and maps the fields (MapFields). On a failure `slot` is left
 // as it was.
 void ReadLayout(const ItemReader& next, Slot& slot);

@@ -6,25 +6,25 @@
 namespace suite::archive {
 
 std::string ExpandName(std::string_view pattern, const NameContext& context) {
-  std::string workstation = basic::IntegerText(context.workstationNo);
+  std::string workstation = basic::IntegerText(context.workstation_no);
   basic::TrimBlanks(workstation);
   std::string out;
   for (const char c : pattern) {
     switch (c) {
       case '*':
-        out += context.templatePath;
+        out += context.template_path;
         break;
       case '#':
-        out += context.dataDrive;
+        out += context.data_drive;
         break;
       case '@':
-        out += context.companyCode;
+        out += context.company_code;
         break;
       case '%':
         out += workstation;
         break;
       case '+':
-        out += basic::RightText(context.workDate, 1);
+        out += basic::RightText(context.work_date, 1);
         break;
       default:
         out += c;
@@ -49,7 +49,7 @@ IndexPath SplitIndexPath(std::string_view path) {
     if (dir.size() > 1) dir.remove_suffix(1);  // the root keeps its "\"
     parts.directory = std::string(dir);
   }
-  parts.baseName = std::string(last.substr(0, last.find('.')));
+  parts.base_name = std::string(last.substr(0, last.find('.')));
   return parts;
 }
 

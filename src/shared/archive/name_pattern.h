@@ -24,11 +24,11 @@ namespace suite::archive {
 
 // What the pattern characters stand for.
 struct NameContext {
-  std::string templatePath;
-  std::string dataDrive;
-  std::string companyCode;
-  int workstationNo = 0;
-  std::string workDate;  // "MM-DD-YYYY"
+  std::string template_path;
+  std::string data_drive;
+  std::string company_code;
+  int workstation_no = 0;
+  std::string work_date;  // "MM-DD-YYYY"
 };
 
 std::string ExpandName(std::string_view pattern, const NameContext& context);
@@ -36,7 +36,7 @@ std::string ExpandName(std::string_view pattern, const NameContext& context);
 struct IndexPath {
   std::string drive;      // "" when the name has no drive
   std::string directory;  // "" when the name has no directory
-  std::string baseName;
+  std::string base_name;
 };
 
 IndexPath SplitIndexPath(std::string_view path);

@@ -29,22 +29,22 @@ std::string Ruler() {
 
 }  // namespace
 
-void RebuildProgress::Open(std::string_view dataName, std::int32_t recordCount, int keyCount) {
+void RebuildProgress::Open(std::string_view data_name, std::int32_t record_count, int key_count) {
   Close();
   input::SaveArea(console_, kTop, kLeft, kBottom, kRight);
   input::DrawBox(console_, kTop, kLeft, kBottom, kRight, colours_.normal, colours_.window,
                  colours_.accent);
   open_ = true;
-  records_ = recordCount > 0 ? recordCount : 0;
+  records_ = record_count > 0 ? record_count : 0;
   done_ = 0;
   shown_ = 0;
 
   screen::Screen& screen = console_.screen;
   screen.ShowCursor(false);
-  screen.PrintAt(11, 6, dataName);
+  screen.PrintAt(11, 6, data_name);
   screen.PrintAt(11, 39,
-                 Printed(recordCount) + "Records   " + Printed(keyCount) +
-                     (keyCount == 1 ? "Chiave    " : "Chiavi    "));
+                 Printed(record_count) + "Records   " + Printed(key_count) +
+                     (key_count == 1 ? "Chiave    " : "Chiavi    "));
   screen.PrintAt(14, 5, "0%");
   screen.PrintAt(14, 40, "50%");
   screen.PrintAt(14, 72, "100%");

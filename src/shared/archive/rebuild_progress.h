@@ -48,7 +48,7 @@ class RebuildProgress {
   RebuildProgress(const RebuildProgress&) = delete;
   RebuildProgress& operator=(const RebuildProgress&) = delete;
 
-  void Open(std::string_view dataName, std::int32_t recordCount, int keyCount);
+  void Open(std::string_view data_name, std::int32_t record_count, int key_count);
   void Advance();
   void Close();
 

@@ -15,53 +15,57 @@ namespace suite::archive {
 std::string ArchiveLibrary::JoinedKeys(int slot) {
   const Slot& s = Need(slot);
   std::string keys;
-  for (int k = 1; k <= s.keyCount; ++k) keys += "\\" + basic::UpperCase(KeyText(slot, k));
+  for (int k = 1; k <= s.key_count; ++k) keys += "\\" + basic::UpperCase(KeyText(slot, k));
   return keys;
 }
 
-void ArchiveLibrary::StoreRecord(int slot, std::string_view op, std::int32_t& rec) {
+void ArchiveLibrary::StoreRecord(int slot, StoreOp op, std::int32_t& rec) {
   rt_.db_status = 0;
   Slot& s = Need(slot);
   const std::string handle = DecimalText(slot);
   float number = static_cast<float>(rec);
 
-  if (op == "I") {
-    if (s.keyCount > 0) {
-      core::DbCommand(rt_, "I\\" + handle + JoinedKeys(slot), number);
-      if (rt_.db_status == 0) rec = static_cast<std::int32_t>(number);
-    } else {
-      rec = RecordCount(slot) + 1;
-    }
-  } else if (op == "M") {
-    for (int k = 1; k <= s.keyCount && rt_.db_status == 0; ++k) {
-      const std::string now = KeyText(slot, k);
-      const std::string& old = s.oldKeys[static_cast<size_t>(k)];
-      if (now == old) continue;
-      core::DbCommand(rt_,
-                      "R\\" + DecimalText(k) + "\\" + DecimalText(rec) + "\\" + handle + "\\" +
-                          basic::UpperCase(old) + "\\" + basic::UpperCase(now),
-                      number);
-    }
-  } else if (op == "C") {
-    for (int f = 1; f <= s.FieldCount(); ++f) SetField(slot, f, "");
-    if (s.keyCount > 0) {
-      std::string keys;
-      for (int k = 1; k <= s.keyCount; ++k)
-        keys += "\\" + basic::UpperCase(s.oldKeys[static_cast<size_t>(k)]);
-      core::DbCommand(rt_, "D\\" + DecimalText(rec) + "\\Y\\" + handle + keys, number);
-    }
-  } else if (op == "X") {
-    Rebuild(slot);
-    return;
-  } else {
-    rt_.db_status = -1;
-    return;
+  switch (op) {
+    case StoreOp::kInsert:
+      if (s.key_count > 0) {
+        core::DbCommand(rt_, "I\\" + handle + JoinedKeys(slot), number);
+        if (rt_.db_status == 0) rec = static_cast<std::int32_t>(number);
+      } else {
+        rec = RecordCount(slot) + 1;
+      }
+      break;
+    case StoreOp::kModify:
+      for (int k = 1; k <= s.key_count && rt_.db_status == 0; ++k) {
+        const std::string now = KeyText(slot, k);
+        const std::string& old = s.old_keys[static_cast<size_t>(k)];
+        if (now == old) continue;
+        core::DbCommand(rt_,
+                        "R\\" + DecimalText(k) + "\\" + DecimalText(rec) + "\\" + handle + "\\" +
+                            basic::UpperCase(old) + "\\" + basic::UpperCase(now),
+                        number);
+      }
+      break;
+    case StoreOp::kClear:
+      for (int f = 1; f <= s.FieldCount(); ++f) SetField(slot, f, "");
+      if (s.key_count > 0) {
+        std::string keys;
+        for (int k = 1; k <= s.key_count; ++k)
+          keys += "\\" + basic::UpperCase(s.old_keys[static_cast<size_t>(k)]);
+        core::DbCommand(rt_, "D\\" + DecimalText(rec) + "\\Y\\" + handle + keys, number);
+      }
+      break;
+    case StoreOp::kRebuild:
+      Rebuild(slot);
+      return;
+    default:  // a value that stands for no operation
+      rt_.db_status = -1;
+      return;
   }
 
   if (rt_.db_status != 0) return;
   WriteRecord(rec, slot);
-  for (int k = 1; k <= s.keyCount; ++k) {
-    s.oldKeys[static_cast<size_t>(k)] = op == "C" ? std::string() : KeyText(slot, k);
+  for (int k = 1; k <= s.key_count; ++k) {
+    s.old_keys[static_cast<size_t>(k)] = op == StoreOp::kClear ? std::string() : KeyText(slot, k);
   }
 }
 
@@ -79,24 +83,24 @@ void ArchiveLibrary::Rebuild(int slot) {
       core::DbCommand(rt, "Y\\3", none);
     }
   } end{rt_};
-  if (s.keyCount <= 0) return;
+  if (s.key_count <= 0) return;
 
   const std::int32_t count = RecordCount(slot);
   const auto& colour = rt_.block.colour;
   RebuildProgress progress(rt_.console,
                            {colour[handover::kNormalColour], colour[handover::kWindowColour],
                             colour[handover::kAccentColour]});
-  progress.Open(s.dataName, count, s.keyCount);
+  progress.Open(s.data_name, count, s.key_count);
   const auto fail = [&](std::int32_t at) {
-    rt_.library.index_error_text = basic::IntegerText(at) + basic::IntegerText(rt_.db_status);
-    Raise(kIndexFailure, "index rebuild of " + s.dataName);
+    throw RuntimeError(kIndexFailure, "index rebuild of " + s.data_name,
+                       basic::IntegerText(at) + basic::IntegerText(rt_.db_status));
   };
 
   core::DbCommand(rt_, "K\\0", number);
-  const std::string base = IndexBaseName(s.dataName);
+  const std::string base = IndexBaseName(s.data_name);
   core::DbCommand(rt_,
-                  "C\\" + base + "\\" + DecimalText(s.keyLength) + "\\" + DecimalText(s.keyCount) +
-                      "\\A\\" + DecimalText(slot),
+                  "C\\" + base + "\\" + DecimalText(s.key_length) + "\\" +
+                      DecimalText(s.key_count) + "\\A\\" + DecimalText(slot),
                   number);
   shared::WorkDirToggle(rt_);
   for (std::int32_t r = 1; r <= count; ++r) {

@@ -17,7 +17,7 @@ constexpr std::string_view kOperatorCharacters = "><=&";
 constexpr int kAnd = 1;
 
 struct Operand {
-  bool isText = false;
+  bool is_text = false;
   std::string text;
   basic::Amount number;
 };
@@ -40,8 +40,8 @@ class ConditionReader {
     const int op = ReadOperator();
     if (op == 0) return kUnreadable;
     if (!ReadOperand(right)) return kUnreadable;
-    if (left.isText != right.isText) return kUnreadable;
-    if (op == kAnd && !left.isText) return kUnreadable;
+    if (left.is_text != right.is_text) return kUnreadable;
+    if (op == kAnd && !left.is_text) return kUnreadable;
     return Compare(left, op, right) ? kHolds : kFails;
   }
 
@@ -81,7 +81,7 @@ class ConditionReader {
         Next();
       }
       Next();  // the closing quote, when there is one
-      out.isText = true;
+      out.is_text = true;
       return true;
     }
     if (IsDigit(c)) {
@@ -99,18 +99,18 @@ class ConditionReader {
     return false;
   }
 
-  bool ReadFieldOperand(bool asText, Operand& out) {
+  bool ReadFieldOperand(bool as_text, Operand& out) {
     const char letter = Peek();
     if (letter < 'A' || letter > 'Z') return false;
     const int slot = letter - 'A' + 1;
     if (slot > kSlotCount) return false;
     Next();
-    const int fieldCount = fields_.FieldCount(slot);
+    const int field_count = fields_.FieldCount(slot);
     int field = 0;
-    if (!ReadCount(fieldCount, field) || field > fieldCount) return false;
+    if (!ReadCount(field_count, field) || field > field_count) return false;
 
     int start = 0, length = 0;
-    const bool part = asText && Peek() == ',';
+    const bool part = as_text && Peek() == ',';
     if (part) {
       Next();
       if (!ReadCount(kMaxSubstring, start)) return false;
@@ -123,7 +123,7 @@ class ConditionReader {
     std::string value = fields_.GetField(slot, field);
     if (field > 0 && fields_.FieldType(slot, field) == 'D' && !value.empty())
       value = basic::DateYymmdd(value);
-    if (!asText) {
+    if (!as_text) {
       FieldNumber(value, out);
       return true;
     }
@@ -132,7 +132,7 @@ class ConditionReader {
       value =
           from >= value.size() ? std::string{} : value.substr(from, static_cast<size_t>(length));
     }
-    out.isText = true;
+    out.is_text = true;
     out.text = std::move(value);
     return true;
   }
@@ -140,7 +140,7 @@ class ConditionReader {
   static bool ToNumber(std::string_view text, Operand& out) {
     const std::optional<basic::Amount> n = basic::Amount::TryFromText(text);
     if (!n) return false;
-    out.isText = false;
+    out.is_text = false;
     out.number = *n;
     return true;
   }
@@ -148,7 +148,7 @@ class ConditionReader {
   // A field's number beyond the amount range counts as the range's end on
   // its side, so the answer depends on the condition, never on the record.
   static void FieldNumber(std::string_view text, Operand& out) {
-    out.isText = false;
+    out.is_text = false;
     if (const std::optional<basic::Amount> n = basic::Amount::TryFromText(text)) {
       out.number = *n;
       return;
@@ -170,7 +170,7 @@ class ConditionReader {
 
   static bool Compare(const Operand& left, int op, const Operand& right) {
     std::strong_ordering order = std::strong_ordering::equal;
-    if (left.isText) {
+    if (left.is_text) {
       const std::string a = basic::UpperCase(WithoutTrailingBlanks(left.text));
       const std::string b = basic::UpperCase(WithoutTrailingBlanks(right.text));
       if (op == kAnd)
@@ -208,19 +208,19 @@ class ConditionReader {
 
 }  // namespace
 
-std::string SetFilter(std::string_view parameterText) {
-  std::string filterText;
-  size_t p = parameterText.find(kClauseMark);
+std::string SetFilter(std::string_view parameter_text) {
+  std::string filter_text;
+  size_t p = parameter_text.find(kClauseMark);
   while (p != std::string_view::npos) {
     const size_t from = p + kClauseMark.size();
-    const size_t end = parameterText.find(';', p);
-    const std::string_view clause = parameterText.substr(
+    const size_t end = parameter_text.find(';', p);
+    const std::string_view clause = parameter_text.substr(
         from, end == std::string_view::npos ? std::string_view::npos : end - from);
-    if (!filterText.empty()) filterText += ';';
-    filterText += clause;
-    p = parameterText.find(kClauseMark, p + 1);
+    if (!filter_text.empty()) filter_text += ';';
+    filter_text += clause;
+    p = parameter_text.find(kClauseMark, p + 1);
   }
-  return filterText;
+  return filter_text;
 }
 
 int OperatorNumber(std::string_view run) {
@@ -231,11 +231,11 @@ int OperatorNumber(std::string_view run) {
   return number;
 }
 
-std::int16_t FilterResult(FieldSource& fields, std::string_view conditionList) {
+std::int16_t FilterResult(FieldSource& fields, std::string_view condition_list) {
   size_t from = 0;
   for (;;) {
-    const size_t end = conditionList.find(';', from);
-    const std::string_view condition = conditionList.substr(
+    const size_t end = condition_list.find(';', from);
+    const std::string_view condition = condition_list.substr(
         from, end == std::string_view::npos ? std::string_view::npos : end - from);
     if (condition.find_first_not_of(' ') != std::string_view::npos) {
       const std::int16_t result = ConditionReader(fields, condition).Evaluate();

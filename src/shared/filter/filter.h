@@ -85,14 +85,14 @@ inline constexpr char kEndMark = '\x15';
 // The operator lookup text.
 inline constexpr std::string_view kOperatorTable = "  && =  >  <  <> >= <= >< => =<";
 
-// Every "FILTER=" clause of `parameterText`, in order, joined by ";". A
+// Every "FILTER=" clause of `parameter_text`, in order, joined by ";". A
 // clause runs from after "FILTER=" to before the next ";" or to the end.
-std::string SetFilter(std::string_view parameterText);
+std::string SetFilter(std::string_view parameter_text);
 
 // kHolds, kFails or kUnreadable for the records now in the slots. The
 // conditions are taken in order and the first answer that is not kHolds is
 // the result.
-std::int16_t FilterResult(FieldSource& fields, std::string_view conditionList);
+std::int16_t FilterResult(FieldSource& fields, std::string_view condition_list);
 
 // The operator number of a run of operator characters: 1 "&&", 2 "=",
 // 3 ">", 4 "<", 5 "<>", 6 ">=", 7 "<="; 0 when the run is not in the table.

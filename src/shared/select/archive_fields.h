@@ -17,7 +17,7 @@ class ArchiveFields : public filter::FieldSource {
   int FieldCount(int slot) override { return library_.SlotAt(slot).FieldCount(); }
   char FieldType(int slot, int field) override {
     if (field < 0 || field > archive::MaxFields) return ' ';
-    return library_.SlotAt(slot).fieldDefs[static_cast<size_t>(field)].type;
+    return library_.SlotAt(slot).field_defs[static_cast<size_t>(field)].type;
   }
 
  private:

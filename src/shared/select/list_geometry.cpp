@@ -6,14 +6,14 @@
 
 namespace suite::select {
 
-ListGeometry GeometryOf(int listWidth, int screenRows) {
-  if (listWidth < kMinListWidth || listWidth > kMaxListWidth) listWidth = kMaxListWidth;
-  if (screenRows < kMinScreenRows || screenRows > kMaxScreenRows) screenRows = kMaxScreenRows;
+ListGeometry GeometryOf(int list_width, int screen_rows) {
+  if (list_width < kMinListWidth || list_width > kMaxListWidth) list_width = kMaxListWidth;
+  if (screen_rows < kMinScreenRows || screen_rows > kMaxScreenRows) screen_rows = kMaxScreenRows;
   ListGeometry g;
-  g.left = g.right - listWidth;
-  g.bottom = screenRows - 3;
+  g.left = g.right - list_width;
+  g.bottom = screen_rows - 3;
   g.lines = g.bottom - 4 - 4;
-  g.textWidth = g.right - g.left - 3;
+  g.text_width = g.right - g.left - 3;
   return g;
 }
 

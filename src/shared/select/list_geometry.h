@@ -13,12 +13,12 @@
 namespace suite::select {
 
 struct ListGeometry {
-  int left = 0;       // L, the left frame column
-  int right = 79;     // the right frame column
-  int top = 4;        // the top frame row
-  int bottom = 0;     // B, the bottom frame row
-  int lines = 0;      // N, lines per page
-  int textWidth = 0;  // W, characters of text per line
+  int left = 0;        // L, the left frame column
+  int right = 79;      // the right frame column
+  int top = 4;         // the top frame row
+  int bottom = 0;      // B, the bottom frame row
+  int lines = 0;       // N, lines per page
+  int text_width = 0;  // W, characters of text per line
 };
 
 inline constexpr int kMinListWidth = 4;
@@ -26,7 +26,7 @@ inline constexpr int kMaxListWidth = 78;
 inline constexpr int kMinScreenRows = 12;
 inline constexpr int kMaxScreenRows = 25;
 
-ListGeometry GeometryOf(int listWidth, int screenRows);
+ListGeometry GeometryOf(int list_width, int screen_rows);
 
 // Half a count of blanks as the run time rounded it (to the even
 // neighbour), never below 0.

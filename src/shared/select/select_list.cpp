@@ -46,7 +46,7 @@ int WholeValue(std::string_view text, int fallback) {
 
 struct ColumnDef {
   int field = 0;
-  bool hasWidth = false;
+  bool has_width = false;
   int width = 0;
 };
 
@@ -55,7 +55,7 @@ ColumnDef ParseColumn(std::string_view def) {
   const size_t comma = def.find(',');
   column.field = WholeValue(def.substr(0, comma), -1);
   if (comma != std::string_view::npos) {
-    column.hasWidth = true;
+    column.has_width = true;
     column.width = WholeValue(def.substr(comma + 1), 0);
   }
   return column;
@@ -66,13 +66,14 @@ std::string PageText(int page) { return basic::RightText("   " + std::to_string(
 
 class SelectionList {
  public:
-  SelectionList(core::Runtime& rt, archive::ArchiveLibrary& library, int slot, int keyNumber)
+  SelectionList(core::Runtime& rt, archive::ArchiveLibrary& library, int slot, int key_number)
       : rt_(rt),
+        state_(SelectStateOf(rt)),
         library_(library),
         slot_(slot),
-        slotText_(std::to_string(slot)),
-        keyText_(std::to_string(keyNumber)),
-        geometry_(GeometryOf(library.SlotAt(slot).listWidth, rt.block.screen_rows)) {}
+        slot_text_(std::to_string(slot)),
+        key_text_(std::to_string(key_number)),
+        geometry_(GeometryOf(library.SlotAt(slot).list_width, rt.block.screen_rows)) {}
 
   std::int32_t Run() {
     Open();
@@ -91,8 +92,8 @@ class SelectionList {
   int Colour(handover::ColourName name) const { return rt_.block.colour[name]; }
   int Row(int line) const { return 6 + line; }
   int N() const { return geometry_.lines; }
-  int W() const { return geometry_.textWidth; }
-  bool Filtered() const { return !rt_.library.filter_text.empty(); }
+  int W() const { return geometry_.text_width; }
+  bool Filtered() const { return !state_.filter_text.empty(); }
 
   void Open() {
     input::Console& console = rt_.console;
@@ -101,7 +102,7 @@ class SelectionList {
     input::DrawBox(console, g.top, g.left, g.bottom, g.right, Colour(handover::kTitleColour),
                    Colour(handover::kWindowColour), Colour(handover::kAccentColour));
     console.screen.ShowCursor(false);
-    const std::string title = "SELEZIONE " + library_.SlotAt(slot_).layoutName;
+    const std::string title = "SELEZIONE " + library_.SlotAt(slot_).layout_name;
     console.screen.PrintAt(
         5, g.left + 1,
         std::string(static_cast<size_t>(CentringBlanks(W() - 6, title.size())), ' ') + title);
@@ -164,7 +165,7 @@ class SelectionList {
 
   // Positions on the first key at or after the typed one.
   void Position() {
-    core::DbCommand(rt_, "G\\" + keyText_ + "\\" + slotText_ + "\\" + typed_, number_);
+    core::DbCommand(rt_, "G\\" + key_text_ + "\\" + slot_text_ + "\\" + typed_, number_);
     if (rt_.db_status == 15) rt_.db_status = 0;
   }
 
@@ -179,7 +180,7 @@ class SelectionList {
       // first "P" gives the last entry) back to the first line of the page
       // before.
       for (int i = 0; i < N() + count; ++i)
-        if (core::DbCommand(rt_, "P\\" + slotText_ + "\\" + keyText_, number_) != 0) break;
+        if (core::DbCommand(rt_, "P\\" + slot_text_ + "\\" + key_text_, number_) != 0) break;
       records_ = ScanPage();
     }
     return !records_.empty();
@@ -191,7 +192,7 @@ class SelectionList {
     while (rt_.db_status == 0 && static_cast<int>(records.size()) < N()) {
       const auto rec = static_cast<std::int32_t>(std::lround(number_));
       if (Listed(rec)) records.push_back(rec);
-      core::DbCommand(rt_, "N\\" + slotText_, number_);
+      core::DbCommand(rt_, "N\\" + slot_text_, number_);
     }
     return records;
   }
@@ -202,7 +203,7 @@ class SelectionList {
     if (!shared::Attempt(rt_, [&] { library_.ReadRecord(rec, slot_); })) return false;
     ArchiveFields fields(library_);
     std::int16_t result = filter::kFails;
-    shared::Attempt(rt_, [&] { result = filter::FilterResult(fields, rt_.library.filter_text); });
+    shared::Attempt(rt_, [&] { result = filter::FilterResult(fields, state_.filter_text); });
     return result == filter::kHolds;
   }
 
@@ -210,15 +211,15 @@ class SelectionList {
     std::string text;
     if (shared::Attempt(rt_, [&] { library_.ReadRecord(rec, slot_); })) {
       const archive::Slot& s = library_.SlotAt(slot_);
-      const int columns = std::clamp<int>(s.listColumns, 0, archive::MaxListColumns);
+      const int columns = std::clamp<int>(s.list_columns, 0, archive::MaxListColumns);
       for (int c = 1; c <= columns; ++c) {
-        const ColumnDef column = ParseColumn(s.listColumnDefs[static_cast<size_t>(c)]);
+        const ColumnDef column = ParseColumn(s.list_column_defs[static_cast<size_t>(c)]);
         std::string field;
         // A column naming no field entry at all shows nothing.
         if (column.field >= 0 && column.field <= archive::MaxFields)
           shared::Attempt(rt_, [&] { field = library_.GetField(slot_, column.field); });
         text += ' ';
-        text += column.hasWidth ? PadOrCut(std::move(field), column.width) : field;
+        text += column.has_width ? PadOrCut(std::move(field), column.width) : field;
       }
     }
     return PadOrCut(std::move(text), W());
@@ -254,10 +255,11 @@ class SelectionList {
   }
 
   core::Runtime& rt_;
+  const SelectState& state_;
   archive::ArchiveLibrary& library_;
   int slot_;
-  std::string slotText_;
-  std::string keyText_;
+  std::string slot_text_;
+  std::string key_text_;
   ListGeometry geometry_;
   std::string typed_;
   float number_ = 0;
@@ -269,8 +271,8 @@ class SelectionList {
 }  // namespace
 
 std::int32_t SelectRecord(core::Runtime& rt, archive::ArchiveLibrary& library, int slot,
-                          int keyNumber) {
-  return SelectionList(rt, library, slot, keyNumber).Run();
+                          int key_number) {
+  return SelectionList(rt, library, slot, key_number).Run();
 }
 
 }  // namespace suite::select

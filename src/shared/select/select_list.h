@@ -1,8 +1,8 @@
 // The selection list: the user picks a record of an archive slot from a
 // paged list in key order, optionally only the records that pass the
-// active filter (the library's FilterText, filter.h).
+// active filter (FilterText, kept in select_state.h; filter.h reads it).
 //
-// SelectRecord(rt, library, slot, keyNumber) -> the record chosen with
+// SelectRecord(rt, library, slot, key_number) -> the record chosen with
 // Enter, the record negated when chosen with Tab, 0 for Esc or when
 // nothing is listed.
 //
@@ -60,10 +60,11 @@
 #include "runtime/core/runtime.h"
 #include "shared/archive/archive_library.h"
 #include "shared/select/list_geometry.h"
+#include "shared/select/select_state.h"
 
 namespace suite::select {
 
 std::int32_t SelectRecord(core::Runtime& rt, archive::ArchiveLibrary& library, int slot,
-                          int keyNumber);
+                          int key_number);
 
 }  // namespace suite::select

@@ -11,12 +11,14 @@
 #include "runtime/input/console.h"
 #include "runtime/input/input_field.h"
 #include "shared/archive/archive_library.h"
+#include "shared/archive/archive_state.h"
 #include "shared/error_messages.h"
 #include "shared/error_trap.h"
 #include "shared/filter/filter.h"
 #include "shared/frame.h"
 #include "shared/select/archive_fields.h"
 #include "shared/select/select_list.h"
+#include "shared/select/select_state.h"
 #include "suite/arcfix/record_form.h"
 #include "suite/arcfix/records.h"
 
@@ -41,7 +43,7 @@ class Utility {
   explicit Utility(core::Runtime& rt) : rt_(rt), library_(rt) {}
 
   void Run() {
-    shared::PathFile(rt_, 1, rt_.library.template_path);
+    shared::PathFile(rt_, 1, archive::ArchiveStateOf(rt_).template_path);
     shared::Attempt(rt_, [&] { shared::WorkDirToggle(rt_); });
     for (;;) {
       DrawScreen();
@@ -50,21 +52,19 @@ class Utility {
       if (IsLeaving(answer)) return;
       basic::TrimBlanks(answer);
       if (answer.empty()) continue;
-      int slot = kSlot;
-      library_.LoadLayout(answer, slot);
-      if (slot == 0) {
-        Tell(rt_, {"Tracciato non Leggibile", rt_.library.template_path + answer});
+      if (!library_.LoadLayout(answer, kSlot)) {
+        Tell(rt_, {"Tracciato non Leggibile", archive::ArchiveStateOf(rt_).template_path + answer});
         continue;
       }
       layout_ = answer;
-      rt_.library.filter_text.clear();
+      select::SelectStateOf(rt_).filter_text.clear();
       if (!ArchiveMenu()) return;
     }
   }
 
  private:
   void DrawScreen() {
-    shared::DrawTitleBar(rt_, shared::Program::kArcFix, kTitle);
+    shared::DrawTitleBar(rt_, shared::Program::kArcFix);
     rt_.console.screen.PrintAt(5, kLabelColumn, "Tracciato : ");
   }
 
@@ -75,12 +75,13 @@ class Utility {
     const archive::Slot& s = library_.SlotAt(kSlot);
     std::int32_t count = 0;
     shared::Attempt(rt_, [&] { count = library_.RecordCount(kSlot); });
-    console.screen.PrintAt(7, kLabelColumn, "Archivio  : " + s.dataName);
+    console.screen.PrintAt(7, kLabelColumn, "Archivio  : " + s.data_name);
     console.screen.PrintAt(
         8, kLabelColumn,
-        "Record    : " + std::to_string(count) + "   Chiavi : " + std::to_string(s.keyCount));
-    console.screen.PrintAt(9, kLabelColumn,
-                           "Filtro    : " + basic::LeftText(rt_.library.filter_text, kFilterCells));
+        "Record    : " + std::to_string(count) + "   Chiavi : " + std::to_string(s.key_count));
+    console.screen.PrintAt(
+        9, kLabelColumn,
+        "Filtro    : " + basic::LeftText(select::SelectStateOf(rt_).filter_text, kFilterCells));
   }
 
   // The archive's choices; false when the work is to end.
@@ -105,21 +106,21 @@ class Utility {
 
   void Browse() {
     const archive::Slot& s = library_.SlotAt(kSlot);
-    if (s.keyCount <= 0) {
+    if (s.key_count <= 0) {
       AskRecordNumber();
       return;
     }
-    int keyNumber = 1;
-    if (s.keyCount > 1) {
+    int key_number = 1;
+    if (s.key_count > 1) {
       std::vector<std::string> keys;
-      for (int k = 1; k <= s.keyCount; ++k) keys.push_back("Chiave " + std::to_string(k));
-      keyNumber = input::ChoiceBox(rt_.console, keys, static_cast<int>(keys.size()), 1, 0, 11, 0, 0,
-                                   "Ordine");
-      if (keyNumber == 0) return;
+      for (int k = 1; k <= s.key_count; ++k) keys.push_back("Chiave " + std::to_string(k));
+      key_number = input::ChoiceBox(rt_.console, keys, static_cast<int>(keys.size()), 1, 0, 11, 0,
+                                    0, "Ordine");
+      if (key_number == 0) return;
     }
     for (;;) {
       ShowArchive();
-      const std::int32_t chosen = select::SelectRecord(rt_, library_, kSlot, keyNumber);
+      const std::int32_t chosen = select::SelectRecord(rt_, library_, kSlot, key_number);
       if (chosen == 0) return;
       EditRecord(rt_, library_, std::abs(chosen));
     }
@@ -145,7 +146,7 @@ class Utility {
   void AskFilter() {
     std::string answer;
     input::InputField(rt_.console, answer, kInputColumn, 9, kFilterCells * 256 + kFilterLength, " ",
-                      rt_.library.filter_text);
+                      select::SelectStateOf(rt_).filter_text);
     if (IsLeaving(answer)) return;
     basic::TrimBlanks(answer);
     const std::string conditions =
@@ -163,12 +164,14 @@ class Utility {
         return;
       }
     }
-    rt_.library.filter_text = conditions;
+    select::SelectStateOf(rt_).filter_text = conditions;
   }
 
   void Rebuild() {
     std::int32_t rec = 0;
-    if (!shared::Attempt(rt_, [&] { library_.StoreRecord(kSlot, "X", rec); })) return;
+    if (!shared::Attempt(rt_,
+                         [&] { library_.StoreRecord(kSlot, archive::StoreOp::kRebuild, rec); }))
+      return;
     if (rt_.db_status != 0)
       Tell(rt_, {"Errore su Indice: stato " + std::to_string(rt_.db_status)});
     else

@@ -27,8 +27,6 @@
 
 namespace suite::arcfix {
 
-inline constexpr const char* kTitle = "   M A N U T E N Z I O N E   A R C H I V I";
-
 void RunInteractive(core::Runtime& rt);
 
 }  // namespace suite::arcfix

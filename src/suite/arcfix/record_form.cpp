@@ -50,7 +50,7 @@ class RecordForm {
 
  private:
   const archive::FieldDef& Def(int f) const {
-    return library_.SlotAt(kSlot).fieldDefs[static_cast<size_t>(f)];
+    return library_.SlotAt(kSlot).field_defs[static_cast<size_t>(f)];
   }
   int Pages() const { return std::max(1, (count_ + kFieldsPerPage - 1) / kFieldsPerPage); }
   static int PageOf(int f) { return (f - 1) / kFieldsPerPage; }
@@ -62,7 +62,7 @@ class RecordForm {
     input::ClearFrom(console, 4);
     const std::string title =
         rec_ > 0 ? "Record " + std::to_string(rec_) : std::string("Nuovo Record");
-    console.screen.PrintAt(4, 2, title + "  -  " + library_.SlotAt(kSlot).layoutName);
+    console.screen.PrintAt(4, 2, title + "  -  " + library_.SlotAt(kSlot).layout_name);
     console.screen.PrintAt(4, 68,
                            "Pag. " + std::to_string(page + 1) + "/" + std::to_string(Pages()));
     for (int f = page * kFieldsPerPage + 1; f <= std::min(count_, (page + 1) * kFieldsPerPage);
@@ -140,7 +140,10 @@ class RecordForm {
     }
     const bool adding = rec_ == 0;
     std::int32_t rec = rec_;
-    if (!shared::Attempt(rt_, [&] { library_.StoreRecord(kSlot, adding ? "I" : "M", rec); })) {
+    if (!shared::Attempt(rt_, [&] {
+          library_.StoreRecord(kSlot,
+                               adding ? archive::StoreOp::kInsert : archive::StoreOp::kModify, rec);
+        })) {
       Tell(rt_, {"Record non Registrato"});
     } else if (rt_.db_status != 0) {
       Tell(rt_,
@@ -155,7 +158,8 @@ class RecordForm {
         rt_.console, {"Cancellare il Record " + std::to_string(rec_) + " ?", "(S/N)"}, 2, 0, 0, 0);
     if (basic::UpperCase(answer) != "S") return;
     std::int32_t rec = rec_;
-    if (!shared::Attempt(rt_, [&] { library_.StoreRecord(kSlot, "C", rec); })) {
+    if (!shared::Attempt(rt_,
+                         [&] { library_.StoreRecord(kSlot, archive::StoreOp::kClear, rec); })) {
       Tell(rt_, {"Record non Cancellato"});
     } else if (rt_.db_status != 0) {
       Tell(rt_,

@@ -10,7 +10,7 @@ namespace suite::arcfix {
 
 std::string RecordLine(archive::ArchiveLibrary& library, int slot) {
   const archive::Slot& s = library.SlotAt(slot);
-  std::string line = std::to_string(s.currentRecord);
+  std::string line = std::to_string(s.current_record);
   for (int f = 1; f <= s.FieldCount(); ++f) {
     line += '\t';
     line += basic::Cp437ToUtf8(library.GetField(slot, f));
@@ -29,14 +29,14 @@ int FieldOf(const archive::Slot& slot, std::string_view nameOrNumber) {
   const std::string wanted = basic::UpperCase(nameOrNumber);
   for (int f = 1; f <= count; ++f)
     if (!wanted.empty() &&
-        basic::UpperCase(FieldLabel(slot.fieldDefs[static_cast<size_t>(f)])) == wanted)
+        basic::UpperCase(FieldLabel(slot.field_defs[static_cast<size_t>(f)])) == wanted)
       return f;
   return 0;
 }
 
 void BlankRecord(archive::ArchiveLibrary& library, int slot) {
-  const std::string dataName = library.SlotAt(slot).dataName;
-  library.OpenArchive(dataName, slot);
+  const std::string data_name = library.SlotAt(slot).data_name;
+  library.OpenArchive(data_name, slot);
   for (int f = 1; f <= library.SlotAt(slot).FieldCount(); ++f) library.SetField(slot, f, "");
 }
 

@@ -10,11 +10,13 @@
 #include "runtime/handover/block_file.h"
 #include "runtime/handover/chain.h"
 #include "runtime/input/key_source.h"
+#include "shared/archive/archive_state.h"
 #include "shared/archive/layout_reader.h"
 #include "shared/error_messages.h"
 #include "shared/filter/filter.h"
 #include "shared/frame.h"
 #include "shared/select/archive_fields.h"
+#include "shared/select/select_state.h"
 #include "suite/arcfix/field_values.h"
 #include "suite/arcfix/records.h"
 
@@ -84,16 +86,15 @@ class NoKeys : public input::KeySource {
   double now_ = 0;
 };
 
-std::string RunTimeMessage(core::Runtime& rt, const RuntimeError& e) {
-  return Utf8(shared::ErrorMessage(shared::Program::kArcFix, e.number(),
-                                   rt.library.index_error_text)) +
+std::string RunTimeMessage(const RuntimeError& e) {
+  return Utf8(shared::ErrorMessage(shared::Program::kArcFix, e.number(), e.index_text())) +
          " (error " + std::to_string(e.number()) + ")";
 }
 
 // Why a layout did not load: it is read again here for the failure the
 // library keeps to itself.
 std::string LayoutFailure(core::Runtime& rt, const std::string& name) {
-  const std::string path = rt.library.template_path + name;
+  const std::string path = archive::ArchiveStateOf(rt).template_path + name;
   try {
     rt.files.Open(archive::LayoutFileNumber, path, dos::OpenOptions{dos::OpenMode::kInput});
     archive::Slot scratch;
@@ -105,7 +106,7 @@ std::string LayoutFailure(core::Runtime& rt, const std::string& name) {
       rt.files.Close(archive::LayoutFileNumber);
     } catch (const RuntimeError&) {
     }
-    return "layout " + Utf8(path) + ": " + RunTimeMessage(rt, e);
+    return "layout " + Utf8(path) + ": " + RunTimeMessage(e);
   }
 }
 
@@ -134,7 +135,7 @@ std::vector<FieldValue> Values(archive::ArchiveLibrary& library, const CommandLi
     v.field = FieldOf(s, FromUtf8(a.field, "field"));
     if (v.field == 0) throw UsageError("no field \"" + a.field + "\" in " + line.layout);
     v.value = FromUtf8(a.value, "value");
-    const archive::FieldDef& def = s.fieldDefs[static_cast<size_t>(v.field)];
+    const archive::FieldDef& def = s.field_defs[static_cast<size_t>(v.field)];
     const ValueCheck check = PrepareValue(def, v.value);
     if (check != ValueCheck::kOk)
       throw UsageError(a.field + "=" + a.value + ": " + Utf8(FieldLabel(def)) + " " +
@@ -144,7 +145,7 @@ std::vector<FieldValue> Values(archive::ArchiveLibrary& library, const CommandLi
   return values;
 }
 
-void Store(core::Runtime& rt, archive::ArchiveLibrary& library, std::string_view op,
+void Store(core::Runtime& rt, archive::ArchiveLibrary& library, archive::StoreOp op,
            std::int32_t& rec) {
   library.StoreRecord(kSlot, op, rec);
   if (rt.db_status != 0)
@@ -157,19 +158,20 @@ void List(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine
   std::string parameter;
   for (const std::string& f : line.filters)
     parameter += (parameter.empty() ? "" : ";") + FromUtf8(f, "filter");
-  rt.library.filter_text = filter::SetFilter(parameter);
+  std::string& filter_text = select::SelectStateOf(rt).filter_text;
+  filter_text = filter::SetFilter(parameter);
   select::ArchiveFields fields(library);
   const auto emit = [&](std::int32_t rec) {
     library.ReadRecord(rec, kSlot);
-    if (!rt.library.filter_text.empty()) {
-      const std::int16_t result = filter::FilterResult(fields, rt.library.filter_text);
+    if (!filter_text.empty()) {
+      const std::int16_t result = filter::FilterResult(fields, filter_text);
       if (result == filter::kUnreadable)
-        throw UsageError("the filter cannot be read: " + Utf8(rt.library.filter_text));
+        throw UsageError("the filter cannot be read: " + Utf8(filter_text));
       if (result != filter::kHolds) return;
     }
     out << RecordLine(library, kSlot) << '\n';
   };
-  if (library.SlotAt(kSlot).keyCount <= 0) {
+  if (library.SlotAt(kSlot).key_count <= 0) {
     const std::int32_t count = library.RecordCount(kSlot);
     for (std::int32_t rec = 1; rec <= count; ++rec) emit(rec);
     return;
@@ -200,24 +202,24 @@ void Carry(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLin
       const std::vector<FieldValue> values = Values(library, line);
       library.ReadForUpdate(rec, kSlot);
       for (const FieldValue& v : values) library.SetField(kSlot, v.field, v.value);
-      Store(rt, library, "M", rec);
+      Store(rt, library, archive::StoreOp::kModify, rec);
       return;
     }
     case Verb::kAdd: {
       const std::vector<FieldValue> values = Values(library, line);
       BlankRecord(library, kSlot);
       for (const FieldValue& v : values) library.SetField(kSlot, v.field, v.value);
-      Store(rt, library, "I", rec);
+      Store(rt, library, archive::StoreOp::kInsert, rec);
       out << rec << '\n';
       return;
     }
     case Verb::kClear:
       rec = RecordNumber(library, line.record);
       library.ReadForUpdate(rec, kSlot);
-      Store(rt, library, "C", rec);
+      Store(rt, library, archive::StoreOp::kClear, rec);
       return;
     case Verb::kRebuild:
-      Store(rt, library, "X", rec);
+      Store(rt, library, archive::StoreOp::kRebuild, rec);
       return;
     case Verb::kInteractive:
     case Verb::kHelp:
@@ -287,13 +289,11 @@ int RunScriptIn(core::Runtime& rt, const CommandLine& line, std::ostream& out, s
   try {
     shared::ProgramStart(rt, shared::Program::kArcFix);
     rt.trap.reset();
-    shared::PathFile(rt, 1, rt.library.template_path);
+    shared::PathFile(rt, 1, archive::ArchiveStateOf(rt).template_path);
     shared::WorkDirToggle(rt);
     archive::ArchiveLibrary library(rt);
     const std::string layout = FromUtf8(line.layout, "layout name");
-    int slot = kSlot;
-    library.LoadLayout(layout, slot);
-    if (slot == 0) throw CommandFailure(LayoutFailure(rt, layout));
+    if (!library.LoadLayout(layout, kSlot)) throw CommandFailure(LayoutFailure(rt, layout));
     Carry(rt, library, line, out);
   } catch (const UsageError& e) {
     err << "arcfix: " << e.what() << '\n';
@@ -305,7 +305,7 @@ int RunScriptIn(core::Runtime& rt, const CommandLine& line, std::ostream& out, s
     err << "arcfix: " << e.what() << '\n';
     status = kFailed;
   } catch (const RuntimeError& e) {
-    err << "arcfix: " << RunTimeMessage(rt, e) << '\n';
+    err << "arcfix: " << RunTimeMessage(e) << '\n';
     status = kFailed;
   } catch (const shared::ProgramEnded&) {
     err << "arcfix: the archive library left the program\n";

@@ -11,7 +11,7 @@ namespace suite::company {
 namespace {
 
 // Offsets of the identity fields both party records share (field numbers of
-// the width lists in annex/parties.h).
+// the width lists in ledger/parties.h).
 constexpr std::size_t kNameAt = 0;        // field 1, 30
 constexpr std::size_t kAddressAt = 70;    // field 4, 30
 constexpr std::size_t kPostcodeAt = 130;  // field 6, 5
@@ -19,9 +19,9 @@ constexpr std::size_t kProvinceAt = 135;  // field 7, 2
 constexpr std::size_t kTownAt = 137;      // field 8, 25
 constexpr std::size_t kNaturalAt = 189;   // field 11, 1
 
-static_assert(annex::FieldOffset(annex::kCustomerStoredWidths, 4) == kAddressAt);
-static_assert(annex::FieldOffset(annex::kCustomerStoredWidths, 8) == kTownAt);
-static_assert(annex::FieldOffset(annex::kSupplierStoredWidths, 11) == kNaturalAt);
+static_assert(ledger::FieldOffset(ledger::kCustomerStoredWidths, 4) == kAddressAt);
+static_assert(ledger::FieldOffset(ledger::kCustomerStoredWidths, 8) == kTownAt);
+static_assert(ledger::FieldOffset(ledger::kSupplierStoredWidths, 11) == kNaturalAt);
 
 // A party record of blank texts and zero numbers. The last field of each
 // list is the other-year document count, a single like the other counts.
@@ -30,7 +30,7 @@ void BlankParty(std::array<char, L>& stored, const std::array<int, N>& widths,
                 const std::array<int, S>& singles, const std::array<int, D>& doubles) {
   stored.fill(' ');
   auto zero = [&](int field) {
-    const std::size_t at = annex::FieldOffset(widths, field);
+    const std::size_t at = ledger::FieldOffset(widths, field);
     std::fill_n(stored.begin() + static_cast<std::ptrdiff_t>(at),
                 widths[static_cast<std::size_t>(field - 1)], '\0');
   };
@@ -71,7 +71,7 @@ Company BaseCompany(std::string_view company_code, int year) {
   return c;
 }
 
-annex::ArchiveInputs InputsOf(const Company& company) {
+ledger::ArchiveInputs InputsOf(const Company& company) {
   return {std::string(1, company.drive), company.company_code,
           "12-31-" + std::to_string(company.year)};
 }
@@ -82,10 +82,10 @@ std::string TemplatePath(const Company& company) {
   return std::string(1, company.drive) + ":\\" + company.template_dir + "\\";
 }
 
-tables::VatCodeRecord VatCode(std::string_view code, float rate, float non_deductible_pct,
+ledger::VatCodeRecord VatCode(std::string_view code, float rate, float non_deductible_pct,
                               std::string_view description, char special_regime, char annex_kind) {
-  tables::VatCodeRecord r;
-  r.vat_code = tables::VatCodeKey(code);
+  ledger::VatCodeRecord r;
+  r.vat_code = ledger::VatCodeKey(code);
   r.vat_rate = rate;
   r.non_deductible_pct = non_deductible_pct;
   r.vat_description = std::string(description);
@@ -94,32 +94,33 @@ tables::VatCodeRecord VatCode(std::string_view code, float rate, float non_deduc
   return r;
 }
 
-annex::CustomerRecord NewCustomer(const PartyData& party) {
-  annex::CustomerRecord c;
-  BlankParty(c.stored, annex::kCustomerStoredWidths, annex::kCustomerSingleFields,
-             annex::kCustomerDoubleFields);
+ledger::CustomerRecord NewCustomer(const PartyData& party) {
+  ledger::CustomerRecord c;
+  BlankParty(c.stored, ledger::kCustomerStoredWidths, ledger::kCustomerSingleFields,
+             ledger::kCustomerDoubleFields);
   FillIdentity(c, party);
   return c;
 }
 
-annex::SupplierRecord NewSupplier(const PartyData& party) {
-  annex::SupplierRecord s;
-  BlankParty(s.stored, annex::kSupplierStoredWidths, annex::kSupplierSingleFields,
-             annex::kSupplierDoubleFields);
+ledger::SupplierRecord NewSupplier(const PartyData& party) {
+  ledger::SupplierRecord s;
+  BlankParty(s.stored, ledger::kSupplierStoredWidths, ledger::kSupplierSingleFields,
+             ledger::kSupplierDoubleFields);
   FillIdentity(s, party);
   return s;
 }
 
-std::string PartyName(const annex::CustomerRecord& customer) {
+std::string PartyName(const ledger::CustomerRecord& customer) {
   return basic::GetText(customer.stored, kNameAt, 30);
 }
 
-std::string PartyName(const annex::SupplierRecord& supplier) {
+std::string PartyName(const ledger::SupplierRecord& supplier) {
   return basic::GetText(supplier.stored, kNameAt, 30);
 }
 
-annex::AccountRecord NewAccount(std::string_view account, std::string_view description, char kind) {
-  annex::AccountRecord a;  // the four amounts stay zero bytes: 0.0
+ledger::AccountRecord NewAccount(std::string_view account, std::string_view description,
+                                 char kind) {
+  ledger::AccountRecord a;  // the four amounts stay zero bytes: 0.0
   std::span<char> s(a.stored);
   basic::PutText(s, 0, 10, account);
   basic::PutText(s, 10, 30, description);
@@ -127,23 +128,23 @@ annex::AccountRecord NewAccount(std::string_view account, std::string_view descr
   return a;
 }
 
-annex::JournalEntry NewJournalEntry() {
-  annex::JournalEntry e;
+ledger::JournalEntry NewJournalEntry() {
+  ledger::JournalEntry e;
   e.stored.fill(' ');
   return e;
 }
 
-annex::VatLine NewVatLine(std::string_view vat_code, basic::Amount taxable, basic::Amount vat) {
-  annex::VatLine l;  // bytes 0-3: the journal record, set by the writer
+ledger::VatLine NewVatLine(std::string_view vat_code, basic::Amount taxable, basic::Amount vat) {
+  ledger::VatLine l;  // bytes 0-3: the journal record, set by the writer
   l.line_vat_code = std::string(vat_code);
   l.line_taxable = taxable;
   l.line_vat = vat;
   return l;
 }
 
-annex::AccountLine NewAccountLine(std::string_view account, std::string_view description,
-                                  basic::Amount debit, basic::Amount credit) {
-  annex::AccountLine l;
+ledger::AccountLine NewAccountLine(std::string_view account, std::string_view description,
+                                   basic::Amount debit, basic::Amount credit) {
+  ledger::AccountLine l;
   std::span<char> s(l.stored);
   std::fill(s.begin() + 4, s.begin() + 44, ' ');
   basic::PutText(s, 14, 30, description);

@@ -17,19 +17,19 @@
 #include <string_view>
 #include <vector>
 
-#include "annex/archive_names.h"
-#include "annex/records.h"
+#include "ledger/archive_names.h"
+#include "ledger/base_accounts.h"
+#include "ledger/records.h"
+#include "ledger/vat_code.h"
 #include "runtime/basic/amount.h"
-#include "tables/base_accounts.h"
-#include "tables/vat_code.h"
 
 namespace suite::company {
 
 // One journal entry and its lines, numbered 0, 1, 2 ... in vector order.
 struct Entry {
-  annex::JournalEntry journal;
-  std::vector<annex::VatLine> vat_lines;
-  std::vector<annex::AccountLine> account_lines;  // line 0: the party's account
+  ledger::JournalEntry journal;
+  std::vector<ledger::VatLine> vat_lines;
+  std::vector<ledger::AccountLine> account_lines;  // line 0: the party's account
 };
 
 struct Company {
@@ -40,18 +40,18 @@ struct Company {
   std::string template_dir = "TRK";  // TemplatePath is drive + ":\" + this + "\"
   std::filesystem::path layouts;     // host folder of the .TRK files to copy; empty: none
 
-  std::vector<tables::VatCodeRecord> vat_codes;  // TABIVA.SYS in record order
+  std::vector<ledger::VatCodeRecord> vat_codes;  // TABIVA.SYS in record order
   std::vector<std::string> base_accounts;        // TCONTIcc.SYS records 1..n
-  std::vector<tables::CounterEntryRecord> counter_entries;
-  std::int16_t regime_code = 0;                  // POINTcc.SYS record 1
-  std::int16_t pro_rata_setting = 0;             // POINTcc.SYS record 14
-  int settings_records = 20;                     // POINTcc.SYS length in records (at least 14)
-  std::optional<std::string> pro_rata_file;      // PRATAcc.SYS text; none: no file
-  std::optional<float> flat_rate_pct;            // DFORFcc.SYS record 1; none: an empty file
-  std::vector<annex::AccountRecord> chart;       // PDCcc.DAT
-  std::vector<annex::CustomerRecord> customers;  // CLIcc.DAT
-  std::vector<annex::SupplierRecord> suppliers;  // FORcc.DAT
-  std::map<int, std::vector<Entry>> journals;    // by year: MOV/MVI/MVC y cc
+  std::vector<ledger::CounterEntryRecord> counter_entries;
+  std::int16_t regime_code = 0;                   // POINTcc.SYS record 1
+  std::int16_t pro_rata_setting = 0;              // POINTcc.SYS record 14
+  int settings_records = 20;                      // POINTcc.SYS length in records (at least 14)
+  std::optional<std::string> pro_rata_file;       // PRATAcc.SYS text; none: no file
+  std::optional<float> flat_rate_pct;             // DFORFcc.SYS record 1; none: an empty file
+  std::vector<ledger::AccountRecord> chart;       // PDCcc.DAT
+  std::vector<ledger::CustomerRecord> customers;  // CLIcc.DAT
+  std::vector<ledger::SupplierRecord> suppliers;  // FORcc.DAT
+  std::map<int, std::vector<Entry>> journals;     // by year: MOV/MVI/MVC y cc
 };
 
 // The company's standard tables (standard_tables.h), chart of general
@@ -60,7 +60,7 @@ Company BaseCompany(std::string_view company_code = "01", int year = 2003);
 
 // The names of the archives of the company, its work date being 31
 // December of its year.
-annex::ArchiveInputs InputsOf(const Company& company);
+ledger::ArchiveInputs InputsOf(const Company& company);
 
 // The last digit of a year, as the yearly file names carry it.
 char YearDigitOf(int year);
@@ -68,7 +68,7 @@ char YearDigitOf(int year);
 // TemplatePath: "F:\TRK\".
 std::string TemplatePath(const Company& company);
 
-tables::VatCodeRecord VatCode(std::string_view code, float rate, float non_deductible_pct,
+ledger::VatCodeRecord VatCode(std::string_view code, float rate, float non_deductible_pct,
                               std::string_view description, char special_regime = ' ',
                               char annex_kind = '1');
 
@@ -85,21 +85,21 @@ struct PartyData {
   bool natural_person = false;  // field 11: "S"
 };
 
-annex::CustomerRecord NewCustomer(const PartyData& party);
-annex::SupplierRecord NewSupplier(const PartyData& party);
+ledger::CustomerRecord NewCustomer(const PartyData& party);
+ledger::SupplierRecord NewSupplier(const PartyData& party);
 
 // Field 1 of a party record (the name), as stored.
-std::string PartyName(const annex::CustomerRecord& customer);
-std::string PartyName(const annex::SupplierRecord& supplier);
+std::string PartyName(const ledger::CustomerRecord& customer);
+std::string PartyName(const ledger::SupplierRecord& supplier);
 
 // An account of the chart: code, description, kind; the four amounts 0.
-annex::AccountRecord NewAccount(std::string_view account, std::string_view description, char kind);
+ledger::AccountRecord NewAccount(std::string_view account, std::string_view description, char kind);
 
 // A journal entry with every text blank.
-annex::JournalEntry NewJournalEntry();
-annex::VatLine NewVatLine(std::string_view vat_code, basic::Amount taxable, basic::Amount vat);
-annex::AccountLine NewAccountLine(std::string_view account, std::string_view description,
-                                  basic::Amount debit, basic::Amount credit);
+ledger::JournalEntry NewJournalEntry();
+ledger::VatLine NewVatLine(std::string_view vat_code, basic::Amount taxable, basic::Amount vat);
+ledger::AccountLine NewAccountLine(std::string_view account, std::string_view description,
+                                   basic::Amount debit, basic::Amount credit);
 
 // One VAT line as a test names it.
 struct LineFields {

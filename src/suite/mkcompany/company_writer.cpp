@@ -7,7 +7,7 @@
 #include <iterator>
 #include <vector>
 
-#include "annex/open_archives.h"
+#include "ledger/open_archives.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/cp437.h"
 #include "runtime/basic/text.h"
@@ -16,7 +16,7 @@
 namespace suite::company {
 namespace {
 
-using annex::Archive;
+using ledger::Archive;
 
 // A record file from a list of records, each encoded over blanks.
 template <class Record, class Encode>
@@ -43,16 +43,12 @@ void WriteZeroRecords(const DriveAccess& drive, const std::string& name, int len
 // The index of an archive, one key per record in record order, in upper
 // case as the programs send keys.
 template <class Record, class KeyOf>
-void WriteIndex(const DriveAccess& drive, Archive archive, const annex::ArchiveInputs& in,
+void WriteIndex(const DriveAccess& drive, Archive archive, const ledger::ArchiveInputs& in,
                 const std::vector<Record>& records, KeyOf key_of) {
-  const annex::ArchiveOpening& how = annex::OpeningOf(archive);
+  const ledger::ArchiveEntry& how = ledger::EntryOf(archive);
   IndexLoad load(how.key_length);
   for (const Record& r : records) load.Add(basic::UpperCase(key_of(r)));
-  load.Write(drive, annex::IndexName(archive, in), how.channel);
-}
-
-std::string CompanyFile(const Company& c, std::string_view stem) {
-  return std::string(1, c.drive) + ":" + std::string(stem) + c.company_code + ".SYS";
+  load.Write(drive, ledger::IndexName(archive, in), how.channel);
 }
 
 // A configuration value: code page 437 as UTF-8, "\\" for a backslash and
@@ -77,36 +73,36 @@ std::string ConfigValue(std::string_view text) {
 }  // namespace
 
 void WriteTables(const DriveAccess& drive, const Company& c) {
-  const annex::ArchiveInputs in = InputsOf(c);
+  const ledger::ArchiveInputs in = InputsOf(c);
 
-  WriteRecords(drive, annex::DataFileName(Archive::kVatCodes, in), tables::VatCodeRecord::kLength,
-               c.vat_codes, [](const tables::VatCodeRecord& r, std::string& b) { r.Encode(b); });
+  WriteRecords(drive, ledger::DataFileName(Archive::kVatCodes, in), ledger::VatCodeRecord::kLength,
+               c.vat_codes, [](const ledger::VatCodeRecord& r, std::string& b) { r.Encode(b); });
   WriteIndex(drive, Archive::kVatCodes, in, c.vat_codes,
-             [](const tables::VatCodeRecord& r) { return tables::VatCodeKey(r.vat_code); });
+             [](const ledger::VatCodeRecord& r) { return ledger::VatCodeKey(r.vat_code); });
 
-  std::vector<tables::BaseAccountRecord> base;
+  std::vector<ledger::BaseAccountRecord> base;
   for (const std::string& v : c.base_accounts) base.push_back({v});
-  WriteRecords(drive, annex::DataFileName(Archive::kBaseAccounts, in),
-               tables::BaseAccountRecord::kLength, base,
-               [](const tables::BaseAccountRecord& r, std::string& b) { r.Encode(b); });
+  WriteRecords(drive, ledger::DataFileName(Archive::kBaseAccounts, in),
+               ledger::BaseAccountRecord::kLength, base,
+               [](const ledger::BaseAccountRecord& r, std::string& b) { r.Encode(b); });
 
-  WriteRecords(drive, annex::DataFileName(Archive::kCounterEntries, in),
-               tables::CounterEntryRecord::kLength, c.counter_entries,
-               [](const tables::CounterEntryRecord& r, std::string& b) { r.Encode(b); });
+  WriteRecords(drive, ledger::DataFileName(Archive::kCounterEntries, in),
+               ledger::CounterEntryRecord::kLength, c.counter_entries,
+               [](const ledger::CounterEntryRecord& r, std::string& b) { r.Encode(b); });
   WriteIndex(
       drive, Archive::kCounterEntries, in, c.counter_entries,
-      [](const tables::CounterEntryRecord& r) { return tables::VatCodeKey(r.counter_type); });
+      [](const ledger::CounterEntryRecord& r) { return ledger::VatCodeKey(r.counter_type); });
 
-  std::vector<annex::PointerSetting> settings(
+  std::vector<ledger::PointerSetting> settings(
       static_cast<std::size_t>(std::max(c.settings_records, 14)));
-  settings[annex::kRegimeCodeRecord - 1].value = c.regime_code;
-  settings[annex::kProRataSettingRecord - 1].value = c.pro_rata_setting;
-  WriteRecords(drive, annex::DataFileName(Archive::kSettings, in), annex::PointerSetting::kLength,
-               settings, [](const annex::PointerSetting& r, std::string& b) { r.Encode(b); });
+  settings[ledger::kRegimeCodeRecord - 1].value = c.regime_code;
+  settings[ledger::kProRataSettingRecord - 1].value = c.pro_rata_setting;
+  WriteRecords(drive, ledger::DataFileName(Archive::kSettings, in), ledger::PointerSetting::kLength,
+               settings, [](const ledger::PointerSetting& r, std::string& b) { r.Encode(b); });
 
-  if (c.pro_rata_file) WriteTextFile(drive, CompanyFile(c, "PRATA"), *c.pro_rata_file);
+  if (c.pro_rata_file) WriteTextFile(drive, ledger::PerActivityFileName(in), *c.pro_rata_file);
   {
-    SequentialFile flat(drive, CompanyFile(c, "DFORF"));
+    SequentialFile flat(drive, ledger::FlatRateFileName(in));
     if (c.flat_rate_pct) {
       std::string record(4, '\0');
       basic::PutSingle(record, 0, *c.flat_rate_pct);
@@ -115,35 +111,37 @@ void WriteTables(const DriveAccess& drive, const Company& c) {
     flat.Close();
   }
 
-  WriteRecords(drive, annex::DataFileName(Archive::kChart, in), annex::AccountRecord::kLength,
-               c.chart, [](const annex::AccountRecord& r, std::string& b) { r.Encode(b); });
+  WriteRecords(drive, ledger::DataFileName(Archive::kChart, in), ledger::AccountRecord::kLength,
+               c.chart, [](const ledger::AccountRecord& r, std::string& b) { r.Encode(b); });
   WriteIndex(drive, Archive::kChart, in, c.chart,
-             [](const annex::AccountRecord& r) { return basic::GetText(r.stored, 0, 10); });
+             [](const ledger::AccountRecord& r) { return basic::GetText(r.stored, 0, 10); });
 
-  WriteRecords(drive, annex::DataFileName(Archive::kCustomers, in), annex::CustomerRecord::kLength,
-               c.customers, [](const annex::CustomerRecord& r, std::string& b) { r.Encode(b); });
+  WriteRecords(drive, ledger::DataFileName(Archive::kCustomers, in),
+               ledger::CustomerRecord::kLength, c.customers,
+               [](const ledger::CustomerRecord& r, std::string& b) { r.Encode(b); });
   WriteIndex(drive, Archive::kCustomers, in, c.customers,
-             [](const annex::CustomerRecord& r) { return PartyName(r); });
-  WriteRecords(drive, annex::DataFileName(Archive::kSuppliers, in), annex::SupplierRecord::kLength,
-               c.suppliers, [](const annex::SupplierRecord& r, std::string& b) { r.Encode(b); });
+             [](const ledger::CustomerRecord& r) { return PartyName(r); });
+  WriteRecords(drive, ledger::DataFileName(Archive::kSuppliers, in),
+               ledger::SupplierRecord::kLength, c.suppliers,
+               [](const ledger::SupplierRecord& r, std::string& b) { r.Encode(b); });
   WriteIndex(drive, Archive::kSuppliers, in, c.suppliers,
-             [](const annex::SupplierRecord& r) { return PartyName(r); });
+             [](const ledger::SupplierRecord& r) { return PartyName(r); });
 
   for (Archive a : {Archive::kPurchaseProgressives, Archive::kSalesProgressives,
                     Archive::kReceiptProgressives, Archive::kOtherProgressives})
-    WriteZeroRecords(drive, annex::DataFileName(a, in), annex::VatProgressive::kLength,
+    WriteZeroRecords(drive, ledger::DataFileName(a, in), ledger::VatProgressive::kLength,
                      c.vat_codes.size());
-  WriteZeroRecords(drive, annex::DataFileName(Archive::kAnnexSummary, in),
-                   annex::AnnexSummary::kLength, 1);
-  WriteZeroRecords(drive, annex::DataFileName(Archive::kCommunication, in),
-                   annex::OpeningOf(Archive::kCommunication).record_length, 0);
+  WriteZeroRecords(drive, ledger::DataFileName(Archive::kAnnexSummary, in),
+                   ledger::AnnexSummary::kLength, 1);
+  WriteZeroRecords(drive, ledger::DataFileName(Archive::kCommunication, in),
+                   ledger::EntryOf(Archive::kCommunication).record_length, 0);
 
   WritePathFileAndLayouts(drive, c);
 }
 
 void WriteCompany(const DriveAccess& drive, const Company& c) {
   WriteTables(drive, c);
-  const annex::ArchiveInputs in = InputsOf(c);
+  const ledger::ArchiveInputs in = InputsOf(c);
   for (const auto& [year, entries] : c.journals)
     WriteJournal(drive, in, YearDigitOf(year), entries);
 }

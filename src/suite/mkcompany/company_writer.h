@@ -2,7 +2,7 @@
 // every index the VAT programs open.
 //
 // Files written, for drive F, company 01 and working year 2003 (names of
-// annex/archive_names.h):
+// ledger/catalogue.h):
 //   TABIVA.SYS + index TABIVA (key VatCode, 2)
 //   TCONTI01.SYS, TCPAR01.SYS + index TCPAR01 (key CounterType, 2)
 //   POINT01.SYS (settings_records records: 1 RegimeCode, 14 ProRataSetting,
@@ -16,7 +16,7 @@
 //   DBGPATH<n>.SYS: TemplatePath as its only line
 //   the template folder, with the layouts' .TRK files copied in
 // Every file is replaced whole. Indexes are built on the channels of the
-// opening sequence (annex/open_archives.h), which stay open afterwards;
+// opening sequence (ledger/open_archives.h), which stay open afterwards;
 // a failure is raised as the DOS layer or the index load raises it
 // (drive_output.h) and leaves the company half written.
 #pragma once
@@ -41,7 +41,7 @@ void WriteCompany(const DriveAccess& drive, const Company& company);
 void WritePathFileAndLayouts(const DriveAccess& drive, const Company& company);
 
 // The menu's configuration for this company (format of
-// suite/riroruz_config.h): the work date 31 December of the year, the
+// suite/riroruz/menu_config.h): the work date 31 December of the year, the
 // workstation, and the company on its drive with its master data.
 struct CompanyIdentity {
   std::string name = "DEMO COMMERCIALE S.R.L.";  // CompanyData 2

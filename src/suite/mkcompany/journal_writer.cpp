@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "annex/open_archives.h"
+#include "ledger/open_archives.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/date.h"
 #include "runtime/error.h"
@@ -10,23 +10,23 @@
 namespace suite::company {
 namespace {
 
-using annex::Archive;
+using ledger::Archive;
 
 constexpr int kJournalKeyLength = 6;
 
 }  // namespace
 
-JournalWriter::JournalWriter(const DriveAccess& drive, const annex::ArchiveInputs& in,
+JournalWriter::JournalWriter(const DriveAccess& drive, const ledger::ArchiveInputs& in,
                              char year_digit)
     : drive_(drive),
       in_(in),
       year_digit_(year_digit),
-      journal_(drive, annex::DataFileName(Archive::kJournal, in, year_digit)),
-      vat_lines_(drive, annex::DataFileName(Archive::kVatLines, in, year_digit)),
-      account_lines_(drive, annex::DataFileName(Archive::kAccountLines, in, year_digit)),
+      journal_(drive, ledger::DataFileName(Archive::kJournal, in, year_digit)),
+      vat_lines_(drive, ledger::DataFileName(Archive::kVatLines, in, year_digit)),
+      account_lines_(drive, ledger::DataFileName(Archive::kAccountLines, in, year_digit)),
       journal_keys_(kJournalKeyLength),
-      vat_keys_(annex::kLineKeyLength),
-      account_keys_(annex::kLineKeyLength) {
+      vat_keys_(ledger::kLineKeyLength),
+      account_keys_(ledger::kLineKeyLength) {
   static_assert(kJournalKeyLength == 6);
 }
 
@@ -37,30 +37,30 @@ std::int64_t JournalWriter::Add(const Entry& entry) {
   const std::size_t lines = std::max(entry.vat_lines.size(), entry.account_lines.size());
   if (lines > 0) {
     // Both raise 5 for what LineKey cannot name, before anything is written.
-    annex::LineKey(record, 0);
-    annex::LineKey(record, static_cast<int>(lines - 1));
+    ledger::LineKey(record, 0);
+    ledger::LineKey(record, static_cast<int>(lines - 1));
   }
 
-  record_.assign(annex::JournalEntry::kLength, ' ');
+  record_.assign(ledger::JournalEntry::kLength, ' ');
   entry.journal.Encode(record_);
   journal_.Append(record_);
   journal_keys_.Add(basic::DateYymmdd(entry.journal.entry_date));
   ++counts_.entries;
 
   for (std::size_t n = 0; n < entry.vat_lines.size(); ++n) {
-    record_.assign(annex::VatLine::kLength, '\0');
+    record_.assign(ledger::VatLine::kLength, '\0');
     entry.vat_lines[n].Encode(record_);
     basic::PutSingle(record_, 0, static_cast<float>(record));
     vat_lines_.Append(record_);
-    vat_keys_.Add(annex::LineKey(record, static_cast<int>(n)));
+    vat_keys_.Add(ledger::LineKey(record, static_cast<int>(n)));
     ++counts_.vat_lines;
   }
   for (std::size_t n = 0; n < entry.account_lines.size(); ++n) {
-    record_.assign(annex::AccountLine::kLength, '\0');
+    record_.assign(ledger::AccountLine::kLength, '\0');
     entry.account_lines[n].Encode(record_);
     basic::PutSingle(record_, 0, static_cast<float>(record));
     account_lines_.Append(record_);
-    account_keys_.Add(annex::LineKey(record, static_cast<int>(n)));
+    account_keys_.Add(ledger::LineKey(record, static_cast<int>(n)));
     ++counts_.account_lines;
   }
   return record;
@@ -70,15 +70,15 @@ void JournalWriter::Finish() {
   journal_.Close();
   vat_lines_.Close();
   account_lines_.Close();
-  journal_keys_.Write(drive_, annex::IndexName(Archive::kJournal, in_, year_digit_),
-                      annex::OpeningOf(Archive::kJournal).channel);
-  vat_keys_.Write(drive_, annex::IndexName(Archive::kVatLines, in_, year_digit_),
-                  annex::OpeningOf(Archive::kVatLines).channel);
-  account_keys_.Write(drive_, annex::IndexName(Archive::kAccountLines, in_, year_digit_),
-                      annex::OpeningOf(Archive::kAccountLines).channel);
+  journal_keys_.Write(drive_, ledger::IndexName(Archive::kJournal, in_, year_digit_),
+                      ledger::EntryOf(Archive::kJournal).channel);
+  vat_keys_.Write(drive_, ledger::IndexName(Archive::kVatLines, in_, year_digit_),
+                  ledger::EntryOf(Archive::kVatLines).channel);
+  account_keys_.Write(drive_, ledger::IndexName(Archive::kAccountLines, in_, year_digit_),
+                      ledger::EntryOf(Archive::kAccountLines).channel);
 }
 
-JournalCounts WriteJournal(const DriveAccess& drive, const annex::ArchiveInputs& in,
+JournalCounts WriteJournal(const DriveAccess& drive, const ledger::ArchiveInputs& in,
                            char year_digit, const std::vector<Entry>& entries) {
   JournalWriter writer(drive, in, year_digit);
   for (const Entry& e : entries) writer.Add(e);

@@ -25,7 +25,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "annex/archive_names.h"
+#include "ledger/archive_names.h"
 #include "suite/mkcompany/company.h"
 #include "suite/mkcompany/drive_output.h"
 
@@ -39,7 +39,7 @@ struct JournalCounts {
 
 class JournalWriter {
  public:
-  JournalWriter(const DriveAccess& drive, const annex::ArchiveInputs& in, char year_digit);
+  JournalWriter(const DriveAccess& drive, const ledger::ArchiveInputs& in, char year_digit);
   ~JournalWriter();
   JournalWriter(const JournalWriter&) = delete;
   JournalWriter& operator=(const JournalWriter&) = delete;
@@ -51,7 +51,7 @@ class JournalWriter {
 
  private:
   DriveAccess drive_;  // a copy: callers pass a temporary
-  annex::ArchiveInputs in_;
+  ledger::ArchiveInputs in_;
   char year_digit_;
   SequentialFile journal_, vat_lines_, account_lines_;
   IndexLoad journal_keys_, vat_keys_, account_keys_;
@@ -60,7 +60,7 @@ class JournalWriter {
 };
 
 // Writes one year's journal from a list of entries.
-JournalCounts WriteJournal(const DriveAccess& drive, const annex::ArchiveInputs& in,
+JournalCounts WriteJournal(const DriveAccess& drive, const ledger::ArchiveInputs& in,
                            char year_digit, const std::vector<Entry>& entries);
 
 }  // namespace suite::company

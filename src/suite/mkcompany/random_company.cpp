@@ -49,8 +49,8 @@ GeneratedCompany WriteRandomCompany(const DriveAccess& drive, const GeneratorOpt
   WriteTables(drive, g.tables);
 
   const JournalSources sources = SourcesOf(g.tables);
-  const annex::ArchiveInputs in = InputsOf(g.tables);
-  const std::int64_t edge_limit = annex::kMaxKeyedRecord;
+  const ledger::ArchiveInputs in = InputsOf(g.tables);
+  const std::int64_t edge_limit = ledger::kMaxKeyedRecord;
   const JournalPeriod periods[] = {
       {o.year - 1, 10, 12, std::min(std::max<std::int64_t>(o.entries / 4, 20), edge_limit)},
       {o.year, 1, 12, o.entries},

@@ -39,15 +39,15 @@ struct Code {
 };
 
 std::vector<Code> CodesFor(std::span<const Weighted> wanted,
-                           const std::vector<tables::VatCodeRecord>& table) {
+                           const std::vector<ledger::VatCodeRecord>& table) {
   std::vector<Code> out;
   for (const Weighted& w : wanted)
-    for (const tables::VatCodeRecord& r : table)
+    for (const ledger::VatCodeRecord& r : table)
       if (w.weight > 0 && r.vat_code == w.code)
         out.push_back(
             {r.vat_code, std::llround(static_cast<double>(r.vat_rate) * 100.0), w.weight});
   if (out.empty())  // another table than the standard one: any code will do
-    for (const tables::VatCodeRecord& r : table)
+    for (const ledger::VatCodeRecord& r : table)
       out.push_back({r.vat_code, std::llround(static_cast<double>(r.vat_rate) * 100.0), 1});
   return out;
 }
@@ -231,11 +231,11 @@ class EntryMaker {
 
 JournalSources SourcesOf(const Company& company) {
   JournalSources s;
-  for (const annex::CustomerRecord& c : company.customers) {
+  for (const ledger::CustomerRecord& c : company.customers) {
     s.customer_accounts.push_back(c.party_account);
     s.customer_names.push_back(PartyName(c));
   }
-  for (const annex::SupplierRecord& p : company.suppliers) {
+  for (const ledger::SupplierRecord& p : company.suppliers) {
     s.supplier_accounts.push_back(p.party_account);
     s.supplier_names.push_back(PartyName(p));
   }
@@ -263,7 +263,7 @@ std::int64_t RandomJournal(const JournalPeriod& period, const JournalSources& so
   for (std::int64_t i = 0; i < period.entries; ++i) {
     const auto day =
         days[static_cast<std::size_t>(i * static_cast<std::int64_t>(days.size()) / period.entries)];
-    const bool keyable = out.Counts().entries + 1 <= annex::kMaxKeyedRecord;
+    const bool keyable = out.Counts().entries + 1 <= ledger::kMaxKeyedRecord;
     if (!keyable) ++unlined;
     out.Add(maker.Make(day, keyable));
   }

@@ -42,7 +42,7 @@ struct JournalPeriod {
 struct JournalSources {
   std::vector<std::string> customer_accounts, customer_names;
   std::vector<std::string> supplier_accounts, supplier_names;
-  std::vector<tables::VatCodeRecord> vat_codes;
+  std::vector<ledger::VatCodeRecord> vat_codes;
 };
 JournalSources SourcesOf(const Company& company);
 

@@ -93,8 +93,8 @@ Person RandomPerson(Prng& rng) {
   return p;
 }
 
-std::vector<annex::CustomerRecord> RandomCustomers(Prng& rng, int count) {
-  std::vector<annex::CustomerRecord> out;
+std::vector<ledger::CustomerRecord> RandomCustomers(Prng& rng, int count) {
+  std::vector<ledger::CustomerRecord> out;
   for (int i = 1; i <= count && i <= kMaxPartiesPerKind; ++i) {
     const std::size_t kind = rng.Weighted({52, 8, 5, 35});
     PartyData d = kind == 0   ? Consumer(rng)
@@ -107,8 +107,8 @@ std::vector<annex::CustomerRecord> RandomCustomers(Prng& rng, int count) {
   return out;
 }
 
-std::vector<annex::SupplierRecord> RandomSuppliers(Prng& rng, int count) {
-  std::vector<annex::SupplierRecord> out;
+std::vector<ledger::SupplierRecord> RandomSuppliers(Prng& rng, int count) {
+  std::vector<ledger::SupplierRecord> out;
   for (int i = 1; i <= count && i <= kMaxPartiesPerKind; ++i) {
     const std::size_t kind = rng.Weighted({88, 7, 5});
     PartyData d = kind == 0 ? Firm(rng) : kind == 1 ? SoleTrader(rng) : Consumer(rng);
@@ -118,11 +118,11 @@ std::vector<annex::SupplierRecord> RandomSuppliers(Prng& rng, int count) {
   return out;
 }
 
-annex::AccountRecord ChartAccountOf(const annex::CustomerRecord& c) {
+ledger::AccountRecord ChartAccountOf(const ledger::CustomerRecord& c) {
   return NewAccount(c.party_account, PartyName(c), 'C');
 }
 
-annex::AccountRecord ChartAccountOf(const annex::SupplierRecord& s) {
+ledger::AccountRecord ChartAccountOf(const ledger::SupplierRecord& s) {
   return NewAccount(s.party_account, PartyName(s), 'F');
 }
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "annex/parties.h"
+#include "ledger/parties.h"
 #include "suite/mkcompany/company.h"
 #include "suite/mkcompany/prng.h"
 
@@ -32,11 +32,11 @@ struct Person {
 };
 Person RandomPerson(Prng& rng);
 
-std::vector<annex::CustomerRecord> RandomCustomers(Prng& rng, int count);
-std::vector<annex::SupplierRecord> RandomSuppliers(Prng& rng, int count);
+std::vector<ledger::CustomerRecord> RandomCustomers(Prng& rng, int count);
+std::vector<ledger::SupplierRecord> RandomSuppliers(Prng& rng, int count);
 
 // The party's own account of the chart, kind "C" or "F".
-annex::AccountRecord ChartAccountOf(const annex::CustomerRecord& c);
-annex::AccountRecord ChartAccountOf(const annex::SupplierRecord& s);
+ledger::AccountRecord ChartAccountOf(const ledger::CustomerRecord& c);
+ledger::AccountRecord ChartAccountOf(const ledger::SupplierRecord& s);
 
 }  // namespace suite::company

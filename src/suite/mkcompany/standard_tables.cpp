@@ -109,10 +109,10 @@ constexpr std::array<GeneralAccount, 40> kGeneral = {{
 
 }  // namespace
 
-std::vector<tables::VatCodeRecord> StandardVatCodes() {
-  std::vector<tables::VatCodeRecord> out;
+std::vector<ledger::VatCodeRecord> StandardVatCodes() {
+  std::vector<ledger::VatCodeRecord> out;
   for (const CodeRow& row : kCodes) {
-    tables::VatCodeRecord r;
+    ledger::VatCodeRecord r;
     r.vat_code = std::string(row.code);
     r.vat_rate = row.rate;
     r.non_deductible_pct = row.non_deductible;
@@ -128,8 +128,8 @@ std::vector<std::string> StandardBaseAccounts() {
   return std::vector<std::string>(kBaseAccounts.begin(), kBaseAccounts.end());
 }
 
-std::vector<tables::CounterEntryRecord> StandardCounterEntries() {
-  std::vector<tables::CounterEntryRecord> out;
+std::vector<ledger::CounterEntryRecord> StandardCounterEntries() {
+  std::vector<ledger::CounterEntryRecord> out;
   for (const auto& [type, account] : kCounters)
     out.push_back({std::string(type), std::string(account)});
   return out;

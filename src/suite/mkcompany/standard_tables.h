@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tables/base_accounts.h"
-#include "tables/vat_code.h"
+#include "ledger/base_accounts.h"
+#include "ledger/vat_code.h"
 
 namespace suite::company {
 
@@ -37,12 +37,12 @@ inline constexpr std::string_view kPurchasesAccount = "70010001";
 inline constexpr std::string_view kDeferredInvoiceCause = "FD";
 
 // The VAT codes, in their TABIVA.SYS order.
-std::vector<tables::VatCodeRecord> StandardVatCodes();
+std::vector<ledger::VatCodeRecord> StandardVatCodes();
 
 // Records 1-60 of the base-account file.
 std::vector<std::string> StandardBaseAccounts();
 
-std::vector<tables::CounterEntryRecord> StandardCounterEntries();
+std::vector<ledger::CounterEntryRecord> StandardCounterEntries();
 
 // The general accounts of the chart (parties come on top): account code,
 // description and kind ("P" balance sheet, "E" profit and loss).

@@ -49,6 +49,27 @@ TEST(Runtime, DbCommandResolvesNamesThroughTheDrivesAndKeepsTheStatus) {
   EXPECT_TRUE(std::filesystem::exists(f / "ANAG.IDX"));
 }
 
+// Two modules' states: each made on first use and kept apart; a program
+// start gives both their defaults again where they are.
+TEST(ModuleStates, EachModuleHasOneStateThatResetEmpties) {
+  struct Counter {
+    int count = 7;
+  };
+  struct Named {
+    std::string name = "start";
+  };
+  ModuleStates states;
+  Counter& counter = states.Of<Counter>();
+  EXPECT_EQ(counter.count, 7);
+  counter.count = 12;
+  states.Of<Named>().name = "changed";
+  EXPECT_EQ(states.Of<Counter>().count, 12);
+  EXPECT_EQ(&states.Of<Counter>(), &counter);
+  states.Reset();
+  EXPECT_EQ(counter.count, 7) << "the reference taken before stays valid";
+  EXPECT_EQ(states.Of<Named>().name, "start");
+}
+
 TEST(Runtime, TestRuntimeIsHeadlessOnAVirtualClock) {
   ScratchDir screens;
   Runtime rt({}, "a<Snap FIRST>", screens.path().string());
@@ -94,6 +115,17 @@ TEST(Runtime, TestRuntimeNeverReplacesTheTestProcess) {
   }
 }
 
+TEST(Runtime, TestRuntimeHasNoPrinterUntilTheTestNamesOne) {
+  Runtime rt({}, "");
+  rt.files.AttachDevice(6, dos::OpenPrinter(rt.printer));
+  try {
+    rt.files.Print(6, "riga");
+    ADD_FAILURE() << "printed";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), kDeviceUnavailable);
+  }
+}
+
 TEST(Runtime, FromEnvironmentHeadless) {
   ScratchDir f, work;
   testkit::ScopedEnvironment env;
@@ -102,6 +134,7 @@ TEST(Runtime, FromEnvironmentHeadless) {
   env.Set("SUITE_SCREEN_DIR", work.path().string());
   env.Set("SUITE_BLOCK", (work / "block.txt").string());
   env.Unset("SUITE_NO_CHAIN");
+  env.Set("SUITE_PRINTER", "|lp -d ufficio");
   WriteFile(work / "keys.txt", "# a comment\n<Enter>x\n");
   WriteFile(work / "block.txt", "DataDrive=F\nWorkstationNo=4\n");
 
@@ -113,6 +146,7 @@ TEST(Runtime, FromEnvironmentHeadless) {
   EXPECT_EQ(rt.chain.block_path, work / "block.txt");
   EXPECT_FALSE(rt.chain.no_chain);
   EXPECT_TRUE(rt.drives.IsMapped('F'));
+  EXPECT_EQ(rt.printer.destination, "|lp -d ufficio");
   EXPECT_EQ(input::WaitKey(rt.console), "\r");
   EXPECT_EQ(input::WaitKey(rt.console), "x");
   EXPECT_THROW(input::WaitKey(rt.console), input::KeyScriptExhausted);

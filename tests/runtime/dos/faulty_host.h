@@ -18,8 +18,13 @@ enum class Call {
   kLock,
   kFTruncate,
   kFStat,
+  kStat,
+  kLStat,
+  kRename,
   kUnlink,
   kMakeDir,
+  kGetOpenFileLimit,
+  kSetOpenFileLimit,
   kCount
 };
 
@@ -52,11 +57,26 @@ class FaultyHostFiles final : public HostFiles {
   int FStat(int fd, struct stat& st) override {
     return Check(Call::kFStat, [&] { return real_.FStat(fd, st); });
   }
+  int Stat(const char* path, struct stat& st) override {
+    return Check(Call::kStat, [&] { return real_.Stat(path, st); });
+  }
+  int LStat(const char* path, struct stat& st) override {
+    return Check(Call::kLStat, [&] { return real_.LStat(path, st); });
+  }
+  int Rename(const char* from, const char* to) override {
+    return Check(Call::kRename, [&] { return real_.Rename(from, to); });
+  }
   int Unlink(const char* path) override {
     return Check(Call::kUnlink, [&] { return real_.Unlink(path); });
   }
   int MakeDir(const char* path, mode_t mode) override {
     return Check(Call::kMakeDir, [&] { return real_.MakeDir(path, mode); });
+  }
+  int GetOpenFileLimit(struct rlimit& limit) override {
+    return Check(Call::kGetOpenFileLimit, [&] { return real_.GetOpenFileLimit(limit); });
+  }
+  int SetOpenFileLimit(const struct rlimit& limit) override {
+    return Check(Call::kSetOpenFileLimit, [&] { return real_.SetOpenFileLimit(limit); });
   }
 
  private:

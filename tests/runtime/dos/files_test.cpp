@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -221,6 +222,73 @@ TEST_F(FilesTest, AttachedOutputWritesToTheGivenDescriptor) {
   const ssize_t got = read(fds[0], buffer, sizeof buffer);
   close(fds[0]);
   EXPECT_EQ(std::string(buffer, static_cast<size_t>(std::max<ssize_t>(got, 0))), "stampa\r\n");
+}
+
+TEST_F(FilesTest, ColumnFollowsWhatWasPrintedOnTheCurrentLine) {
+  files_.Open(1, "LIST.TXT", Mode(OpenMode::kOutput));
+  EXPECT_EQ(files_.Column(1), 1);
+  struct Case {
+    std::string printed;
+    int64_t column;
+  };
+  const Case cases[] = {
+      {"Codice", 7},   {"\x1b\x0f", 7},  // control bytes take no room
+      {" 22\x8a", 11},                   // code page 437 letters do
+      {"\r\n", 1},     {"ab\ncd", 3},   {"x\r", 1}, {"\f", 1},
+  };
+  for (const Case& c : cases) {
+    files_.Print(1, c.printed);
+    EXPECT_EQ(files_.Column(1), c.column) << c.printed;
+  }
+  files_.PrintLine(1, "riga");
+  EXPECT_EQ(files_.Column(1), 1);
+  files_.Open(2, "LIST.TXT", Mode(OpenMode::kInput));
+  EXPECT_EQ(ErrorOf([&] { files_.Column(2); }), kBadFileMode);
+}
+
+// A device that keeps what it is given and fails its first `failures` closes.
+class RecordingDevice final : public OutputDevice {
+ public:
+  RecordingDevice(std::string& written, int& closes, int failures)
+      : written_(written), closes_(closes), failures_(failures) {}
+  void Write(std::string_view bytes) override { written_ += bytes; }
+  void Close() override {
+    ++closes_;
+    if (failures_-- > 0) throw RuntimeError(kOutOfPaper, "closing");
+  }
+
+ private:
+  std::string& written_;
+  int& closes_;
+  int failures_;
+};
+
+TEST_F(FilesTest, AttachedDeviceTakesThePrintAndKeepsItsNumberWhileItsCloseFails) {
+  std::string written;
+  int closes = 0;
+  files_.AttachDevice(6, std::make_unique<RecordingDevice>(written, closes, 1));
+  files_.Print(6, "riga");
+  files_.PrintLine(6, " uno");
+  EXPECT_EQ(written, "riga uno\r\n");
+  EXPECT_EQ(ErrorOf([&] { files_.Get(6, 1); }), kBadFileMode);
+  EXPECT_EQ(ErrorOf([&] { files_.AttachDevice(6, nullptr); }), kFileAlreadyOpen);
+
+  EXPECT_EQ(ErrorOf([&] { files_.Close(6); }), kOutOfPaper);
+  EXPECT_TRUE(files_.IsOpen(6));  // the close can be run again
+  files_.Close(6);
+  EXPECT_FALSE(files_.IsOpen(6));
+  EXPECT_EQ(closes, 2);
+}
+
+TEST_F(FilesTest, TableDropsAnAttachedDeviceWithoutClosingIt) {
+  std::string written;
+  int closes = 0;
+  {
+    FileTable table(drives_);
+    table.AttachDevice(6, std::make_unique<RecordingDevice>(written, closes, 0));
+    table.Print(6, "x");
+  }
+  EXPECT_EQ(closes, 0);
 }
 
 TEST_F(FilesTest, KillExistsAndMakeDir) {

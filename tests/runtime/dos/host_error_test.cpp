@@ -1,6 +1,7 @@
 #include "runtime/dos/host_error.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cerrno>
 #include <functional>
@@ -124,6 +125,89 @@ TEST_F(InjectedFaultTest, CopyThatFailsLeavesNoHalfFile) {
   EXPECT_EQ(ErrorOf([&] { Copy(drives_, "SRC.TMP", "DEST.IVC", host_); }), kDiskFull);
   EXPECT_FALSE(std::filesystem::exists(f_ / "DEST.IVC"));
   EXPECT_EQ(ReadFile(f_ / "SRC.TMP"), std::string(50000, 's'));
+}
+
+// The lookups of names and the host's descriptor limit go through the same
+// seam, so their faults are the run time's numbers as well.
+TEST_F(InjectedFaultTest, FaultsWhileNamesAreLookedUpGiveTheirNumber) {
+  WriteFile(f_ / "DATA.DAT", "data");
+  std::filesystem::create_symlink(f_ / "DATA.DAT", f_ / "LINK.DAT");
+  struct Case {
+    const char* what;
+    Call call;
+    int err;
+    std::function<void(const Drives&, HostFiles&)> statement;
+    int number;
+  };
+  const std::vector<Case> cases = {
+      {"lstat of a component, denied", Call::kLStat, EACCES,
+       [](const Drives& d, HostFiles& h) { Exists(d, "DATA.DAT", h); }, kPermissionDenied},
+      {"lstat of a component, I/O error", Call::kLStat, EIO,
+       [](const Drives& d, HostFiles& h) {
+         FileTable(d, h).Open(1, "DATA.DAT", OpenOptions{.mode = OpenMode::kInput});
+       },
+       kDeviceIoError},
+      {"stat of the file, I/O error", Call::kStat, EIO,
+       [](const Drives& d, HostFiles& h) { Exists(d, "DATA.DAT", h); }, kDeviceIoError},
+      {"stat through a link, I/O error", Call::kStat, EIO,
+       [](const Drives& d, HostFiles&) { d.Resolve("LINK.DAT", false); }, kDeviceIoError},
+      {"unlink, read-only disk", Call::kUnlink, EROFS,
+       [](const Drives& d, HostFiles& h) { Kill(d, "DATA.DAT", h); }, kPermissionDenied},
+  };
+  for (const Case& c : cases) {
+    FaultyHostFiles host;
+    host.Fail(c.call, c.err);
+    Drives drives(host);
+    drives.Map('F', f_.path());
+    EXPECT_EQ(ErrorOf([&] { c.statement(drives, host); }), c.number) << c.what;
+  }
+  EXPECT_EQ(ReadFile(f_ / "DATA.DAT"), "data");
+}
+
+TEST_F(InjectedFaultTest, MissingFileIsNoFaultOfTheStat) {
+  host_.Fail(Call::kStat, ENOENT);
+  WriteFile(f_ / "DATA.DAT", "data");
+  EXPECT_FALSE(Exists(drives_, "DATA.DAT", host_));
+  EXPECT_TRUE(Exists(drives_, "DATA.DAT"));
+}
+
+// The soft limit is raised as far as asked, and a refusal leaves it alone
+// without a failure (the opens past it report 67 by themselves).
+TEST_F(InjectedFaultTest, DescriptorLimitIsRaisedUnlessTheHostRefuses) {
+  rlimit original{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &original), 0);
+  if (original.rlim_cur < 64) GTEST_SKIP() << "soft limit too low to lower for the test";
+  const rlim_t lowered = original.rlim_cur - 8;
+  auto soft = [] {
+    rlimit now{};
+    getrlimit(RLIMIT_NOFILE, &now);
+    return now.rlim_cur;
+  };
+  auto lower = [&] {
+    rlimit limit = original;
+    limit.rlim_cur = lowered;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+  };
+  struct Case {
+    const char* what;
+    Call call;  // kCount: no fault
+    rlim_t expected;
+  };
+  const Case cases[] = {
+      {"raised", Call::kCount, lowered + 4},
+      {"setrlimit refused", Call::kSetOpenFileLimit, lowered},
+      {"getrlimit failed", Call::kGetOpenFileLimit, lowered},
+  };
+  for (const Case& c : cases) {
+    lower();
+    FaultyHostFiles host;
+    if (c.call != Call::kCount) host.Fail(c.call, EPERM);
+    FileTable(drives_, host).RaiseDescriptorLimit(lowered + 4);
+    EXPECT_EQ(soft(), c.expected) << c.what;
+  }
+  FileTable(drives_, host_).RaiseDescriptorLimit(lowered - 4);
+  EXPECT_EQ(soft(), lowered) << "a limit above the need stays";
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &original), 0);
 }
 
 }  // namespace

@@ -127,8 +127,8 @@ TEST_F(ShareTest, WholeFileLockRefusesEveryRecordButNotTheOpen) {
 TEST_F(ShareTest, ShareModesBetweenProcesses) {
   struct Case {
     const char* what;
-    Access heldAccess;
-    Share heldShare;
+    Access held_access;
+    Share held_share;
     Access access;
     Share share;
     int error;
@@ -160,7 +160,7 @@ TEST_F(ShareTest, ShareModesBetweenProcesses) {
        0},
   };
   for (const Case& c : cases) {
-    files_.Open(1, "PROG.DAT", Random(c.heldAccess, c.heldShare));
+    files_.Open(1, "PROG.DAT", Random(c.held_access, c.held_share));
     const std::vector<int> got = InOtherProcess(
         drives_, {
                      [&](FileTable& t) { t.Open(1, "PROG.DAT", Random(c.access, c.share)); },

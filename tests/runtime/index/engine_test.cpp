@@ -2,11 +2,14 @@
 
 #include <lmdb.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "runtime/dos/faulty_host.h"
 #include "runtime/index/index_fixture.h"
 #include "runtime/index/status.h"
 
@@ -338,6 +341,22 @@ TEST_F(EngineTest, FilesThatAreNotOursAreRefused) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), std::string(10000, 'x'));
   Ok("I\\1\\OK");
   EXPECT_EQ(Ok("S\\1\\1\\OK"), 1);
+}
+
+// When the damaged file cannot be set aside (the host refuses the rename)
+// it is left exactly as it was and the create fails; nothing is lost.
+TEST_F(EngineTest, DamagedIndexThatCannotBeSetAsideIsKept) {
+  std::ofstream(dir_ / "TEXT.IDX", std::ios::binary) << std::string(10000, 'x');
+  dos::dostest::FaultyHostFiles host;
+  host.Fail(dos::dostest::Call::kRename, ENOSPC);
+  std::unique_ptr<Engine> engine = MakeEngine(EngineOptions{.host = &host});
+  EXPECT_EQ(Run(*engine, "C\\F:TEXT\\4\\1\\A\\1"), ToInt(Status::kNotOurs));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "TEXT.IDX.OLD"));
+  std::ifstream kept(dir_ / "TEXT.IDX", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), std::string(10000, 'x'));
+  host.Fail(dos::dostest::Call::kRename, 0);  // the host allows it again
+  EXPECT_EQ(Run(*engine, "C\\F:TEXT\\4\\1\\A\\1"), ToInt(Status::kDone));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "TEXT.IDX.OLD"));
 }
 
 TEST_F(EngineTest, StartAndCloseCycle) {

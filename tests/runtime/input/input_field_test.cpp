@@ -19,7 +19,7 @@ class InputFieldTest : public ConsoleTest {
     Keys(script);
     backend_.beeps = 0;
     console_.insert = false;
-    console_.inputMode = mode;
+    console_.input_mode = mode;
     std::string result = "unset";
     InputField(console_, result, 10, 5, length, kind, def);
     EXPECT_EQ(keys_->KeysLeft(), 0u) << "keys left over from: " << script;

@@ -126,9 +126,9 @@ TEST(DecodeKey, WholeSequences) {
 TEST(DecodeKey, UnfinishedSequencesWaitThenSettle) {
   struct Case {
     std::string bytes;
-    Kind finalKind;  // once nothing more comes
-    std::string finalKey;
-    std::size_t finalConsumed;
+    Kind final_kind;  // once nothing more comes
+    std::string final_key;
+    std::size_t final_consumed;
     bool beep;
   };
   const Case cases[] = {
@@ -141,9 +141,9 @@ TEST(DecodeKey, UnfinishedSequencesWaitThenSettle) {
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeKey(c.bytes, false).kind, Kind::kNeedMore) << Printable(c.bytes);
     const Decoded d = DecodeKey(c.bytes, true);
-    EXPECT_EQ(d.kind, c.finalKind) << Printable(c.bytes);
-    EXPECT_EQ(d.key, c.finalKey) << Printable(c.bytes);
-    EXPECT_EQ(d.consumed, c.finalConsumed) << Printable(c.bytes);
+    EXPECT_EQ(d.kind, c.final_kind) << Printable(c.bytes);
+    EXPECT_EQ(d.key, c.final_key) << Printable(c.bytes);
+    EXPECT_EQ(d.consumed, c.final_consumed) << Printable(c.bytes);
     EXPECT_EQ(d.beep, c.beep) << Printable(c.bytes);
   }
   EXPECT_EQ(DecodeKey("", true).kind, Kind::kNeedMore);

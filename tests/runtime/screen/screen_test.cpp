@@ -31,9 +31,9 @@ TEST(Screen, PrintsAtTheCursorClippedAtTheEdges) {
   struct Case {
     int row, col;
     std::string text;
-    int firstCol;         // where the visible part starts
+    int first_col;        // where the visible part starts
     std::string visible;  // what lands on the row
-    int cursorCol;        // where the cursor ends
+    int cursor_col;       // where the cursor ends
   };
   const Case cases[] = {
       {5, 10, "abc", 10, "abc", 13},
@@ -46,9 +46,9 @@ TEST(Screen, PrintsAtTheCursorClippedAtTheEdges) {
     Screen s;
     s.PrintAt(c.row, c.col, c.text);
     std::string expected(kColumns, '\0');
-    expected.replace(static_cast<std::size_t>(c.firstCol - 1), c.visible.size(), c.visible);
+    expected.replace(static_cast<std::size_t>(c.first_col - 1), c.visible.size(), c.visible);
     EXPECT_EQ(RowBytes(s, c.row), expected) << c.text << " at " << c.col;
-    EXPECT_EQ(s.CursorColumn(), c.cursorCol) << c.text << " at " << c.col;
+    EXPECT_EQ(s.CursorColumn(), c.cursor_col) << c.text << " at " << c.col;
     EXPECT_EQ(RowBytes(s, c.row - 1), std::string(kColumns, '\0'));
     EXPECT_EQ(RowBytes(s, c.row + 1), std::string(kColumns, '\0'));
   }
@@ -84,7 +84,7 @@ TEST(Screen, PrintContinuesAtTheCursorInTheSelectedColours) {
 TEST(Screen, ColourValues) {
   struct Case {
     int text, back;  // values given, in this order
-    int wantText, wantBack;
+    int want_text, want_back;
   };
   const Case cases[] = {
       {7, 0, 7, 0},         {15, 4, 15, 4},
@@ -97,9 +97,9 @@ TEST(Screen, ColourValues) {
     Screen s;
     s.SetTextColour(c.text);
     s.SetBackColour(c.back);
-    EXPECT_EQ(s.TextColour(), c.wantText) << c.text << "/" << c.back;
-    EXPECT_EQ(s.BackColour(), c.wantBack) << c.text << "/" << c.back;
-    EXPECT_EQ(s.SelectedAttribute(), Attribute(c.wantText, c.wantBack));
+    EXPECT_EQ(s.TextColour(), c.want_text) << c.text << "/" << c.back;
+    EXPECT_EQ(s.BackColour(), c.want_back) << c.text << "/" << c.back;
+    EXPECT_EQ(s.SelectedAttribute(), Attribute(c.want_text, c.want_back));
   }
 }
 

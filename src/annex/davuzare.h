@@ -1,0 +1,27 @@
+// DAVUZARE, the annex data update: from the journal entries of a date range
+// to the year's VAT progressives, the customers' and suppliers' annex
+// totals and the summary record.
+//
+// Life of a run:
+//  1. ProgramStart (shared/frame.h), ProgramName "DAVUZARE".
+//  2. The archives opened (program_archives.h).
+//  3. The title bar; HelpContext 94, HelpStep 1.
+//  4. The dialogue (dialogue.h); "N" to the update question leaves here.
+//  5. AnnexInitialisation (initialisation.h), then AnnexUpdate
+//     (update_pass.h).
+//  6. ProgramExit to RIRORUZ, with no closing message.
+// RunDavuzare is the body RunFrame runs between 1 and ProgramExit: a test
+// runs the whole program in-process with shared::RunFrame(rt,
+// Program::kDavuzare, RunDavuzare).
+#pragma once
+
+#include "runtime/core/runtime.h"
+
+namespace suite::annex {
+
+void RunDavuzare(core::Runtime& rt);
+
+// The executable's main: RunProgram of shared/program_main.h.
+int DavuzareMain();
+
+}  // namespace suite::annex

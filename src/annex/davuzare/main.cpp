@@ -1,3 +1,0 @@
-#include "annex/davuzare/davuzare.h"
-
-int main() { return suite::davuzare::DavuzareMain(); }

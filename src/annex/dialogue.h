@@ -1,0 +1,38 @@
+// DAVUZARE's dialogue: the date range, the register and the update
+// question.
+//
+// State machine (the only way back is a refused update answer):
+//  1. start date (HelpStep 2), default "01/01/" + the two-digit working
+//     year; a date CheckDate refuses (an Esc included) beeps and is asked
+//     again;
+//  2. end date (HelpStep 3), default "31/12/" + the year, likewise;
+//  3. register selector, default "."; anything but "0".."9" or "." is asked
+//     again, without a beep;
+//  4. the number of journal entries ("T\1") shown;
+//  5. the update question (HelpStep 4), default "S", taken in upper case:
+//     "S" ends the dialogue with the answers, "N" with none, anything else
+//     beeps and goes back to 1.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "runtime/core/runtime.h"
+
+namespace suite::annex {
+
+struct DialogueAnswers {
+  std::string start_date;        // "DD/MM/YY"
+  std::string end_date;          // "DD/MM/YY"
+  std::string start_key;         // YYMMDD of the start date
+  std::string end_key;           // YYMMDD of the end date
+  char register_selector = '.';  // '0'..'9', or '.' for every register
+
+  // The entry's RegisterCode is of the register asked for.
+  bool TakesRegister(const std::string& register_code) const;
+};
+
+// Runs the dialogue; no answers when the user chose not to update.
+std::optional<DialogueAnswers> RunDialogue(core::Runtime& rt);
+
+}  // namespace suite::annex

@@ -1,0 +1,128 @@
+#include "annex/initialisation.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "annex/display.h"
+#include "annex/program_archives.h"
+#include "annex/record_access.h"
+#include "annex/screen_layout.h"
+#include "ledger/archive_names.h"
+#include "ledger/open_archives.h"
+#include "ledger/records.h"
+#include "runtime/basic/codec.h"
+#include "runtime/basic/text.h"
+#include "runtime/input/console.h"
+#include "runtime/input/input_field.h"
+#include "shared/error_trap.h"
+
+namespace suite::annex {
+namespace {
+
+using ledger::Archive;
+
+bool AskInitialisation(core::Runtime& rt) {
+  rt.block.help_step = layout::kStepInitQuestion;
+  ShowLabel(rt, layout::kInitRow, layout::kRight, layout::kInitText);
+  for (;;) {
+    std::string answer;
+    input::InputField(rt.console, answer, layout::kInitColumn, layout::kInitRow, 1, "A", "S");
+    answer = basic::UpperCase(answer);
+    if (answer == "S") return true;
+    if (answer == "N") return false;
+    input::RejectBeep(rt.console);
+  }
+}
+
+template <class Record>
+void ClearGroups(Record& party) {
+  party.same_year = ledger::AnnexGroup{};
+  party.other_year.taxable = basic::Amount{};
+  party.other_year.vat = basic::Amount{};
+  party.other_year.exempt = basic::Amount{};
+  party.other_year.non_taxable = basic::Amount{};
+}
+
+// Step 3 or 4 for one master file and its annex index.
+template <class Record>
+void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, std::int64_t count,
+                       bool clear, int progress_row) {
+  const int number = FileNumberOf(master);
+  const ledger::ArchiveEntry& index = ledger::EntryOf(annex_index);
+  IndexCommand(rt, "Y\\0");
+  IndexCommand(rt, "C\\" + AnnexIndexName(rt, annex_index) + "\\" +
+                       std::to_string(index.key_length) + "\\1\\A\\" +
+                       std::to_string(index.channel));
+  for (std::int64_t i = 1; i <= count; ++i) {
+    std::string account(static_cast<std::size_t>(ledger::kAnnexKeyLength), ' ');
+    shared::Attempt(rt, [&] {
+      if (clear) {
+        UpdateRecord(rt, number, i, [&](std::string& bytes) {
+          Record party = Record::Decode(bytes);
+          ClearGroups(party);
+          party.Encode(bytes);
+          account = party.party_account;
+        });
+      } else {
+        account = Record::Decode(ReadRecord(rt, number, i)).party_account;
+      }
+    });
+    // A key the engine refuses (one holding "\\") still takes its number.
+    if (IndexCommand(rt, "B\\" + basic::UpperCase(account)) != 0)
+      IndexCommand(rt, "B\\" + std::string(static_cast<std::size_t>(ledger::kAnnexKeyLength), ' '));
+    ShowNumber(rt, progress_row, layout::kProgressColumn, i);
+  }
+  IndexCommand(rt, "W\\1");
+  IndexCommand(rt, "Y\\3");
+}
+
+void ClearProgressives(core::Runtime& rt, std::int64_t codes) {
+  constexpr std::array kFiles = {Archive::kPurchaseProgressives, Archive::kSalesProgressives,
+                                 Archive::kReceiptProgressives, Archive::kOtherProgressives};
+  std::string zero(static_cast<std::size_t>(ledger::VatProgressive::kLength), '\0');
+  ledger::VatProgressive{}.Encode(zero);
+  std::int64_t written = 0;
+  for (Archive file : kFiles) {
+    const int number = FileNumberOf(file);
+    for (std::int64_t r = 1; r <= codes; ++r) {
+      shared::Attempt(rt, [&] { WriteLockedRecord(rt, number, r, zero); });
+      ShowNumber(rt, layout::kProgressivesDoneRow, layout::kProgressColumn, ++written);
+    }
+  }
+  shared::Attempt(rt, [&] {
+    UpdateRecord(rt, FileNumberOf(Archive::kAnnexSummary), ledger::kAnnexSummaryRecord,
+                 [](std::string& bytes) {
+                   ledger::AnnexSummary summary = ledger::AnnexSummary::Decode(bytes);
+                   summary.kind9_count = 0.0f;
+                   summary.kind9_taxable = basic::Amount{};
+                   summary.kind9_vat = basic::Amount{};
+                   summary.kind9_total = basic::Amount{};
+                   summary.Encode(bytes);
+                 });
+  });
+}
+
+}  // namespace
+
+bool AnnexInitialisation(core::Runtime& rt) {
+  const std::int64_t codes = IndexCount(rt, ledger::kVatCodesChannel);
+  const std::int64_t customers = IndexCount(rt, ledger::kCustomersChannel);
+  const std::int64_t suppliers = IndexCount(rt, ledger::kSuppliersChannel);
+  ShowCounter(rt, layout::kCustomersRow, layout::kRight, layout::kCustomersText, customers);
+  ShowCounter(rt, layout::kCustomersDoneRow, layout::kRight, layout::kCustomersDoneText, 0);
+  ShowCounter(rt, layout::kSuppliersRow, layout::kRight, layout::kSuppliersText, suppliers);
+  ShowCounter(rt, layout::kSuppliersDoneRow, layout::kRight, layout::kSuppliersDoneText, 0);
+  ShowCounter(rt, layout::kProgressivesRow, layout::kRight, layout::kProgressivesText, 4 * codes);
+  ShowCounter(rt, layout::kProgressivesDoneRow, layout::kRight, layout::kProgressivesDoneText, 0);
+
+  const bool clear = AskInitialisation(rt);
+  InitialiseParties<ledger::CustomerRecord>(rt, Archive::kCustomers, Archive::kCustomerAnnexIndex,
+                                            customers, clear, layout::kCustomersDoneRow);
+  InitialiseParties<ledger::SupplierRecord>(rt, Archive::kSuppliers, Archive::kSupplierAnnexIndex,
+                                            suppliers, clear, layout::kSuppliersDoneRow);
+  if (clear) ClearProgressives(rt, codes);
+  return clear;
+}
+
+}  // namespace suite::annex

@@ -1,0 +1,3 @@
+#include "annex/davuzare.h"
+
+int main() { return suite::annex::DavuzareMain(); }

@@ -1,0 +1,232 @@
+#include "annex/update_pass.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "annex/display.h"
+#include "annex/parties_pass.h"
+#include "annex/program_archives.h"
+#include "annex/record_access.h"
+#include "annex/screen_layout.h"
+#include "annex/vat_codes.h"
+#include "ledger/archive_names.h"
+#include "ledger/records.h"
+#include "runtime/basic/date.h"
+#include "runtime/basic/text.h"
+#include "runtime/index/status.h"
+#include "runtime/input/console.h"
+#include "shared/error_trap.h"
+
+namespace suite::annex {
+namespace {
+
+using ledger::Archive;
+
+// How often the screen is shown while the pass runs: the terminal only
+// shows what is handed to it, and the pass waits for no key.
+constexpr std::chrono::milliseconds kShowEvery{100};
+
+const std::string kJournalChannel = std::to_string(ledger::kJournalChannel);
+const std::string kAccountLinesChannel = std::to_string(ledger::kAccountLinesChannel);
+const std::string kVatLinesChannel = std::to_string(ledger::kVatLinesChannel);
+
+class Pass {
+ public:
+  Pass(core::Runtime& rt, const DialogueAnswers& answers) : rt_(rt), answers_(answers) {}
+
+  PassResult Run();
+
+ private:
+  // 3a-3g for the entry of journal record `record`; false ends the pass.
+  bool Entry(std::int64_t record);
+  std::optional<std::int64_t> FindParty(RegisterType type, const std::string& account);
+  // 3f for the VAT line in record `line_record` of the line archive.
+  void Line(std::int64_t line_record, RegisterType type, bool has_party, bool consumer,
+            bool negative, EntryTotals& totals);
+  // The record number of `key` on a line archive's channel, none when
+  // there is no such line.
+  std::optional<std::int64_t> FindLine(const std::string& channel, std::int64_t record, int line);
+  void ShowNow();
+
+  core::Runtime& rt_;
+  const DialogueAnswers& answers_;
+  VatCodeTable codes_;
+  PartyFinder parties_;
+  PassResult result_;
+  std::chrono::steady_clock::time_point shown_ = std::chrono::steady_clock::now();
+};
+
+std::int64_t RecordOf(float number) { return static_cast<std::int64_t>(number); }
+
+std::string Command(char letter, const std::string& channel, const std::string& key) {
+  std::string text;
+  text.reserve(8 + key.size());
+  text += letter;
+  text += "\\1\\";
+  text += channel;
+  text += '\\';
+  text += key;
+  return text;
+}
+
+PassResult Pass::Run() {
+  ShowCounter(rt_, layout::kEntriesReadRow, layout::kLeft, layout::kEntriesReadText, 0);
+  ShowCounter(rt_, layout::kRecordRow, layout::kLeft, layout::kRecordText, 0);
+  ShowLabel(rt_, layout::kAccountRow, layout::kLeft, layout::kAccountText);
+  ShowLabel(rt_, layout::kVatCodeRow, layout::kLeft, layout::kVatCodeText);
+
+  float number = 0.0f;
+  core::DbCommand(rt_, Command('G', kJournalChannel, answers_.start_key), number);
+  if (rt_.db_status == 0 || rt_.db_status == index::ToInt(index::Status::kNextGreater)) {
+    for (;;) {
+      if (!Entry(RecordOf(number))) break;
+      if (core::DbCommand(rt_, "N\\" + kJournalChannel, number) != 0) break;
+    }
+  }
+
+  shared::Attempt(rt_, [&] {
+    UpdateRecord(rt_, FileNumberOf(Archive::kAnnexSummary), ledger::kAnnexSummaryRecord,
+                 [&](std::string& bytes) {
+                   ledger::AnnexSummary summary = ledger::AnnexSummary::Decode(bytes);
+                   AddToSummary(result_.figures, summary);
+                   summary.Encode(bytes);
+                 });
+  });
+  for (Archive file :
+       {Archive::kPurchaseProgressives, Archive::kSalesProgressives, Archive::kReceiptProgressives,
+        Archive::kOtherProgressives, Archive::kAnnexSummary})
+    shared::Attempt(rt_, [&] { rt_.files.Close(FileNumberOf(file)); });
+  input::ConsoleRefresh(rt_.console);
+  return result_;
+}
+
+void Pass::ShowNow() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - shown_ < kShowEvery) return;
+  shown_ = now;
+  input::ConsoleRefresh(rt_.console);
+}
+
+std::optional<std::int64_t> Pass::FindLine(const std::string& channel, std::int64_t record,
+                                           int line) {
+  // Lines of a record no LineKey can name cannot be on file.
+  if (record > ledger::kMaxKeyedRecord || line > ledger::kMaxKeyedLine) return std::nullopt;
+  float number = 0.0f;
+  if (core::DbCommand(rt_, Command('S', channel, ledger::LineKey(record, line)), number) != 0)
+    return std::nullopt;
+  return RecordOf(number);
+}
+
+bool Pass::Entry(std::int64_t record) {
+  ShowNumber(rt_, layout::kEntriesReadRow, layout::kValueColumn, ++result_.entries_read);
+  ShowNow();
+  std::optional<ledger::JournalEntry> read;
+  shared::Attempt(rt_, [&] {
+    read = ledger::JournalEntry::Decode(ReadRecord(rt_, FileNumberOf(Archive::kJournal), record));
+  });
+  if (!read) return true;  // not read: passed over
+  const ledger::JournalEntry& entry = *read;
+  if (basic::DateYymmdd(entry.entry_date) > answers_.end_key) return false;
+
+  const RegisterType type = RegisterTypeOf(entry.RegisterType());
+  if (type == RegisterType::kNone || entry.IsCancelled() ||
+      !answers_.TakesRegister(entry.register_code))
+    return true;
+  const std::optional<std::int64_t> line0 = FindLine(kAccountLinesChannel, record, 0);
+  if (!line0) return true;
+  std::optional<ledger::AccountLine> account_line;
+  shared::Attempt(rt_, [&] {
+    account_line =
+        ledger::AccountLine::Decode(ReadRecord(rt_, FileNumberOf(Archive::kAccountLines), *line0));
+  });
+  if (!account_line || !account_line->HasAccount()) return true;
+
+  ShowNumber(rt_, layout::kRecordRow, layout::kValueColumn, record);
+  ShowText(rt_, layout::kAccountRow, layout::kCodeColumn, account_line->line_account,
+           layout::kAccountWidth);
+  const std::string account = basic::UpperCase(account_line->line_account);
+
+  const std::optional<std::int64_t> party = FindParty(type, account);
+  const PartySide side =
+      type == RegisterType::kPurchases ? PartySide::kSuppliers : PartySide::kCustomers;
+  bool consumer = false;
+  if (party && side == PartySide::kCustomers)
+    shared::Attempt(rt_, [&] { consumer = parties_.IsFinalConsumer(rt_, *party); });
+  const bool same_year =
+      basic::RightText(entry.document_date, 2) == basic::RightText(entry.entry_date, 2);
+
+  EntryTotals totals;
+  for (int n = 0;; ++n) {
+    const std::optional<std::int64_t> line = FindLine(kVatLinesChannel, record, n);
+    if (!line) break;
+    Line(*line, type, party.has_value(), consumer, entry.CountsNegative(), totals);
+  }
+
+  if (party && totals.t6 != 0)
+    shared::Attempt(rt_, [&] { AddToParty(rt_, side, *party, totals, same_year); });
+  return true;
+}
+
+std::optional<std::int64_t> Pass::FindParty(RegisterType type, const std::string& account) {
+  if (type == RegisterType::kOtherSales) return std::nullopt;
+  const PartySide side =
+      type == RegisterType::kPurchases ? PartySide::kSuppliers : PartySide::kCustomers;
+  if (type == RegisterType::kReceipts) return parties_.Find(rt_, side, account, false);
+  std::optional<std::int64_t> party;
+  bool fresh = false;
+  shared::Attempt(rt_, [&] {
+    party = parties_.Find(rt_, side, account, fresh);
+    fresh = true;  // a retry searches again
+    if (!party) Raise(kAccountMissing, "no party for " + account);
+  });
+  return party;
+}
+
+void Pass::Line(std::int64_t line_record, RegisterType type, bool has_party, bool consumer,
+                bool negative, EntryTotals& totals) {
+  std::optional<ledger::VatLine> read;
+  shared::Attempt(rt_, [&] {
+    read = ledger::VatLine::Decode(ReadRecord(rt_, FileNumberOf(Archive::kVatLines), line_record));
+  });
+  if (!read || !read->HasVatCode()) return;
+  const ledger::VatLine& line = *read;
+
+  ShowText(rt_, layout::kVatCodeRow, layout::kCodeColumn, line.line_vat_code,
+           layout::kVatCodeWidth);
+  const KnownVatCode* code = nullptr;
+  if (!shared::Attempt(rt_, [&] {
+        code = codes_.Find(rt_, line.line_vat_code);
+        if (code == nullptr) Raise(kTableCodeMissing, "VAT code " + line.line_vat_code);
+      }))
+    return;
+
+  const basic::Amount taxable = negative ? -line.line_taxable : line.line_taxable;
+  const basic::Amount vat = negative ? -line.line_vat : line.line_vat;
+  shared::Attempt(rt_, [&] {
+    UpdateRecord(rt_, FileNumberOf(ProgressiveOf(type)), code->record, [&](std::string& bytes) {
+      ledger::VatProgressive progressive = ledger::VatProgressive::Decode(bytes);
+      progressive.prog_taxable += taxable;
+      progressive.prog_vat += vat;
+      progressive.Encode(bytes);
+    });
+  });
+
+  LineFacts facts;
+  facts.type = type;
+  facts.has_party = has_party;
+  facts.final_consumer = consumer;
+  facts.annex_kind = code->code.annex_kind;
+  facts.taxable = taxable;
+  facts.vat = vat;
+  AddLine(facts, totals, result_.figures);
+}
+
+}  // namespace
+
+PassResult AnnexUpdate(core::Runtime& rt, const DialogueAnswers& answers) {
+  Pass pass(rt, answers);
+  return pass.Run();
+}
+
+}  // namespace suite::annex

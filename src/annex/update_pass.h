@@ -1,0 +1,53 @@
+// AnnexUpdate: the pass over the journal entries of the date range.
+//
+//  1. The block of rows 13-17, column 6 shown with 0; the run's figures
+//     cleared.
+//  2. "G\1\1\" + the start key positions the journal index. Status 13 (no
+//     entry on or after the start date), or any other but 0 and 15, ends
+//     the pass without reading a record.
+//  3. For each entry, in index order:
+//     a. entries read + 1, shown; the entry read; an EntryDate after the
+//        end date ends the pass.
+//     b. Skipped, adding nothing: a register type outside "AVCD", a
+//        CancelMark "****", another register than the one asked for, no
+//        line 0 among the account lines, a blank line-0 account.
+//     c. The record number and the account (upper case) shown.
+//     d. The party: purchases in ALLF, sales in ALLC, both raising 99 when
+//        the account is not there (Esc goes on without a party); receipts
+//        in ALLC without a report; other sales (D) have none and count as
+//        sales from here on.
+//     e. The group: SameYearGroup when DocumentDate and EntryDate end in
+//        the same two digits, else OtherYearGroup. The sign: -1 for
+//        EntrySign "-".
+//     f. VAT lines 0, 1, 2 ... while "S\1\4\" + LineKey finds them: a
+//        blank code is passed over; the code shown and looked up
+//        (vat_codes.h), raising 97 when TABIVA.SYS lacks it (Esc passes
+//        over the line); the progressive record of the code in the register
+//        type's file gets sign x taxable and sign x VAT in one locked
+//        change; then AddLine (entry_totals.h).
+//     g. With a party and a document flag, the entry's totals go to the
+//        party's group in one locked change.
+//     h. "N\1"; any status but 0 ends the pass.
+//  4. IMPAL record 1 gets the run's figures (AddToSummary) in one locked
+//     change; the progressive files and IMPAL are closed.
+// A statement that fails goes to the error box; where Esc abandons a read,
+// what needed it is passed over (an entry, a line), never done with data
+// that was not read. Lines are looked for up to number 999, and only for
+// journal records up to 99 999: no LineKey names any other, so an entry of
+// a later record has no line 0 on file and is skipped as such.
+#pragma once
+
+#include "annex/dialogue.h"
+#include "annex/entry_totals.h"
+#include "runtime/core/runtime.h"
+
+namespace suite::annex {
+
+struct PassResult {
+  std::int64_t entries_read = 0;  // the counter of row 13
+  RunFigures figures;
+};
+
+PassResult AnnexUpdate(core::Runtime& rt, const DialogueAnswers& answers);
+
+}  // namespace suite::annex

@@ -1,0 +1,39 @@
+#include "annex/vat_codes.h"
+
+#include <string>
+
+#include "annex/record_access.h"
+#include "ledger/archive_names.h"
+
+namespace suite::annex {
+namespace {
+
+constexpr std::size_t kSlots = 1 << 16;
+
+std::size_t SlotOf(const std::string& key) {
+  return static_cast<std::size_t>(static_cast<unsigned char>(key[0])) << 8 |
+         static_cast<unsigned char>(key[1]);
+}
+
+}  // namespace
+
+VatCodeTable::VatCodeTable() : slot_(kSlots, -1) {}
+
+const KnownVatCode* VatCodeTable::Find(core::Runtime& rt, std::string_view code) {
+  const std::string key = ledger::VatCodeKey(code);
+  const std::size_t slot = SlotOf(key);
+  if (slot_[slot] >= 0) return known_[static_cast<std::size_t>(slot_[slot])].get();
+
+  float number = 0.0f;
+  core::DbCommand(rt, "G\\1\\" + std::to_string(ledger::kVatCodesChannel) + "\\" + key, number);
+  if (rt.db_status != 0) return nullptr;
+  auto known = std::make_unique<KnownVatCode>();
+  known->record = static_cast<std::int64_t>(number);
+  known->code =
+      ledger::VatCodeRecord::Decode(ReadRecord(rt, ledger::kVatCodesChannel, known->record));
+  known_.push_back(std::move(known));
+  slot_[slot] = static_cast<std::int32_t>(known_.size() - 1);
+  return known_.back().get();
+}
+
+}  // namespace suite::annex

@@ -1,0 +1,89 @@
+// The scans of the journal that feed the communication's totals.
+//
+// Plan (PlanScans), from the working year Y (the last four characters of
+// WorkDate, yy its last two):
+//   1. RegimeCode 2 only: the journal of Y-1, kTransport, 01/10 to 31/12
+//      of Y-1;
+//   2. always: the journal of Y, kYear, 01/01/yy to 31/12/yy;
+//   3. a deferred-invoice cause set only: the journal of Y+1, kDeferred,
+//      01/01 to 15/01 of Y+1.
+// The year digit and two-digit year of Y-1 and Y+1 are the last one and
+// two digits of the year number. The cut-off keys, 30/09/yy and 15/01/yy,
+// are those of the working year for every scan. All dates compare by their
+// DateKey.
+//
+// One scan (RunScan):
+//   1. Files 1 and 4 of an earlier scan are closed. A journal data file
+//      that is not there ends the scan (nothing is created on the data
+//      drive for a year that has no journal); the journal and its VAT lines
+//      are then opened by the opening sequence, on file and channel 1 and 4.
+//      An empty journal ends the scan.
+//   2. A journal or VAT-line file with records whose index will not open is
+//      a failure for the error box (53): reading the entries without it, or
+//      through an index left open on the channel by an earlier scan, would
+//      give totals that are silently wrong. Esc ends the scan.
+//   3. "G\1\1\" + YYMMDD of the first day; no entry at or after it ends the
+//      scan. Then every entry to the end of the index ("N\1" while DbStatus
+//      is 0) is read, and those the scan takes (line_rules.h) have their
+//      lines read: "S\1\4\" + LineKey for lines 0, 1, 2 ... until one is
+//      not found. A line without VAT code, or whose code is not in the
+//      table, is skipped; the others go through AddLine.
+//   4. A journal record beyond 99 999 has no lines: no LineKey can name
+//      them, so the line archive cannot hold any (the bookkeeping writes
+//      such entries without lines). Its entry is read and adds nothing.
+//   5. A read abandoned in the error box passes over the entry or line it
+//      was for.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "communication/line_rules.h"
+#include "communication/vat_code_cache.h"
+#include "runtime/core/runtime.h"
+
+namespace suite::communication {
+
+struct ScanParameters {
+  char year_digit = ' ';
+  PeriodKind period = PeriodKind::kYear;
+  std::string first_date;  // "DD/MM/YY"
+  std::string last_date;
+
+  bool operator==(const ScanParameters&) const = default;
+};
+
+// The working year's cut-off keys.
+struct CutOffKeys {
+  std::string september_30;  // DateKey of 30/09/yy
+  std::string january_15;    // DateKey of 15/01/yy
+};
+
+std::vector<ScanParameters> PlanScans(std::string_view work_date, std::int16_t regime_code,
+                                      bool deferred_cause_set);
+
+CutOffKeys CutOffsFor(std::string_view work_date);
+
+// What every scan of one run shares.
+struct ScanContext {
+  std::string deferred_cause;  // trailing blanks off; empty: none
+  CutOffKeys cut_offs;
+  VatCodeCache* codes = nullptr;
+};
+
+// How much a scan read (for the benchmark and the tests).
+struct ScanCounts {
+  std::int64_t entries_read = 0;
+  std::int64_t entries_taken = 0;
+  std::int64_t lines_added = 0;
+};
+
+ScanCounts RunScan(core::Runtime& rt, const ScanParameters& scan, const ScanContext& context,
+                   CommunicationTotals& totals);
+
+// Closes the journal and VAT-line files of the last scan.
+void CloseScanFiles(core::Runtime& rt);
+
+}  // namespace suite::communication

@@ -1,0 +1,117 @@
+#include "communication/line_rules.h"
+
+#include "ledger/vat_code.h"
+#include "runtime/basic/numbers.h"
+
+namespace suite::communication {
+namespace {
+
+bool IsSalesSide(char kind) { return kind == 'V' || kind == 'C' || kind == 'D'; }
+
+void AddPurchase(const EntryFacts& entry, const LineFacts& line, CommunicationTotals& t) {
+  t.passive_total += line.base;
+  switch (line.annex_kind) {
+    case ledger::kAnnexNonTaxable:
+      t.passive_non_taxable += line.base;
+      break;
+    case ledger::kAnnexExempt:
+      t.passive_exempt += line.base;
+      break;
+    case ledger::kAnnexIntraEuGoods:
+      if (line.special_regime == ledger::kRegimeIntraEu) t.passive_intra_eu += line.base;
+      break;
+    case ledger::kAnnexGoldSilver:
+      t.gold_silver_taxable += line.base;
+      t.gold_silver_vat += line.effective_vat;
+      break;
+    case ledger::kAnnexScrap:
+      t.scrap_taxable += line.base;
+      t.scrap_vat += line.effective_vat;
+      break;
+    default:
+      break;
+  }
+  if (line.special_regime != ledger::kRegimeDeferred) {
+    t.vat_deducted += line.effective_vat;
+    t.activity_vat[static_cast<std::size_t>(entry.activity)] += line.effective_vat;
+  }
+}
+
+void AddSale(const EntryFacts& entry, const LineFacts& line, CommunicationTotals& t) {
+  if (entry.kind != 'D' && line.special_regime != ledger::kRegimeIntraEu) {
+    t.active_total += line.base;
+    switch (line.annex_kind) {
+      case ledger::kAnnexNonTaxable:
+        t.active_non_taxable += line.base;
+        break;
+      case ledger::kAnnexExempt:
+        t.active_exempt += line.base;
+        break;
+      case ledger::kAnnexIntraEuGoods:
+        t.active_intra_eu += line.base;
+        break;
+      default:
+        break;
+    }
+  }
+  // VAT due in another year, or not yet due at all.
+  if (line.special_regime == ledger::kRegimeDeferred) return;
+  if (line.special_regime == ledger::kRegimeTransport && entry.after_september) return;
+  if (entry.deferred_cause && entry.up_to_january_15) return;
+  t.vat_due += line.effective_vat;
+}
+
+}  // namespace
+
+int ActivityOf(std::string_view register_code) {
+  if (register_code.size() < 2) return 0;
+  const char digit = register_code[1];
+  return digit >= '0' && digit <= '9' ? digit - '0' : 0;
+}
+
+std::string TrimmedCause(std::string_view cause) {
+  std::size_t end = cause.size();
+  while (end > 0 && (cause[end - 1] == ' ' || cause[end - 1] == '\0')) --end;
+  return std::string(cause.substr(0, end));
+}
+
+bool TakesEntry(PeriodKind period, const EntryFacts& entry, bool cancelled,
+                std::string_view entry_key, std::string_view first_key, std::string_view last_key) {
+  if (cancelled || entry_key < first_key || entry_key > last_key) return false;
+  switch (period) {
+    case PeriodKind::kTransport:
+      return entry.kind == 'V';
+    case PeriodKind::kDeferred:
+      return entry.kind == 'V' && entry.deferred_cause;
+    case PeriodKind::kYear:
+      return entry.kind == 'A' || IsSalesSide(entry.kind);
+  }
+  return false;
+}
+
+basic::Amount EffectiveVat(basic::Amount signed_vat, float non_deductible) {
+  if (non_deductible == 0.0f) return signed_vat;
+  if (non_deductible == 100.0f) return basic::Amount{};
+  return signed_vat - basic::Percent(signed_vat, basic::SingleAsDecimal(non_deductible));
+}
+
+void AddLine(PeriodKind period, const EntryFacts& entry, const LineFacts& line,
+             CommunicationTotals& totals) {
+  switch (period) {
+    case PeriodKind::kTransport:
+      if (line.special_regime == ledger::kRegimeTransport) totals.vat_due += line.effective_vat;
+      return;
+    case PeriodKind::kDeferred:
+      totals.vat_due += line.effective_vat;
+      return;
+    case PeriodKind::kYear:
+      if (line.annex_kind == ledger::kAnnexExcluded) return;
+      if (entry.kind == 'A')
+        AddPurchase(entry, line, totals);
+      else if (IsSalesSide(entry.kind))
+        AddSale(entry, line, totals);
+      return;
+  }
+}
+
+}  // namespace suite::communication

@@ -1,0 +1,53 @@
+// VATCOMM: the annual VAT communication of one company for the working
+// year, computed from the journal and appended to the communication
+// archive, then handed to the form program.
+//
+// The run, in the frame of shared/frame.h:
+//  1. Title bar " GENERAZIONE MODELLO COMUNICAZIONE ANNUALE DATI IVA"; at
+//     row 22, column 10, "Confermi (S/N) ". Keys are read and upper-cased
+//     until one is "S" or "N"; "N" abandons: ProgramExit to RIRORUZ.
+//  2. TABIVA opened on file and channel 2 ("T\2" sent, its count unused);
+//     the settings read (settings.h); at row 10, column 20 the waiting text
+//     "Lettura dati in corso, Attendere...    " in PromptColour, then
+//     NormalColour again.
+//  3. The scans (journal_scan.h), then the flat rate (RegimeCode 3) and the
+//     pro-rata rule (adjustments.h).
+//  4. The record appended (append.h). Appended: NextProgramParam =
+//     "VATCOMM.DBG\!NR" + the record number as text, and ZIDUZO is started.
+//     Not appended (the write abandoned in the error box): RIRORUZ.
+// ZIDUZO missing is the frame's: "Programma non Disponibile" (53), Enter
+// tries again, Esc ends the program; the record stays appended.
+#pragma once
+
+#include <string_view>
+
+#include "communication/journal_scan.h"
+#include "communication/line_rules.h"
+#include "communication/settings.h"
+#include "runtime/core/runtime.h"
+
+namespace suite::communication {
+
+inline constexpr std::string_view kTitle = " GENERAZIONE MODELLO COMUNICAZIONE ANNUALE DATI IVA";
+inline constexpr std::string_view kConfirmText = "Confermi (S/N) ";
+inline constexpr int kConfirmRow = 22, kConfirmColumn = 10;
+inline constexpr std::string_view kWaitText = "Lettura dati in corso, Attendere...    ";
+inline constexpr int kWaitRow = 10, kWaitColumn = 20;
+inline constexpr std::string_view kSuccessor = "ZIDUZO";
+
+// What one computation found.
+struct Computation {
+  VatCommSettings settings;
+  CommunicationTotals totals;      // after the flat-rate and pro-rata rules
+  ScanCounts counts;               // summed over the scans
+  std::int64_t code_searches = 0;  // VAT code searches sent to the index
+};
+
+// Steps 2 and 3 on the runtime's data drive (no screen output but the
+// waiting text); the files it opened are closed again.
+Computation ComputeCommunication(core::Runtime& rt);
+
+// The whole program body, steps 1 to 4; ends through ProgramExit.
+void RunVatComm(core::Runtime& rt);
+
+}  // namespace suite::communication

@@ -1,7 +1,0 @@
-#include "communication/vatcomm/vatcomm.h"
-#include "shared/program_main.h"
-
-int main() {
-  return suite::shared::RunProgram(suite::shared::Program::kVatComm,
-                                   suite::communication::vatcomm::RunVatComm);
-}

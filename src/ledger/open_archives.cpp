@@ -1,0 +1,55 @@
+#include "ledger/open_archives.h"
+
+#include <string>
+
+#include "runtime/error.h"
+
+namespace suite::ledger {
+namespace {
+
+std::int16_t Send(core::Runtime& rt, const std::string& command) {
+  float number = 0.0f;
+  return core::DbCommand(rt, command, number);
+}
+
+}  // namespace
+
+OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInputs& in,
+                          OpenChoice choice) {
+  const ArchiveEntry& how = EntryOf(archive);
+  const char year =
+      how.yearly() ? (choice.year_digit != 0 ? choice.year_digit : YearDigit(in.work_date)) : ' ';
+  OpenedArchive opened;
+
+  if (how.index == IndexUse::kCreateAlways) {
+    opened.index_status =
+        Send(rt, "C\\" + IndexName(archive, in, year) + "\\" + std::to_string(how.key_length) +
+                     "\\1\\A\\" + std::to_string(how.channel));
+    return opened;
+  }
+
+  const int number = choice.file_number != 0 ? choice.file_number : how.file_number;
+  dos::OpenOptions options;
+  options.mode = dos::OpenMode::kRandom;
+  options.share = dos::Share::kShared;
+  options.record_length = how.record_length;
+  rt.files.Open(number, DataFileName(archive, in, year), options);
+  std::int64_t length = 0;
+  try {
+    length = rt.files.Length(number);
+  } catch (const RuntimeError&) {
+    rt.files.Close(number);  // a retry of the statement starts from a closed number
+    throw;
+  }
+  opened.records = length / how.record_length;
+
+  if (how.index == IndexUse::kNone) return opened;
+  const std::string index_name = IndexName(archive, in, year);
+  const std::string channel = std::to_string(how.channel);
+  if (how.index == IndexUse::kCreateWhenEmpty && length == 0)
+    Send(rt, "C\\" + index_name + "\\" + std::to_string(how.key_length) + "\\1\\A\\" + channel);
+  opened.index_status = Send(rt, "O\\" + index_name + "\\" + channel);
+  return opened;
+}
+
+}  // namespace suite::ledger

@@ -1,0 +1,54 @@
+// The opening sequence of the accounting archives, the same in every VAT
+// program. What each archive is opened with (record length, file number,
+// channel, key length, index use) is its row of the catalogue
+// (catalogue.h).
+//
+// OpenArchive(rt, archive, in) does, for one archive:
+//  1. opens the data file for random access with the archive's record
+//     length, shared, on its file number (the channel unless the caller
+//     names another); a missing file is created empty;
+//  2. for the archives whose index is made when the data is empty (the two
+//     line archives, customers, suppliers) and a data file of length 0:
+//     "C\" + index name + "\" + key length + "\1\A\" + channel;
+//  3. for every archive with an index: "O\" + index name + "\" + channel,
+//     the index name being DataDrive + ":" + the file name without
+//     extension (archive_names.h).
+//  An index-only archive (ALLC, ALLF) has no data file: it is created empty
+//  on its channel at every opening, as the annex program wants it.
+//
+// Failures. Step 1 raises RuntimeError (70 locked by another workstation,
+// 71 disk not ready, 55 number already open, ...): the caller runs the
+// statement inside Attempt, so the error box offers to retry it. Nothing is
+// left half done by a raise, since step 1 is the only step that raises: a
+// retry starts from a closed file number. The index commands never raise;
+// their status is DbStatus (rt.db_status) and comes back in the result, and
+// the caller decides what a missing index means (an empty journal of
+// another year simply has none, and its scan ends at once).
+#pragma once
+
+#include <cstdint>
+
+#include "ledger/archive_names.h"
+#include "runtime/core/runtime.h"
+
+namespace suite::ledger {
+
+// The read-ahead block of the batch passes that read the journal and its
+// line files in record order and never change them (dos/files.h).
+inline constexpr std::int64_t kScanReadAheadBytes = 64 * 1024;
+
+// How one opening departs from the catalogue.
+struct OpenChoice {
+  char year_digit = 0;  // 0: the work date's (yearly archives only)
+  int file_number = 0;  // 0: the catalogue's
+};
+
+struct OpenedArchive {
+  std::int64_t records = 0;       // data file length / record length
+  std::int16_t index_status = 0;  // status of the last index command; 0 without one
+};
+
+OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInputs& in,
+                          OpenChoice choice = {});
+
+}  // namespace suite::ledger

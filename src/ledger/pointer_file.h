@@ -1,0 +1,36 @@
+// PointerFile: the company's settings, POINT + company code + ".SYS".
+//
+// Record n (2 bytes) holds setting n as a signed 16-bit little-endian
+// integer. The VAT programs use two records:
+//
+// | record | setting        | meaning                                      |
+// |--------|----------------|----------------------------------------------|
+// | 1      | RegimeCode     | VAT regime of the company (read by VATCOMM)   |
+// | 14     | ProRataSetting | 0: no pro-rata; 999: the computed pro-rata   |
+// |        |                | was 0; other: the pro-rata value, negative   |
+// |        |                | when the rule applies per activity           |
+//
+// ProRataSetting is written by the final closing under a record lock.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace suite::ledger {
+
+inline constexpr int kRegimeCodeRecord = 1;
+inline constexpr int kProRataSettingRecord = 14;
+
+inline constexpr std::int16_t kProRataNone = 0;                 // the rule does not apply
+inline constexpr std::int16_t kProRataNothingDeductible = 999;  // computed pro-rata was 0
+
+struct PointerSetting {
+  static constexpr int kLength = 2;
+
+  std::int16_t value = 0;
+
+  static PointerSetting Decode(std::span<const char> record);
+  void Encode(std::span<char> record) const;
+};
+
+}  // namespace suite::ledger

@@ -1,0 +1,43 @@
+#include "ledger/vat_code.h"
+
+#include "runtime/basic/codec.h"
+#include "runtime/basic/text.h"
+#include "runtime/error.h"
+
+namespace suite::ledger {
+namespace {
+
+void CheckLength(std::size_t size) {
+  if (size != static_cast<std::size_t>(VatCodeRecord::kLength))
+    Raise(kIllegalFunction, "VAT code record of " + std::to_string(size) + " bytes, expected 40");
+}
+
+}  // namespace
+
+VatCodeRecord VatCodeRecord::Decode(std::span<const char> record) {
+  CheckLength(record.size());
+  VatCodeRecord r;
+  r.vat_code = basic::GetText(record, 0, 2);
+  r.vat_rate = basic::GetSingle(record, 2);
+  r.non_deductible_pct = basic::GetSingle(record, 6);
+  r.vat_description = basic::GetText(record, 10, 28);
+  r.special_regime = record[38];
+  r.annex_kind = record[39];
+  return r;
+}
+
+void VatCodeRecord::Encode(std::span<char> record) const {
+  CheckLength(record.size());
+  basic::PutText(record, 0, 2, vat_code);
+  basic::PutSingle(record, 2, vat_rate);
+  basic::PutSingle(record, 6, non_deductible_pct);
+  basic::PutText(record, 10, 28, vat_description);
+  record[38] = special_regime;
+  record[39] = annex_kind;
+}
+
+std::string VatCodeKey(std::string_view code) {
+  return basic::FitText(basic::UpperCase(code), kVatCodeKeyLength);
+}
+
+}  // namespace suite::ledger

@@ -1,0 +1,71 @@
+// The printer channel's host side: where SUITE_PRINTER sends a print.
+//
+// Contract:
+// - SUITE_PRINTER is a host file path or "|command". Unset or empty it is
+//   kDefaultPrinter, "|lp": the host's default printer, as LPT1 was. The
+//   text is the user's own setting; nothing a program reads from a file or
+//   the shared block ever becomes part of it.
+// - OpenPrinter(port) makes the device that stands behind file 6
+//   (FileTable::AttachDevice). Nothing happens on the host until something
+//   is printed, so a program that never prints touches no file and starts
+//   no command.
+//   file     the first Write opens the path for appending (created when
+//            missing) and every Write goes straight to it, so a failure
+//            belongs to the print statement that met it and a retry writes
+//            that statement again. A path that cannot be opened or written
+//            is 25 (device fault); a full disk is 61. Close closes it; a
+//            later Write of the same device opens it again.
+//   command  Writes are kept; Close hands the whole print to the command,
+//            run through /bin/sh -c with the print as its standard input
+//            (its own output and errors go to /dev/null: they would write
+//            over the screen) and waits for it. A command that exits with a
+//            status other than 0 (127: not found) or dies of a signal is 27
+//            (out of paper: "Stampante Spenta o senza Carta"); one that
+//            cannot be started at all is 25. Either way the print is kept,
+//            so a retry of the Close sends the whole print again; it is
+//            dropped only once the command has taken it. Nothing printed:
+//            no command is run. "|" with no command is 68.
+//   none     (the destination "", a test runtime's): Write is 68 (device
+//            unavailable), Close does nothing.
+// - The host calls go through HostFiles (the file) and CommandRunner (the
+//   command), so tests can put faults in their place.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "runtime/dos/files.h"
+#include "runtime/dos/host_files.h"
+
+namespace suite::dos {
+
+inline constexpr std::string_view kPrinterVariable = "SUITE_PRINTER";
+inline constexpr std::string_view kDefaultPrinter = "|lp";
+
+class CommandRunner {
+ public:
+  virtual ~CommandRunner() = default;
+  // Runs `command` through /bin/sh -c with `input` as its standard input
+  // and standard output and error on /dev/null, and waits for it. Returns
+  // its exit status (0..255; 128 + N when signal N ended it), or -errno
+  // when it could not be started.
+  virtual int Run(const std::string& command, std::string_view input) = 0;
+};
+
+// The real one: posix_spawn and waitpid. Stateless, one for every caller.
+CommandRunner& RealCommandRunner();
+
+// What the printer channel is made from.
+struct PrinterPort {
+  std::string destination;  // a host path, "|command", or "" for no printer
+  HostFiles* files = &RealHostFiles();
+  CommandRunner* commands = &RealCommandRunner();
+};
+
+// SUITE_PRINTER of the process; kDefaultPrinter when it is unset or empty.
+std::string PrinterFromEnvironment();
+
+std::unique_ptr<OutputDevice> OpenPrinter(const PrinterPort& port);
+
+}  // namespace suite::dos

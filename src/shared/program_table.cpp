@@ -1,0 +1,205 @@
+#include "shared/program_table.h"
+
+#include <iterator>
+
+namespace suite::shared {
+namespace {
+
+using handover::kTitleColour;
+using handover::kWindowColour;
+
+constexpr MessageVariant kSetupCoMessages[] = {
+    {99, "Conto non Trovato su P.d.C."},
+};
+
+constexpr MessageVariant kDavuzareMessages[] = {
+    {97, "Aliquota Iva non Trovata"},
+    {99, "Sottoconto Cli/For non Trovato"},
+};
+
+// VATCLOSE and VATCOMM carry the same copy of the table.
+constexpr MessageVariant kClosingMessages[] = {
+    {24, "Stampante Spenta o senza Carta"},
+    {25, "Stampante Spenta o senza Carta"},
+    {19, nullptr},
+    {51, nullptr},
+    {62, nullptr},
+    {67, nullptr},
+    {97, "Codice Iva Mancante in Tabella"},
+    {99, "Conti Iva non Trovati su PdC"},
+};
+
+// SETUPCO opens on the table whose number it is given.
+constexpr MenuEntry kSetupCoEntries[] = {
+    {"Modifica Tabella Pagamenti", "1"},     {"Modifica Tabella Iva", "2"},
+    {"Modifica Tabella Sconti", "3"},        {"Modifica Tabella Bolli", "4"},
+    {"Modifica Tabella Conti Base 1", "5"},  {"Modifica Tabella Monete", "6"},
+    {"Modifica Tabella Contropartite", "7"}, {"Modifica Tabella Cambi", "8"},
+    {"Modifica Tabella Listini", "9"},       {"Modifica Tabella Conti Base 2", "10"},
+};
+constexpr MenuEntry kDavuzareEntries[] = {{"Aggiornamento Dati per Davuzare", ""}};
+constexpr MenuEntry kVatCloseEntries[] = {{"Chiusura Iva Annuale", ""}};
+constexpr MenuEntry kVatCommEntries[] = {{"Comunicazione Annuale Dati Iva", ""}};
+constexpr MenuEntry kVatFileEntries[] = {{"File Telematico Comunicazione Iva", ""}};
+
+// One row per Program, in the enum's order, so a program is its row.
+constexpr ProgramTraits kPrograms[] = {
+    {
+        .program = Program::kSetupCo,
+        .name = "SETUPCO",
+        .header = "*@inizio@*,Menu Tabelle Aziendali,Modifica Tabella Pagamenti,"
+                  "Modifica Tabella Iva,Modifica Tabella Sconti,Modifica Tabella Bolli,"
+                  "Modifica Tabella Conti Base 1,Modifica Tabella Monete,"
+                  "Modifica Tabella Contropartite,Modifica Tabella Conti Base 2*",
+        .header_count = 9,
+        .library_start = false,
+        .title = "     T A B E L L E     A Z I E N D A L I",
+        .title_frame = kTitleColour,
+        .successor = "RIRORUZ",
+        .arc_fix_successor = false,
+        .messages = kSetupCoMessages,
+        .sets_last_error_text = true,
+        .box_polls_first = false,
+        .box_skips_wait_while_pending = false,
+        .menu_entries = kSetupCoEntries,
+    },
+    {
+        .program = Program::kDavuzare,
+        .name = "DAVUZARE",
+        .header = "*@inizio@*,Aggiornamento Dati per Davuzare,*",
+        .header_count = 1,
+        .library_start = false,
+        .title = " A G G I O R N A M E N T O   A L L E G A T I",
+        .title_frame = kWindowColour,
+        .successor = "RIRORUZ",
+        .arc_fix_successor = false,
+        .messages = kDavuzareMessages,
+        .sets_last_error_text = true,
+        .box_polls_first = false,
+        .box_skips_wait_while_pending = false,
+        .menu_entries = kDavuzareEntries,
+    },
+    {
+        .program = Program::kVatClose,
+        .name = "VATCLOSE",
+        .header = "*@inizio@*,Iva Annuale,*",
+        .header_count = 1,
+        .library_start = false,
+        .title = " C H I U S U R A   I V A   A N N U A L E",
+        .title_frame = kWindowColour,
+        .successor = "RIRORUZ",
+        .arc_fix_successor = false,
+        .messages = kClosingMessages,
+        .sets_last_error_text = true,
+        .box_polls_first = false,
+        .box_skips_wait_while_pending = true,
+        .menu_entries = kVatCloseEntries,
+    },
+    {
+        .program = Program::kVatComm,
+        .name = "VATCOMM",
+        .header = "*@inizio@*,Comunicazione Annuale Dati Iva,*",
+        .header_count = 1,
+        .library_start = false,
+        .title = " GENERAZIONE MODELLO COMUNICAZIONE ANNUALE DATI IVA",
+        .title_frame = kWindowColour,
+        .successor = "RIRORUZ",
+        .arc_fix_successor = false,
+        .messages = kClosingMessages,
+        .sets_last_error_text = true,
+        .box_polls_first = false,
+        .box_skips_wait_while_pending = true,
+        .menu_entries = kVatCommEntries,
+    },
+    {
+        .program = Program::kVatFile,
+        .name = "VATFILE",
+        .header = "*@inizio@*,LIBRERIA DATA-BASE,*",
+        .header_count = 0,
+        .library_start = true,
+        .title = "  GENERAZIONE FILE COMUNICAZIONE IVA ANNUALE",
+        .title_frame = kTitleColour,
+        .successor = "RIRORUZ",
+        .arc_fix_successor = true,
+        .messages = {},
+        .sets_last_error_text = false,
+        .box_polls_first = true,
+        .box_skips_wait_while_pending = false,
+        .menu_entries = kVatFileEntries,
+    },
+    {
+        .program = Program::kRiroruz,
+        .name = "RIRORUZ",
+        .header = "*@inizio@*,Menu Iva Annuale,*",
+        .header_count = 1,
+        .library_start = false,
+        .title = "     M E N U     I V A     A N N U A L E",
+        .title_frame = kTitleColour,
+        .successor = "RIRORUZ",
+        .arc_fix_successor = false,
+        .messages = {},
+        .sets_last_error_text = true,
+        .box_polls_first = false,
+        .box_skips_wait_while_pending = false,
+        .menu_entries = {},
+    },
+    {
+        .program = Program::kZiduzo,
+        .name = "ZIDUZO",
+        .header = "*@inizio@*,Gestione Moduli,*",
+        .header_count = 1,
+        .library_start = false,
+        .title = "     G E S T I O N E     M O D U L I",
+        .title_frame = kTitleColour,
+        .successor = "RIRORUZ",
+        .arc_fix_successor = false,
+        .messages = {},
+        .sets_last_error_text = true,
+        .box_polls_first = false,
+        .box_skips_wait_while_pending = false,
+        .menu_entries = {},
+    },
+    {
+        .program = Program::kArcFix,
+        .name = "ARCFIX",
+        .header = "*@inizio@*,Manutenzione Archivi,*",
+        .header_count = 1,
+        .library_start = false,
+        .title = "   M A N U T E N Z I O N E   A R C H I V I",
+        .title_frame = kTitleColour,
+        .successor = "RIRORUZ",
+        .arc_fix_successor = false,
+        .messages = {},
+        .sets_last_error_text = true,
+        .box_polls_first = false,
+        .box_skips_wait_while_pending = false,
+        .menu_entries = {},
+    },
+};
+
+constexpr bool RowsInProgramOrder() {
+  for (std::size_t i = 0; i < std::size(kPrograms); ++i)
+    if (static_cast<std::size_t>(kPrograms[i].program) != i) return false;
+  return std::size(kPrograms) == static_cast<std::size_t>(Program::kArcFix) + 1;
+}
+static_assert(RowsInProgramOrder());
+
+}  // namespace
+
+std::span<const ProgramTraits> AllPrograms() { return kPrograms; }
+
+const ProgramTraits& TraitsOf(Program program) {
+  return kPrograms[static_cast<std::size_t>(program)];
+}
+
+const ProgramTraits* FindProgram(std::string_view name) {
+  for (const ProgramTraits& row : kPrograms)
+    if (row.name == name) return &row;
+  return nullptr;
+}
+
+std::string_view ProgramName(Program program) { return TraitsOf(program).name; }
+std::string_view HeaderData(Program program) { return TraitsOf(program).header; }
+int HeaderCount(Program program) { return TraitsOf(program).header_count; }
+
+}  // namespace suite::shared

@@ -1,0 +1,164 @@
+#include "suite/riroruz/menu.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "runtime/error.h"
+#include "runtime/input/choice_box.h"
+#include "runtime/input/console.h"
+#include "runtime/input/keys.h"
+#include "shared/colour.h"
+#include "shared/error_trap.h"
+#include "shared/frame.h"
+
+namespace suite::riroruz {
+namespace {
+
+using shared::Colour;
+
+constexpr int kInfoRow = 5;
+constexpr int kListTop = 8;        // below the company's two lines
+constexpr int kProgramWidth = 36;  // the longest caption and a blank each side
+constexpr int kHintRow = 25;
+
+// The suite-wide values of the configuration (the menu shows itself in
+// their colours too).
+void CopySettings(handover::SharedBlock& block, const handover::SharedBlock& s) {
+  block.work_date = s.work_date;
+  block.workstation_no = s.workstation_no;
+  block.arc_fix_flag = s.arc_fix_flag;
+  block.printer_code = s.printer_code;
+  block.current_printer = s.current_printer;
+  block.printer_width = s.printer_width;
+  block.printer_page_length = s.printer_page_length;
+  block.colour = s.colour;
+  block.currency = s.currency;
+  block.amount_format = s.amount_format;
+  block.amount_separator1 = s.amount_separator1;
+  block.amount_separator2 = s.amount_separator2;
+  block.print_ctl_line_start = s.print_ctl_line_start;
+  block.print_ctl_title_on = s.print_ctl_title_on;
+  block.print_ctl_title_off = s.print_ctl_title_off;
+  block.print_ctl_rule_start = s.print_ctl_rule_start;
+}
+
+void DrawScreen(core::Runtime& rt, const MenuCompany* company) {
+  // The error box leaves its own colours selected.
+  input::SetTextColour(rt.console, Colour(rt, handover::kNormalColour));
+  input::SetBackColour(rt.console, Colour(rt, handover::kStartBackColour));
+  shared::DrawTitleBar(rt, shared::Program::kRiroruz);
+  screen::Screen& s = rt.console.screen;
+  if (company != nullptr) {
+    s.PrintAt(kInfoRow, 3, "Azienda " + company->code + "  " + company->company_data[2]);
+    s.PrintAt(kInfoRow + 1, 3, "Data di lavoro " + rt.block.work_date);
+  }
+  input::StatusLine(rt.console, " <Invio> Sceglie    <Esc> Ritorna", kHintRow);
+}
+
+// "Confermi (S/N) " until S or N (Esc counts as N); true for S.
+bool ConfirmEnd(core::Runtime& rt) {
+  const std::vector<std::string> lines = {"Fine del Lavoro", "Confermi (S/N) "};
+  for (;;) {
+    const std::string key = input::MessageBox(rt.console, lines, 2, 0, 0, 0);
+    if (key == "S" || key == "s") return true;
+    if (key == "N" || key == "n" || key == input::key::kEsc) return false;
+    input::RejectBeep(rt.console);
+  }
+}
+
+[[noreturn]] void EndSuite(core::Runtime& rt) {
+  rt.console.screen.Clear();
+  input::ConsoleRefresh(rt.console);
+  throw shared::ProgramEnded{0, {}};
+}
+
+// Raises 71 while the company's drive cannot be used.
+void CheckDrive(const core::Runtime& rt, const MenuCompany& company) {
+  const char letter = company.data_drive[0];
+  if (!rt.drives.IsMapped(letter))
+    Raise(kDiskNotReady, std::string("drive ") + letter + " not mapped");
+  std::error_code ec;
+  if (!std::filesystem::is_directory(rt.drives.HostRoot(letter), ec))
+    Raise(kDiskNotReady, rt.drives.HostRoot(letter).string());
+}
+
+int CompanyIndex(const MenuConfig& config, const std::string& code) {
+  for (std::size_t i = 0; i < config.companies.size(); ++i)
+    if (config.companies[i].code == code) return static_cast<int>(i) + 1;
+  return 1;
+}
+
+int EntryIndex(core::Runtime& rt, const std::vector<MenuItem>& items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const MenuItem& item = items[i];
+    if (item.program == shared::FrameStateOf(rt).started_by &&
+        (item.param.empty() || item.param == rt.block.next_program_param))
+      return static_cast<int>(i) + 1;
+  }
+  return 1;
+}
+
+// The program chosen for a company; returns when the user goes back.
+void ProgramList(core::Runtime& rt, const MenuConfig& config, const MenuCompany& company,
+                 const std::vector<MenuItem>& items, int& current) {
+  std::vector<std::string> captions;
+  for (const MenuItem& item : items) captions.emplace_back(item.caption);
+  for (;;) {
+    DrawScreen(rt, &company);
+    const int chosen =
+        input::ChoiceBox(rt.console, captions, static_cast<int>(captions.size()), current,
+                         kProgramWidth, kListTop - 1, 0, 0, "Scelta Programma");
+    if (chosen == 0) return;
+    current = chosen;
+    const MenuItem& item = items[static_cast<std::size_t>(chosen - 1)];
+    FillBlock(rt.block, config, company, item);
+    shared::HandOver(rt, item.program);  // back here only when the user gave up
+  }
+}
+
+}  // namespace
+
+std::vector<MenuItem> MenuItems() {
+  std::vector<MenuItem> items;
+  for (const shared::ProgramTraits& row : shared::AllPrograms())
+    for (const shared::MenuEntry& entry : row.menu_entries)
+      items.push_back(MenuItem{entry.caption, row.name, entry.param});
+  return items;
+}
+
+void FillBlock(handover::SharedBlock& block, const MenuConfig& config, const MenuCompany& company,
+               const MenuItem& item) {
+  CopySettings(block, config.settings);
+  block.data_drive = company.data_drive;
+  block.company_code = company.code;
+  block.company_data = company.company_data;
+  block.next_program_param = std::string(item.param);
+}
+
+void RunMenu(core::Runtime& rt, const MenuConfig& config) {
+  CopySettings(rt.block, config.settings);
+
+  std::vector<std::string> names;
+  for (const MenuCompany& c : config.companies) names.push_back(c.code + "  " + c.company_data[2]);
+  int company_index = CompanyIndex(config, rt.block.company_code);
+  const std::vector<MenuItem> items = MenuItems();
+  int entry_index = EntryIndex(rt, items);
+
+  for (;;) {
+    DrawScreen(rt, nullptr);
+    const int chosen = input::ChoiceBox(rt.console, names, static_cast<int>(names.size()),
+                                        company_index, 0, kListTop, 0, 0, "Scelta Azienda");
+    if (chosen == 0) {
+      if (ConfirmEnd(rt)) EndSuite(rt);
+      continue;
+    }
+    company_index = chosen;
+    const MenuCompany& company = config.companies[static_cast<std::size_t>(chosen - 1)];
+    if (!shared::Attempt(rt, [&] { CheckDrive(rt, company); })) continue;
+    ProgramList(rt, config, company, items, entry_index);
+  }
+}
+
+}  // namespace suite::riroruz

@@ -1,0 +1,56 @@
+// RIRORUZ, the suite's menu: the program the suite starts first and every
+// program returns to.
+//
+// The menu, in a loop:
+//   1. The company list (ChoiceBox "Scelta Azienda"): one entry per company
+//      of the configuration, "CODE  name" (CompanyData 2). Esc asks
+//      "Confermi (S/N) " and with "S" ends the suite: the screen is cleared
+//      and the program ends with status 0.
+//   2. A company whose drive is not mapped, or whose drive's directory is
+//      missing, shows the error box "Disco non Pronto" (71): Enter looks
+//      again, Esc goes back to the company list.
+//   3. The program list (ChoiceBox "Scelta Programma"): SETUPCO's ten
+//      tables, DAVUZARE, VATCLOSE, VATCOMM and VATFILE, the menu entries of
+//      the program table (shared/program_table.h). Esc goes back to the
+//      company list.
+//   4. The received members of the shared block are filled from the
+//      configuration and the company (DataDrive, CompanyCode, CompanyData,
+//      WorkDate, WorkstationNo, ArcFixFlag, colours, printer, currency and
+//      amount settings), NextProgramParam gets the table number for a
+//      SETUPCO entry ("1".."10") and is emptied otherwise, and the program
+//      is started through the frame's hand-over. A program that is not
+//      installed shows "Programma non Disponibile" (53): Enter tries again,
+//      Esc comes back to the program list.
+// Returning to the menu, the lists open on the company and program of the
+// block the last program left.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "runtime/core/runtime.h"
+#include "suite/riroruz/menu_config.h"
+
+namespace suite::riroruz {
+
+// One entry of the program list: a menu entry of the program table with the
+// name of the program it starts.
+struct MenuItem {
+  std::string_view caption;  // code page 437
+  std::string_view program;  // the name handed to the hand-over
+  std::string_view param;    // NextProgramParam
+};
+
+// The program list: the menu entries of the program table's rows, row by
+// row.
+std::vector<MenuItem> MenuItems();
+
+// Copies the configuration's values, the company's and the entry's into the
+// block (step 4 above).
+void FillBlock(handover::SharedBlock& block, const MenuConfig& config, const MenuCompany& company,
+               const MenuItem& item);
+
+// The menu loop; it ends only by ending the program (frame.h ProgramEnded).
+[[noreturn]] void RunMenu(core::Runtime& rt, const MenuConfig& config);
+
+}  // namespace suite::riroruz

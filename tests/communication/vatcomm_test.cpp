@@ -1,0 +1,201 @@
+// The program as the user meets it: the dialogue, the record it appends,
+// the hand-over, and the failures on the way.
+#include "communication/vatcomm.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/host_files.h"
+#include "communication/program_fixture.h"
+#include "runtime/dos/files.h"
+
+namespace suite::communication::testing {
+namespace {
+
+using company::Company;
+
+struct DialogueCase {
+  const char* name;
+  const char* keys;
+  bool appends;
+};
+void PrintTo(const DialogueCase& c, std::ostream* os) { *os << c.name; }
+
+class Dialogue : public ProgramTest, public ::testing::WithParamInterface<DialogueCase> {};
+
+TEST_P(Dialogue, AsksUntilTheAnswerIsSOrN) {
+  Company c = FixtureCompany();
+  c.journals[2003] = {MakeEntry("15/03/03", "V1", {{"20", "1000", "200"}})};
+  Write(c);
+  const Outcome o = Run(GetParam().keys);
+  EXPECT_EQ(o.ended.status, 0);
+  EXPECT_TRUE(frametest::Shows(o.screen, 2, "GENERAZIONE MODELLO COMUNICAZIONE ANNUALE DATI IVA"));
+  EXPECT_EQ(frametest::ColumnOf(o.screen, 22, "Confermi (S/N) "), 10);
+  if (GetParam().appends) {
+    EXPECT_EQ(o.ended.output, "CHAIN ZIDUZO\n");
+    EXPECT_EQ(o.block.next_program_param, "VATCOMM.DBG\\!NR 1");
+    EXPECT_EQ(Records().size(), 1u);
+    EXPECT_EQ(frametest::ColumnOf(o.screen, 10, "Lettura dati in corso, Attendere..."), 20);
+    EXPECT_EQ(o.screen.At(10, 20).attr, screen::Attribute(11, 1));  // PromptColour
+  } else {
+    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+    EXPECT_EQ(o.block.next_program_param, "");
+    EXPECT_TRUE(Records().empty());
+    EXPECT_FALSE(frametest::Shows(o.screen, 10, "Lettura dati"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Dialogue,
+    ::testing::Values(DialogueCase{"UpperN", "N", false}, DialogueCase{"LowerN", "n", false},
+                      DialogueCase{"OtherKeysThenN", "x1<Enter><Esc><Up> n", false},
+                      DialogueCase{"UpperS", "S", true}, DialogueCase{"LowerS", "s", true},
+                      DialogueCase{"OtherKeysThenS", "<F1>q<Tab>S", true}),
+    [](const ::testing::TestParamInfo<DialogueCase>& p) { return std::string(p.param.name); });
+
+TEST_F(ProgramTest, AYearWithoutEntriesAppendsARecordOfZeros) {
+  Write(FixtureCompany());
+  Run("S");
+  const std::vector<ledger::CommunicationRecord> records = Records();
+  ASSERT_EQ(records.size(), 1u);
+  const ledger::CommunicationRecord& r = records[0];
+  EXPECT_EQ(r.Field(1), "2003");
+  for (int field : {2, 3, 4, 22, 23, 24, 26, 28})
+    EXPECT_EQ(r.Field(field), " ") << "field " << field;
+  EXPECT_EQ(r.Field(5), std::string(16, ' '));
+  EXPECT_EQ(r.Field(6), std::string(11, ' '));
+  EXPECT_EQ(r.Field(7), "  ");
+  EXPECT_EQ(r.Field(25), "        ");  // a date entered later: blanks, not zero bytes
+  EXPECT_EQ(r.Field(27), "  ");
+  EXPECT_EQ(r.Field(31), std::string(21, ' '));
+  for (int field = 8; field <= 21; ++field)
+    EXPECT_EQ(r.Field(field), std::string(8, '\0')) << "field " << field;  // the double 0
+  EXPECT_EQ(r.Field(29), std::string(8, '\0'));
+  EXPECT_EQ(r.Field(30), std::string(8, '\0'));
+  EXPECT_FALSE(r.IsTransmitted());
+  // Reading a year that has no journal leaves no empty journal behind.
+  for (const char* name : {"MOV301.DAT", "MVI301.DAT", "MOV401.DAT", "MVI401.DAT"})
+    EXPECT_FALSE(std::filesystem::exists(Drive() / name)) << name;
+}
+
+TEST_F(ProgramTest, EveryRunAppendsOneMoreRecord) {
+  Company c = FixtureCompany();
+  c.journals[2003] = {MakeEntry("15/03/03", "V1", {{"20", "1000", "200"}})};
+  Write(c);
+  const Outcome first = Run("S");
+  const Outcome second = Run("S");
+  EXPECT_EQ(first.block.next_program_param, "VATCOMM.DBG\\!NR 1");
+  EXPECT_EQ(second.block.next_program_param, "VATCOMM.DBG\\!NR 2");
+  const std::vector<ledger::CommunicationRecord> records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].bytes, records[1].bytes);
+  ExpectTotals(records[1], {{ledger::Total::kActiveTotal, 1000}, {ledger::Total::kVatDue, 200}});
+  // The block the chain handed on carries the parameter too.
+  EXPECT_NE(testkit::ReadFile(scratch_ / "block.txt").find("NextProgramParam=VATCOMM.DBG\\\\!NR 2"),
+            std::string::npos);
+}
+
+TEST_F(ProgramTest, APartialRecordAtTheEndIsNeverWrittenOver) {
+  Write(FixtureCompany());
+  const std::string old = std::string(400, 'A') + std::string(50, 'B');
+  testkit::WriteFile(Drive() / "IVAAN01.DAT", old);
+  const Outcome o = Run("S");
+  EXPECT_EQ(o.block.next_program_param, "VATCOMM.DBG\\!NR 4");
+  const std::string bytes = Host("IVAAN01.DAT");
+  ASSERT_EQ(bytes.size(), 800u);
+  EXPECT_EQ(bytes.substr(0, 450), old);
+  EXPECT_EQ(bytes.substr(450, 150), std::string(150, '\0'));
+  EXPECT_EQ(Records()[3].Year(), "2003");
+}
+
+// A key source that types "S" and then finds no key, moving the clock on
+// by 0.05 s a poll; at poll `release_at` it keeps the screen as it stands
+// and lets go of another workstation's lock on the communication archive.
+class ReleasingKeys : public frametest::ClockKeys {
+ public:
+  ReleasingKeys(const screen::Screen& screen, dos::FileTable& other, int release_at,
+                screen::Screen& at_release)
+      : ClockKeys(screen, {"S"}, 36000.0, 0.05, 5000),
+        screen_(screen),
+        other_(other),
+        release_at_(release_at),
+        at_release_(at_release) {}
+  std::string Poll() override {
+    std::string key = ClockKeys::Poll();
+    seen.clear();  // nothing kept but the screen at the release
+    if (polls == release_at_) {
+      at_release_ = screen_;
+      other_.UnlockFile(1);
+    }
+    return key;
+  }
+
+ private:
+  const screen::Screen& screen_;
+  dos::FileTable& other_;
+  int release_at_;
+  screen::Screen& at_release_;
+};
+
+TEST_F(ProgramTest, ALockedArchiveWaitsInTheErrorBoxUntilItIsFree) {
+  Write(FixtureCompany());
+  dos::Drives drives;
+  drives.Map('F', Drive());
+  dos::FileTable other(drives);
+  other.Open(1, "F:IVAAN01.DAT",
+             dos::OpenOptions{.mode = dos::OpenMode::kRandom, .record_length = 200});
+  other.LockFile(1);
+
+  screen::Screen at_release;
+  const Outcome o = Run("", {}, [&](core::Runtime& rt) {
+    rt.UseKeys(std::make_unique<ReleasingKeys>(rt.console.screen, other, 150, at_release));
+  });
+  EXPECT_EQ(o.ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(o.block.next_program_param, "VATCOMM.DBG\\!NR 1");
+  EXPECT_EQ(Records().size(), 1u);
+  EXPECT_EQ(o.block.last_error_text, "Segnalato/a Accesso Impedito ... Attendere");
+  // The box was up while the lock was held, and closed by itself to retry.
+  EXPECT_TRUE(frametest::Shows(at_release, 11, "Accesso Impedito ... Attendere"));
+  EXPECT_FALSE(frametest::Shows(o.screen, 11, "Accesso Impedito"));
+  other.Close(1);
+}
+
+TEST_F(ProgramTest, AMissingFormProgramIsReportedAndTheRecordStays) {
+  Write(FixtureCompany());
+  const std::filesystem::path programs = scratch_ / "bin";
+  std::filesystem::create_directories(programs);
+  frametest::RecordingLauncher launcher;
+  const Outcome o = Run("S<Snap box><Esc>", {}, [&](core::Runtime& rt) {
+    rt.chain.no_chain = false;
+    rt.chain.program_dir = programs;
+    rt.SetLauncher(launcher);
+  });
+  EXPECT_EQ(o.ended.status, 1);
+  EXPECT_TRUE(launcher.requests.empty());
+  EXPECT_EQ(o.block.last_error_text, "Segnalato/a Programma non Disponibile");
+  EXPECT_NE(testkit::ReadFile(scratch_ / "screens" / "box.txt").find("Programma non Disponibile"),
+            std::string::npos);
+  EXPECT_EQ(o.block.next_program_param, "VATCOMM.DBG\\!NR 1");
+  EXPECT_EQ(Records().size(), 1u);
+}
+
+TEST_F(ProgramTest, TheFormProgramIsStartedFromTheProgramsDirectory) {
+  Write(FixtureCompany());
+  const std::filesystem::path programs = scratch_ / "bin";
+  frametest::MakeExecutable(programs / "ziduzo");
+  frametest::RecordingLauncher launcher;
+  const Outcome o = Run("S", {}, [&](core::Runtime& rt) {
+    rt.chain.no_chain = false;
+    rt.chain.program_dir = programs;
+    rt.SetLauncher(launcher);
+  });
+  EXPECT_EQ(o.ended.status, 0);
+  ASSERT_EQ(launcher.requests.size(), 1u);
+  EXPECT_EQ(launcher.requests[0].program, programs / "ziduzo");
+  EXPECT_NE(testkit::ReadFile(scratch_ / "block.txt").find("NextProgramParam=VATCOMM.DBG\\\\!NR 1"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace suite::communication::testing

@@ -1,0 +1,100 @@
+#include "ledger/archive_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/error_of.h"
+#include "runtime/error.h"
+
+namespace suite::ledger {
+namespace {
+
+using testkit::ErrorOf;
+
+const ArchiveInputs kCompany01{"C", "01", "01/15/2003"};
+
+TEST(ArchiveNames, EveryArchiveOfCompany01In2003) {
+  struct Case {
+    Archive archive;
+    std::string file;   // empty: index only
+    std::string index;  // empty: no index
+  };
+  const Case cases[] = {
+      {Archive::kJournal, "C:MOV301.DAT", "C:MOV301"},
+      {Archive::kVatLines, "C:MVI301.DAT", "C:MVI301"},
+      {Archive::kAccountLines, "C:MVC301.DAT", "C:MVC301"},
+      {Archive::kChart, "C:PDC01.DAT", "C:PDC01"},
+      {Archive::kCustomers, "C:CLI01.DAT", "C:CLI01"},
+      {Archive::kSuppliers, "C:FOR01.DAT", "C:FOR01"},
+      {Archive::kCustomerAnnexIndex, "", "C:ALLC01"},
+      {Archive::kSupplierAnnexIndex, "", "C:ALLF01"},
+      {Archive::kPurchaseProgressives, "C:PROGA01.SYS", ""},
+      {Archive::kSalesProgressives, "C:PROGV01.SYS", ""},
+      {Archive::kReceiptProgressives, "C:PROGC01.SYS", ""},
+      {Archive::kOtherProgressives, "C:PROGS01.SYS", ""},
+      {Archive::kAnnexSummary, "C:IMPAL01.SYS", ""},
+      {Archive::kSettings, "C:POINT01.SYS", ""},
+      {Archive::kVatCodes, "C:TABIVA.SYS", "C:TABIVA"},
+      {Archive::kBaseAccounts, "C:TCONTI01.SYS", ""},
+      {Archive::kCounterEntries, "C:TCPAR01.SYS", "C:TCPAR01"},
+      {Archive::kCommunication, "C:IVAAN01.DAT", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " " + c.index);
+    if (c.file.empty())
+      EXPECT_EQ(ErrorOf([&] { DataFileName(c.archive, kCompany01); }), kIllegalFunction);
+    else
+      EXPECT_EQ(DataFileName(c.archive, kCompany01), c.file);
+    if (c.index.empty())
+      EXPECT_EQ(ErrorOf([&] { IndexName(c.archive, kCompany01); }), kIllegalFunction);
+    else
+      EXPECT_EQ(IndexName(c.archive, kCompany01), c.index);
+  }
+}
+
+TEST(ArchiveNames, ThreeDigitCompanyCutsOnlyTheBaseAccountName) {
+  const ArchiveInputs in{"D", "123", "12-31-1999"};
+  EXPECT_EQ(DataFileName(Archive::kBaseAccounts, in), "D:TCONT123.SYS");
+  EXPECT_EQ(DataFileName(Archive::kCounterEntries, in), "D:TCPAR123.SYS");
+  EXPECT_EQ(DataFileName(Archive::kJournal, in), "D:MOV9123.DAT");
+  EXPECT_EQ(IndexName(Archive::kSupplierAnnexIndex, in), "D:ALLF123");
+}
+
+TEST(ArchiveNames, AnotherYearDigitNamesThatYearsJournalArchivesOnly) {
+  EXPECT_EQ(DataFileName(Archive::kJournal, kCompany01, '2'), "C:MOV201.DAT");
+  EXPECT_EQ(IndexName(Archive::kVatLines, kCompany01, '4'), "C:MVI401");
+  EXPECT_EQ(DataFileName(Archive::kCustomers, kCompany01, '4'), "C:CLI01.DAT");
+}
+
+TEST(ArchiveNames, EmptyWorkDateCannotNameTheJournal) {
+  const ArchiveInputs in{"C", "01", ""};
+  EXPECT_EQ(ErrorOf([&] { DataFileName(Archive::kJournal, in); }), kIllegalFunction);
+  EXPECT_EQ(ErrorOf([&] { IndexName(Archive::kAccountLines, in); }), kIllegalFunction);
+  EXPECT_EQ(DataFileName(Archive::kSettings, in), "C:POINT01.SYS");
+}
+
+TEST(ArchiveNames, InputsComeFromTheSharedBlock) {
+  handover::SharedBlock block;
+  block.data_drive = "E";
+  block.company_code = "07";
+  block.work_date = "06/30/2004";
+  EXPECT_EQ(DataFileName(Archive::kSalesProgressives, InputsFrom(block)), "E:PROGV07.SYS");
+  EXPECT_EQ(DataFileName(Archive::kVatLines, InputsFrom(block)), "E:MVI407.DAT");
+}
+
+TEST(CompanyFileNames, CarryTheCompanyCodeWhole) {
+  const ArchiveInputs in{"F", "123", ""};
+  EXPECT_EQ(PerActivityFileName(in), "F:PRATA123.SYS");
+  EXPECT_EQ(FlatRateFileName(in), "F:DFORF123.SYS");
+}
+
+TEST(ArchiveNames, AnArchiveOutsideTheCatalogueIsTheCallersFault) {
+  const auto unknown = static_cast<Archive>(kCatalogue.size());
+  EXPECT_EQ(ErrorOf([&] { EntryOf(unknown); }), kIllegalFunction);
+  EXPECT_EQ(ErrorOf([&] { DataFileName(unknown, kCompany01); }), kIllegalFunction);
+  EXPECT_EQ(ErrorOf([&] { IndexName(unknown, kCompany01, '3'); }), kIllegalFunction);
+}
+
+}  // namespace
+}  // namespace suite::ledger

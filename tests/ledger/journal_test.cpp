@@ -1,0 +1,123 @@
+#include "ledger/journal.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "ledger/random_record.h"
+#include "runtime/basic/test_seed.h"
+#include "runtime/error.h"
+
+namespace suite::ledger {
+namespace {
+
+// A sales entry of 05/01/04 for a document of 28/12/03, negative and
+// cancelled, with every unread field holding something of its own.
+std::string HandWrittenEntry() {
+  std::string r;
+  r += "05/01/04";                           // 0 EntryDate
+  r += "FD";                                 // 8 CauseCode
+  r += "Fattura n. 17 gi\x85 pagata      ";  // 10 EntryText (30)
+  r += "-";                                  // 40 EntrySign
+  r += "v2";                                 // 41 RegisterCode
+  r += "PROT0017";                           // 43 not read
+  r += "28/12/03";                           // 51 DocumentDate
+  r += "ab";                                 // 59 not read
+  r += "cd";                                 // 61 not read
+  r += "ef";                                 // 63 not read
+  r += "****";                               // 65 CancelMark
+  r += '\x1A';                               // 69 spare
+  return r;
+}
+
+TEST(JournalEntry, ReadsEachFieldAtItsOffset) {
+  const std::string bytes = HandWrittenEntry();
+  ASSERT_EQ(bytes.size(), 70u);
+  const JournalEntry e = JournalEntry::Decode(bytes);
+  EXPECT_EQ(e.entry_date, "05/01/04");
+  EXPECT_EQ(e.cause_code, "FD");
+  EXPECT_EQ(e.entry_text, "Fattura n. 17 gi\x85 pagata      ");
+  EXPECT_EQ(e.entry_sign, '-');
+  EXPECT_EQ(e.register_code, "v2");
+  EXPECT_EQ(e.document_date, "28/12/03");
+  EXPECT_EQ(e.cancel_mark, "****");
+  EXPECT_TRUE(e.CountsNegative());
+  EXPECT_EQ(e.RegisterType(), 'V');  // compared in upper case
+  EXPECT_TRUE(e.IsCancelled());
+}
+
+TEST(JournalEntry, SignRegisterAndCancelMarkReadings) {
+  struct Case {
+    char sign;
+    std::string register_code;
+    std::string cancel_mark;
+    bool negative;
+    char type;
+    bool cancelled;
+  };
+  const Case cases[] = {
+      {'-', "A1", "****", true, 'A', true},   {'+', "c1", "*** ", false, 'C', false},
+      {' ', "D ", "    ", false, 'D', false}, {'_', "  ", "   *", false, ' ', false},
+      {'-', "", "", true, ' ', false},  // a record built in memory
+  };
+  for (const Case& c : cases) {
+    JournalEntry e;
+    e.entry_sign = c.sign;
+    e.register_code = c.register_code;
+    e.cancel_mark = c.cancel_mark;
+    EXPECT_EQ(e.CountsNegative(), c.negative) << c.sign;
+    EXPECT_EQ(e.RegisterType(), c.type) << c.register_code;
+    EXPECT_EQ(e.IsCancelled(), c.cancelled) << c.cancel_mark;
+  }
+}
+
+TEST(JournalEntry, EncodeWritesTheFieldsAndKeepsTheUnreadBytes) {
+  JournalEntry e = JournalEntry::Decode(HandWrittenEntry());
+  e.entry_date = "06/01/04";
+  e.entry_sign = ' ';
+  e.register_code = "A";  // padded
+  e.cancel_mark = "";     // blanks
+  e.cause_code = "XYZ";   // cut to 2
+  std::string out(70, '?');
+  e.Encode(out);
+
+  std::string expected = HandWrittenEntry();
+  expected.replace(0, 8, "06/01/04");
+  expected.replace(8, 2, "XY");
+  expected.replace(40, 1, " ");
+  expected.replace(41, 2, "A ");
+  expected.replace(65, 4, "    ");
+  EXPECT_EQ(out, expected);
+}
+
+TEST(JournalEntry, RoundTripKeepsEveryByte) {
+  std::mt19937_64 rng(basic::TestSeed());
+  for (int i = 0; i < 200; ++i) {
+    const std::string bytes = RandomRecord(rng, JournalEntry::kLength, {});
+    std::string out(JournalEntry::kLength, '\0');
+    JournalEntry::Decode(bytes).Encode(out);
+    ASSERT_EQ(out, bytes) << "record " << i;
+  }
+}
+
+TEST(JournalEntry, BufferOfAnotherLengthIsRefused) {
+  const std::string shorter(69, ' ');
+  try {
+    JournalEntry::Decode(shorter);
+    FAIL() << "a 69-byte record was decoded";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), kIllegalFunction);
+  }
+  std::string longer(71, '#');
+  try {
+    JournalEntry{}.Encode(longer);
+    FAIL() << "a 71-byte buffer was written";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), kIllegalFunction);
+  }
+  EXPECT_EQ(longer, std::string(71, '#'));
+}
+
+}  // namespace
+}  // namespace suite::ledger

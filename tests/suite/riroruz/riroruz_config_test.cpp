@@ -1,0 +1,161 @@
+#include "suite/riroruz/menu_config.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/host_files.h"
+#include "common/scratch_dir.h"
+#include "runtime/basic/date.h"
+#include "shared/frame_fixture.h"
+
+namespace suite::riroruz {
+namespace {
+
+constexpr const char* kFull = R"(# the suite's settings
+[suite]
+WorkDate=12-31-2003
+WorkstationNo=12
+ArcFixFlag=S
+Colour(1)=31
+Colour(7)=0
+PrinterCode=\x1B@
+CurrentPrinter=2
+PrinterWidth(2)=132
+CurrencyRate(2)=1936.27
+CurrencyRounding(1)=0,01
+CurrencyDecimals(3)=3
+AmountFormat=2
+AmountSeparator1=39
+PrintCtlTitleOn=\x1BW1
+
+[company 01]
+DataDrive=f
+CompanyData(1)=1
+CompanyData(2)=Società Demo
+CompanyData(4)=S
+
+  [ company B7 ]
+DataDrive=G
+CompanyData(2)=Gi\\ Uno=Due
+)";
+
+TEST(MenuConfig, ReadsSettingsAndCompanies) {
+  const MenuConfig c = ParseMenuConfig(kFull, "menu.conf");
+  const handover::SharedBlock& s = c.settings;
+  EXPECT_EQ(s.work_date, "12-31-2003");
+  EXPECT_EQ(s.workstation_no, 12);
+  EXPECT_EQ(s.arc_fix_flag, "S");
+  EXPECT_EQ(s.colour[1], 31);
+  EXPECT_EQ(s.colour[7], 0) << "given as 0: no default";
+  EXPECT_EQ(s.printer_code, "\x1B@");
+  EXPECT_EQ(s.current_printer, 2);
+  EXPECT_EQ(s.printer_width[2], 132);
+  EXPECT_EQ(s.Currency(2).rate, 1936.27f);
+  EXPECT_EQ(s.Currency(1).rounding, "0,01");
+  EXPECT_EQ(s.Currency(3).decimals, 3);
+  EXPECT_EQ(s.amount_format, 2);
+  EXPECT_EQ(s.amount_separator1, 39);
+  EXPECT_EQ(s.print_ctl_title_on, "\x1BW1");
+
+  ASSERT_EQ(c.companies.size(), 2u);
+  EXPECT_EQ(c.companies[0].code, "01");
+  EXPECT_EQ(c.companies[0].data_drive, "F");
+  EXPECT_EQ(c.companies[0].company_data[1], "1");
+  EXPECT_EQ(c.companies[0].company_data[2], "Societ\x85 Demo");
+  EXPECT_EQ(c.companies[0].company_data[4], "S");
+  EXPECT_EQ(c.companies[1].code, "B7");
+  EXPECT_EQ(c.companies[1].data_drive, "G");
+  EXPECT_EQ(c.companies[1].company_data[2], "Gi\\ Uno=Due");
+}
+
+TEST(MenuConfig, DefaultsForWhatIsNotGiven) {
+  const MenuConfig c = ParseMenuConfig("[company 01]\nDataDrive=F\n", "menu.conf");
+  const handover::SharedBlock& s = c.settings;
+  EXPECT_EQ(s.work_date, basic::WorkDateText(basic::Today()));
+  EXPECT_EQ(s.workstation_no, 1);
+  const std::int16_t colours[8] = {0, 14, 7, 14, 4, 15, 1, 1};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(s.colour[static_cast<std::size_t>(i)], colours[i]) << i;
+  EXPECT_EQ(s.current_printer, 1);
+  EXPECT_EQ(s.printer_width[0], 80);
+  EXPECT_EQ(s.printer_page_length[8], 66);
+  EXPECT_EQ(s.Currency(1), (handover::CurrencySetting{1.0f, "0.01", 2}));
+  EXPECT_EQ(s.Currency(2), (handover::CurrencySetting{1936.27f, "1", 0}));
+  EXPECT_EQ(s.amount_format, 1);
+  EXPECT_EQ(s.amount_separator1, '.');
+  EXPECT_EQ(s.amount_separator2, ',');
+  EXPECT_EQ(s.arc_fix_flag, "");
+}
+
+TEST(MenuConfig, FaultsNameTheLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", "nessuna azienda configurata"},
+      {"[suite]\nWorkDate=01-01-2004\n", "nessuna azienda configurata"},
+      {"[company 01]\nCompanyData(2)=X\n", "riga 1: l'azienda 01 non ha DataDrive"},
+      {"[company 01]\nDataDrive=FF\n", "riga 2: DataDrive deve essere una lettera"},
+      {"[company 01]\nDataDrive=3\n", "riga 2: DataDrive deve essere una lettera"},
+      {"[company 01]\nDataDrive F\n", "riga 2: manca \"=\""},
+      {"[company 01]\nDataDrive=F\nWorkDate=01-01-2004\n",
+       "riga 3: nome sconosciuto \"WorkDate\" nella sezione [company 01]"},
+      {"[suite]\nDataDrive=F\n", "riga 2: nome sconosciuto \"DataDrive\" nella sezione [suite]"},
+      {"[suite]\nProgramName=X\n", "riga 2: nome sconosciuto \"ProgramName\""},
+      {"[suite]\n\nWorkstationNo=uno\n[company 01]\nDataDrive=F\n", "riga 3: valore non valido"},
+      {"[suite]\nColour(16)=1\n[company 01]\nDataDrive=F\n", "riga 2: valore non valido"},
+      {"[suite]\nColour(1)=1\nColour(1)=2\n[company 01]\nDataDrive=F\n",
+       "riga 3: valore non valido"},
+      {"[suite]\nWorkDate=13-01-2004\n[company 01]\nDataDrive=F\n",
+       "riga 2: WorkDate deve essere una data valida"},
+      {"[suite]\nWorkDate=02-29-2003\n[company 01]\nDataDrive=F\n",
+       "riga 2: WorkDate deve essere una data valida"},
+      {"[suite]\nWorkDate=2003-12-31\n[company 01]\nDataDrive=F\n",
+       "riga 2: WorkDate deve essere una data valida"},
+      {"[suite]\nWorkstationNo=-1\n[company 01]\nDataDrive=F\n",
+       "riga 2: WorkstationNo deve essere"},
+      {"[company 01]\nDataDrive=F\n[company 01]\nDataDrive=G\n",
+       "riga 3: l'azienda 01 è già definita"},
+      {"[company ../x]\nDataDrive=F\n", "riga 1: codice azienda non valido"},
+      {"[company]\nDataDrive=F\n", "riga 1: codice azienda non valido"},
+      {"[company 12345]\nDataDrive=F\n", "riga 1: codice azienda non valido"},
+      {"[aziende]\n", "riga 1: sezione sconosciuta"},
+      {"[suite\n", "riga 1: intestazione di sezione senza \"]\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      ParseMenuConfig(c.text, "menu.conf");
+      ADD_FAILURE() << "accepted";
+    } catch (const MenuConfigError& e) {
+      const std::string what = e.what();
+      EXPECT_EQ(what.rfind("file di configurazione del menu menu.conf", 0), 0u) << what;
+      EXPECT_NE(what.find(c.message), std::string::npos) << what;
+    }
+  }
+}
+
+TEST(MenuConfig, LeapDayAndCrLfLinesAreFine) {
+  const MenuConfig c = ParseMenuConfig(
+      "[suite]\r\nWorkDate=02-29-2004\r\n# note\r\n[company 01]\r\nDataDrive=F\r\n", "m");
+  EXPECT_EQ(c.settings.work_date, "02-29-2004");
+  EXPECT_EQ(c.companies.at(0).data_drive, "F");
+}
+
+TEST(MenuConfig, MissingFileIsAClearMessage) {
+  testkit::ScratchDir dir;
+  try {
+    ReadMenuConfig(dir / "none.conf");
+    ADD_FAILURE() << "read";
+  } catch (const MenuConfigError& e) {
+    EXPECT_NE(std::string(e.what()).find("manca il file di configurazione del menu " +
+                                         (dir / "none.conf").string()),
+              std::string::npos);
+  }
+  testkit::WriteFile(dir / "ok.conf", "[company 01]\nDataDrive=F\n");
+  EXPECT_EQ(ReadMenuConfig(dir / "ok.conf").companies.size(), 1u);
+}
+
+}  // namespace
+}  // namespace suite::riroruz
