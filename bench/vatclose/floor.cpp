@@ -8,16 +8,16 @@
 #include <string_view>
 #include <vector>
 
-#include "annex/archive_names.h"
-#include "annex/journal.h"
-#include "annex/lines.h"
-#include "annex/totals.h"
 #include "closing/closing_report.h"
 #include "closing/pro_rata.h"
 #include "closing/vatclose.h"
+#include "ledger/archive_names.h"
+#include "ledger/journal.h"
+#include "ledger/lines.h"
+#include "ledger/totals.h"
+#include "ledger/vat_code.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/text.h"
-#include "tables/vat_code.h"
 
 namespace suite::bench {
 namespace {
@@ -55,30 +55,31 @@ std::string DateKey(std::string_view date) {
 ClosingFloor ComputeFloor(const std::filesystem::path& drive, const handover::SharedBlock& block,
                           std::int16_t setting) {
   ClosingFloor out;
-  const annex::ArchiveInputs in = annex::InputsFrom(block);
-  auto file = [&](annex::Archive a) {
-    return ReadWhole(HostFile(drive, annex::DataFileName(a, in)));
+  const ledger::ArchiveInputs in = ledger::InputsFrom(block);
+  auto file = [&](ledger::Archive a) {
+    return ReadWhole(HostFile(drive, ledger::DataFileName(a, in)));
   };
-  const std::string journal = file(annex::Archive::kJournal);
-  const std::string lines = file(annex::Archive::kVatLines);
-  const std::string table = file(annex::Archive::kVatCodes);
+  const std::string journal = file(ledger::Archive::kJournal);
+  const std::string lines = file(ledger::Archive::kVatLines);
+  const std::string table = file(ledger::Archive::kVatCodes);
 
   // The codes by key: their record and their decoded fields.
   std::map<std::string, std::int64_t> code_records;
-  std::vector<tables::VatCodeRecord> codes;
+  std::vector<ledger::VatCodeRecord> codes;
   const std::int64_t code_count = static_cast<std::int64_t>(table.size()) / 40;
   for (std::int64_t k = 1; k <= code_count; ++k) {
-    codes.push_back(tables::VatCodeRecord::Decode(Record(table, k, 40)));
+    codes.push_back(ledger::VatCodeRecord::Decode(Record(table, k, 40)));
     code_records.emplace(codes.back().vat_code, k);
   }
 
   // The lines of each entry, in the order written.
-  std::vector<std::vector<std::int64_t>> lines_of(journal.size() / annex::JournalEntry::kLength +
+  std::vector<std::vector<std::int64_t>> lines_of(journal.size() / ledger::JournalEntry::kLength +
                                                   2);
-  const std::int64_t line_count = static_cast<std::int64_t>(lines.size()) / annex::VatLine::kLength;
+  const std::int64_t line_count =
+      static_cast<std::int64_t>(lines.size()) / ledger::VatLine::kLength;
   for (std::int64_t i = 1; i <= line_count; ++i) {
     const auto entry = static_cast<std::int64_t>(
-        std::lround(basic::GetSingle(Record(lines, i, annex::VatLine::kLength), 0)));
+        std::lround(basic::GetSingle(Record(lines, i, ledger::VatLine::kLength), 0)));
     if (entry >= 1 && static_cast<std::size_t>(entry) < lines_of.size())
       lines_of[static_cast<std::size_t>(entry)].push_back(i);
   }
@@ -86,10 +87,10 @@ ClosingFloor ComputeFloor(const std::filesystem::path& drive, const handover::Sh
   closing::ProRataSums sums;
   const std::string first_key = basic::RightText(block.work_date, 2) + "0101";
   const std::int64_t entries =
-      static_cast<std::int64_t>(journal.size()) / annex::JournalEntry::kLength;
+      static_cast<std::int64_t>(journal.size()) / ledger::JournalEntry::kLength;
   for (std::int64_t r = 1; r <= entries; ++r) {
-    const annex::JournalEntry e =
-        annex::JournalEntry::Decode(Record(journal, r, annex::JournalEntry::kLength));
+    const ledger::JournalEntry e =
+        ledger::JournalEntry::Decode(Record(journal, r, ledger::JournalEntry::kLength));
     if (DateKey(e.entry_date) < first_key) continue;
     ++out.entries;
     const char type = e.RegisterType();
@@ -97,9 +98,10 @@ ClosingFloor ComputeFloor(const std::filesystem::path& drive, const handover::Sh
     if (setting < 0 && closing::RegisterDigit(e.register_code) != '1') continue;
     ++sums.entries_counted;
     for (std::int64_t i : lines_of[static_cast<std::size_t>(r)]) {
-      const annex::VatLine line = annex::VatLine::Decode(Record(lines, i, annex::VatLine::kLength));
+      const ledger::VatLine line =
+          ledger::VatLine::Decode(Record(lines, i, ledger::VatLine::kLength));
       if (!line.HasVatCode()) continue;
-      const auto found = code_records.find(tables::VatCodeKey(line.line_vat_code));
+      const auto found = code_records.find(ledger::VatCodeKey(line.line_vat_code));
       if (found == code_records.end()) continue;
       const basic::Amount taxable = e.CountsNegative() ? -line.line_taxable : line.line_taxable;
       sums.sales_total += taxable;
@@ -112,26 +114,26 @@ ClosingFloor ComputeFloor(const std::filesystem::path& drive, const handover::Sh
   out.value = closing::ProRataValue(sums, setting);
 
   // The summary, codes in key order.
-  const std::string proga = file(annex::Archive::kPurchaseProgressives);
-  const std::string progv = file(annex::Archive::kSalesProgressives);
-  const std::string progc = file(annex::Archive::kReceiptProgressives);
-  const std::string impal = file(annex::Archive::kAnnexSummary);
+  const std::string proga = file(ledger::Archive::kPurchaseProgressives);
+  const std::string progv = file(ledger::Archive::kSalesProgressives);
+  const std::string progc = file(ledger::Archive::kReceiptProgressives);
+  const std::string impal = file(ledger::Archive::kAnnexSummary);
   std::vector<closing::ReportCode> rows;
   for (const auto& [key, k] : code_records) {
-    const tables::VatCodeRecord& c = codes[static_cast<std::size_t>(k - 1)];
+    const ledger::VatCodeRecord& c = codes[static_cast<std::size_t>(k - 1)];
     closing::ReportCode row{c.vat_code,        c.vat_rate,       c.non_deductible_pct,
                             c.vat_description, c.special_regime, {}};
     const std::string* files[] = {&proga, &progv, &progc};
     for (int f = 0; f < 3; ++f) {
-      const annex::VatProgressive p =
-          annex::VatProgressive::Decode(RecordOrZeros(*files[f], k, 16));
+      const ledger::VatProgressive p =
+          ledger::VatProgressive::Decode(RecordOrZeros(*files[f], k, 16));
       row.amounts[static_cast<std::size_t>(2 * f)] = p.prog_taxable;
       row.amounts[static_cast<std::size_t>(2 * f + 1)] = p.prog_vat;
     }
     rows.push_back(row);
   }
-  const annex::AnnexSummary summary =
-      annex::AnnexSummary::Decode(RecordOrZeros(impal, 1, annex::AnnexSummary::kLength));
+  const ledger::AnnexSummary summary =
+      ledger::AnnexSummary::Decode(RecordOrZeros(impal, 1, ledger::AnnexSummary::kLength));
   closing::ReportSetup s;
   s.work_date = block.work_date;
   s.company_name = block.company_data[2];

@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
-#include "annex/records.h"
 #include "closing/vatclose.h"
 #include "floor.h"
+#include "ledger/records.h"
 #include "runtime/basic/codec.h"
 #include "runtime/core/runtime.h"
 #include "shared/frame.h"
@@ -90,7 +90,7 @@ void WriteTotals(const fs::path& drive, std::size_t codes) {
   for (int f = 0; f < 3; ++f) {
     std::string bytes(codes * 16, '\0');
     for (std::size_t k = 0; k < codes; ++k) {
-      suite::annex::VatProgressive p;
+      suite::ledger::VatProgressive p;
       p.prog_taxable =
           suite::basic::Amount::FromUnits(static_cast<std::int64_t>(k + 1) * 12345678 * (f + 1));
       p.prog_vat =
@@ -99,7 +99,7 @@ void WriteTotals(const fs::path& drive, std::size_t codes) {
     }
     WriteWhole(drive / stems[f], bytes);
   }
-  suite::annex::AnnexSummary s;
+  suite::ledger::AnnexSummary s;
   s.consumer_taxable = suite::basic::Amount::FromWhole(1234567);
   s.consumer_vat = suite::basic::Amount::FromWhole(246913);
   s.subject_taxable = suite::basic::Amount::FromWhole(7654321);

@@ -3,8 +3,8 @@
 #include <array>
 #include <limits>
 
-#include "annex/open_archives.h"
-#include "annex/pointer_file.h"
+#include "ledger/open_archives.h"
+#include "ledger/pointer_file.h"
 #include "runtime/error.h"
 #include "runtime/index/status.h"
 #include "shared/error_trap.h"
@@ -12,7 +12,7 @@
 namespace suite::closing {
 namespace {
 
-using annex::Archive;
+using ledger::Archive;
 
 constexpr std::array kOpeningOrder = {
     Archive::kJournal,
@@ -26,17 +26,17 @@ constexpr std::array kOpeningOrder = {
 
 }  // namespace
 
-int FileOf(Archive archive) { return annex::OpeningOf(archive).file_number; }
+int FileOf(Archive archive) { return ledger::EntryOf(archive).file_number; }
 
 bool OpenClosingArchive(core::Runtime& rt, Archive archive) {
-  const annex::ArchiveOpening& how = annex::OpeningOf(archive);
-  const annex::ArchiveInputs in = annex::InputsFrom(rt.block);
+  const ledger::ArchiveEntry& how = ledger::EntryOf(archive);
+  const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
   return shared::Attempt(rt, [&] {
     rt.files.Close(how.file_number);  // a retry starts from a closed number
-    const annex::OpenedArchive opened = annex::OpenArchive(rt, archive, in);
-    if (how.index != annex::IndexUse::kNone && opened.records > 0 &&
+    const ledger::OpenedArchive opened = ledger::OpenArchive(rt, archive, in);
+    if (how.index != ledger::IndexUse::kNone && opened.records > 0 &&
         opened.index_status != index::ToInt(index::Status::kDone))
-      Raise(kFileNotFound, "index of " + annex::DataFileName(archive, in));
+      Raise(kFileNotFound, "index of " + ledger::DataFileName(archive, in));
   });
 }
 
@@ -45,7 +45,7 @@ void OpenClosingArchives(core::Runtime& rt) {
   // The pass reads these in record order, mostly, and never changes them.
   for (Archive archive : {Archive::kJournal, Archive::kVatLines})
     if (rt.files.IsOpen(FileOf(archive)))
-      rt.files.SetReadAhead(FileOf(archive), annex::kScanReadAheadBytes);
+      rt.files.SetReadAhead(FileOf(archive), ledger::kScanReadAheadBytes);
 }
 
 std::optional<std::string> GetRecord(core::Runtime& rt, int number, std::int64_t record) {
@@ -54,11 +54,11 @@ std::optional<std::string> GetRecord(core::Runtime& rt, int number, std::int64_t
   return bytes;
 }
 
-annex::AnnexSummary ReadSummary(core::Runtime& rt) {
-  annex::AnnexSummary summary;
+ledger::AnnexSummary ReadSummary(core::Runtime& rt) {
+  ledger::AnnexSummary summary;
   shared::Attempt(rt, [&] {
-    summary = annex::AnnexSummary::Decode(
-        rt.files.Get(FileOf(Archive::kAnnexSummary), annex::kAnnexSummaryRecord));
+    summary = ledger::AnnexSummary::Decode(
+        rt.files.Get(FileOf(Archive::kAnnexSummary), ledger::kAnnexSummaryRecord));
   });
   return summary;
 }
@@ -66,8 +66,8 @@ annex::AnnexSummary ReadSummary(core::Runtime& rt) {
 std::int16_t ReadProRataSetting(core::Runtime& rt) {
   std::int16_t value = 0;
   shared::Attempt(rt, [&] {
-    value = annex::PointerSetting::Decode(
-                rt.files.Get(FileOf(Archive::kSettings), annex::kProRataSettingRecord))
+    value = ledger::PointerSetting::Decode(
+                rt.files.Get(FileOf(Archive::kSettings), ledger::kProRataSettingRecord))
                 .value;
   });
   return value;
@@ -75,7 +75,7 @@ std::int16_t ReadProRataSetting(core::Runtime& rt) {
 
 bool WriteProRataSetting(core::Runtime& rt, std::int64_t value) {
   const int file = FileOf(Archive::kSettings);
-  constexpr std::int64_t record = annex::kProRataSettingRecord;
+  constexpr std::int64_t record = ledger::kProRataSettingRecord;
   return shared::Attempt(rt, [&] {
     if (value < std::numeric_limits<std::int16_t>::min() ||
         value > std::numeric_limits<std::int16_t>::max())
@@ -83,7 +83,7 @@ bool WriteProRataSetting(core::Runtime& rt, std::int64_t value) {
     rt.files.LockRecord(file, record, record);
     try {
       std::string bytes = rt.files.Get(file, record);
-      annex::PointerSetting setting = annex::PointerSetting::Decode(bytes);
+      ledger::PointerSetting setting = ledger::PointerSetting::Decode(bytes);
       setting.value = static_cast<std::int16_t>(value);
       setting.Encode(bytes);
       rt.files.Put(file, record, bytes);

@@ -19,16 +19,16 @@
 #include <optional>
 #include <string>
 
-#include "annex/archive_names.h"
-#include "annex/totals.h"
+#include "ledger/archive_names.h"
+#include "ledger/totals.h"
 #include "runtime/core/runtime.h"
 
 namespace suite::closing {
 
-int FileOf(annex::Archive archive);
+int FileOf(ledger::Archive archive);
 
 // Opens one archive under the trap; false when the user gave up.
-bool OpenClosingArchive(core::Runtime& rt, annex::Archive archive);
+bool OpenClosingArchive(core::Runtime& rt, ledger::Archive archive);
 
 // The journal, the VAT lines, the three progressive files, the summary and
 // the settings, in that order.
@@ -38,7 +38,7 @@ void OpenClosingArchives(core::Runtime& rt);
 std::optional<std::string> GetRecord(core::Runtime& rt, int number, std::int64_t record);
 
 // Record 1 of the summary file; zeros when abandoned.
-annex::AnnexSummary ReadSummary(core::Runtime& rt);
+ledger::AnnexSummary ReadSummary(core::Runtime& rt);
 
 // Record 14 of the settings file as a whole number; 0 when abandoned.
 std::int16_t ReadProRataSetting(core::Runtime& rt);

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "annex/archive_names.h"
-#include "annex/journal.h"
-#include "annex/lines.h"
 #include "closing/closing_archives.h"
+#include "ledger/archive_names.h"
+#include "ledger/journal.h"
+#include "ledger/lines.h"
+#include "ledger/vat_code.h"
 #include "runtime/basic/text.h"
 #include "runtime/error.h"
 #include "runtime/index/status.h"
 #include "shared/error_trap.h"
-#include "tables/vat_code.h"
 
 namespace suite::closing {
 namespace {
 
-using annex::Archive;
+using ledger::Archive;
 
 constexpr auto kDone = index::ToInt(index::Status::kDone);
 constexpr auto kNextGreater = index::ToInt(index::Status::kNextGreater);
@@ -36,15 +36,15 @@ class FoundCodes {
 
   // The code's SpecialRegime; 97 for the box when the table lacks it.
   char RegimeOf(core::Runtime& rt, std::string_view line_code) {
-    const std::string key = tables::VatCodeKey(line_code);
+    const std::string key = ledger::VatCodeKey(line_code);
     const std::size_t at = static_cast<std::size_t>(static_cast<unsigned char>(key[0])) << 8 |
                            static_cast<unsigned char>(key[1]);
     if (regimes_[at] != 0) return regimes_[at];
     float number = 0.0f;
-    if (core::DbCommand(rt, "G\\1\\" + std::to_string(annex::kVatCodesChannel) + "\\" + key,
+    if (core::DbCommand(rt, "G\\1\\" + std::to_string(ledger::kVatCodesChannel) + "\\" + key,
                         number) != kDone)
       Raise(kTableCodeMissing, "VAT code " + key);
-    const tables::VatCodeRecord record = tables::VatCodeRecord::Decode(
+    const ledger::VatCodeRecord record = ledger::VatCodeRecord::Decode(
         rt.files.Get(FileOf(Archive::kVatCodes), RecordNumber(number)));
     char regime = basic::UpperCase(std::string(1, record.special_regime))[0];
     if (regime == 0) regime = ' ';
@@ -64,11 +64,11 @@ class Pass {
     const std::string yy = basic::RightText(rt_.block.work_date, 2);
     float number = 0.0f;
     const std::int16_t found = core::DbCommand(
-        rt_, "G\\1\\" + std::to_string(annex::kJournalChannel) + "\\" + yy + "0101", number);
+        rt_, "G\\1\\" + std::to_string(ledger::kJournalChannel) + "\\" + yy + "0101", number);
     // 13 is no entry from that day on; any other failure (an index that is
     // not open) leaves nothing to read either.
     if (found != kDone && found != kNextGreater) return sums_;
-    const std::string next = "N\\" + std::to_string(annex::kJournalChannel);
+    const std::string next = "N\\" + std::to_string(ledger::kJournalChannel);
     do {
       Entry(RecordNumber(number));
     } while (core::DbCommand(rt_, next, number) == kDone);
@@ -77,21 +77,21 @@ class Pass {
 
  private:
   void Entry(std::int64_t record) {
-    std::optional<annex::JournalEntry> entry;
+    std::optional<ledger::JournalEntry> entry;
     auto read = [&] {
-      entry = annex::JournalEntry::Decode(rt_.files.Get(FileOf(Archive::kJournal), record));
+      entry = ledger::JournalEntry::Decode(rt_.files.Get(FileOf(Archive::kJournal), record));
     };
     if (!shared::Attempt(rt_, std::ref(read))) return;
     ++sums_.entries_read;
     const char type = entry->RegisterType();
-    if (type != annex::kSalesRegister && type != annex::kReceiptsRegister) return;
+    if (type != ledger::kSalesRegister && type != ledger::kReceiptsRegister) return;
     if (setting_ < 0 && RegisterDigit(entry->register_code) != kActivityOneDigit) return;
     ++sums_.entries_counted;
-    if (record > annex::kMaxKeyedRecord) return;
+    if (record > ledger::kMaxKeyedRecord) return;
     const bool negative = entry->CountsNegative();
-    for (int n = 0; n <= annex::kMaxKeyedLine; ++n) {
-      search_.replace(search_.size() - annex::kLineKeyLength, annex::kLineKeyLength,
-                      annex::LineKey(record, n));
+    for (int n = 0; n <= ledger::kMaxKeyedLine; ++n) {
+      search_.replace(search_.size() - ledger::kLineKeyLength, ledger::kLineKeyLength,
+                      ledger::LineKey(record, n));
       float number = 0.0f;
       if (core::DbCommand(rt_, search_, number) != kDone) return;
       Line(RecordNumber(number), negative);
@@ -99,9 +99,9 @@ class Pass {
   }
 
   void Line(std::int64_t record, bool negative) {
-    std::optional<annex::VatLine> line;
+    std::optional<ledger::VatLine> line;
     auto read = [&] {
-      line = annex::VatLine::Decode(rt_.files.Get(FileOf(Archive::kVatLines), record));
+      line = ledger::VatLine::Decode(rt_.files.Get(FileOf(Archive::kVatLines), record));
     };
     if (!shared::Attempt(rt_, std::ref(read)) || !line->HasVatCode()) return;
     char regime = ' ';
@@ -109,7 +109,7 @@ class Pass {
     if (!shared::Attempt(rt_, std::ref(find))) return;
     const basic::Amount taxable = negative ? -line->line_taxable : line->line_taxable;
     sums_.sales_total += taxable;
-    if (regime == tables::kRegimeProRata) sums_.pro_rata_total += taxable;
+    if (regime == ledger::kRegimeProRata) sums_.pro_rata_total += taxable;
     ++sums_.lines_added;
   }
 
@@ -117,8 +117,8 @@ class Pass {
   std::int16_t setting_;
   ProRataSums sums_;
   FoundCodes codes_;
-  std::string search_ = "S\\1\\" + std::to_string(annex::kVatLinesChannel) + "\\" +
-                        std::string(annex::kLineKeyLength, ' ');
+  std::string search_ = "S\\1\\" + std::to_string(ledger::kVatLinesChannel) + "\\" +
+                        std::string(ledger::kLineKeyLength, ' ');
 };
 
 }  // namespace

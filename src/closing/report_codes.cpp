@@ -5,17 +5,17 @@
 #include <optional>
 #include <string>
 
-#include "annex/archive_names.h"
-#include "annex/totals.h"
 #include "closing/closing_archives.h"
+#include "ledger/archive_names.h"
+#include "ledger/totals.h"
+#include "ledger/vat_code.h"
 #include "runtime/index/status.h"
 #include "shared/error_trap.h"
-#include "tables/vat_code.h"
 
 namespace suite::closing {
 namespace {
 
-using annex::Archive;
+using ledger::Archive;
 
 constexpr auto kDone = index::ToInt(index::Status::kDone);
 
@@ -31,9 +31,9 @@ constexpr ProgressiveColumns kProgressives[] = {
 };
 
 std::optional<ReportCode> CodeOf(core::Runtime& rt, std::int64_t record) {
-  std::optional<tables::VatCodeRecord> table;
+  std::optional<ledger::VatCodeRecord> table;
   auto read_code = [&] {
-    table = tables::VatCodeRecord::Decode(rt.files.Get(FileOf(Archive::kVatCodes), record));
+    table = ledger::VatCodeRecord::Decode(rt.files.Get(FileOf(Archive::kVatCodes), record));
   };
   if (!shared::Attempt(rt, std::ref(read_code))) return std::nullopt;
   ReportCode code;
@@ -44,8 +44,8 @@ std::optional<ReportCode> CodeOf(core::Runtime& rt, std::int64_t record) {
   code.special_regime = table->special_regime;
   for (const ProgressiveColumns& p : kProgressives) {
     shared::Attempt(rt, [&] {
-      const annex::VatProgressive totals =
-          annex::VatProgressive::Decode(rt.files.Get(FileOf(p.archive), record));
+      const ledger::VatProgressive totals =
+          ledger::VatProgressive::Decode(rt.files.Get(FileOf(p.archive), record));
       code.amounts[p.taxable] = totals.prog_taxable;
       code.amounts[p.vat] = totals.prog_vat;
     });
@@ -57,7 +57,7 @@ std::optional<ReportCode> CodeOf(core::Runtime& rt, std::int64_t record) {
 
 std::vector<ReportCode> ReadReportCodes(core::Runtime& rt) {
   std::vector<ReportCode> codes;
-  const std::string channel = std::to_string(annex::kVatCodesChannel);
+  const std::string channel = std::to_string(ledger::kVatCodesChannel);
   float number = 0.0f;
   if (core::DbCommand(rt, "F\\1\\" + channel, number) != kDone) return codes;
   do {

@@ -1,10 +1,10 @@
 #include "closing/vatclose.h"
 
-#include "annex/archive_names.h"
 #include "closing/closing_archives.h"
 #include "closing/print_route.h"
 #include "closing/pro_rata.h"
 #include "closing/report_codes.h"
+#include "ledger/archive_names.h"
 #include "runtime/basic/text.h"
 #include "runtime/error.h"
 #include "runtime/input/console.h"
@@ -43,7 +43,7 @@ void WaitForEnter(core::Runtime& rt) {
 
 }  // namespace
 
-ReportSetup SetupFrom(core::Runtime& rt, const annex::AnnexSummary& summary) {
+ReportSetup SetupFrom(core::Runtime& rt, const ledger::AnnexSummary& summary) {
   const handover::SharedBlock& b = rt.block;
   ReportSetup s;
   s.work_date = b.work_date;
@@ -69,12 +69,12 @@ ReportSetup SetupFrom(core::Runtime& rt, const annex::AnnexSummary& summary) {
 }
 
 void RunVatClose(core::Runtime& rt) {
-  OpenClosingArchive(rt, annex::Archive::kVatCodes);
+  OpenClosingArchive(rt, ledger::Archive::kVatCodes);
   shared::DrawTitleBar(rt, shared::Program::kVatClose, kTitle);
   Show(rt, kReminderRow, kReminderColumn, kReminderText, true);
 
   OpenClosingArchives(rt);
-  const annex::AnnexSummary summary = ReadSummary(rt);
+  const ledger::AnnexSummary summary = ReadSummary(rt);
   const std::int16_t setting = ReadProRataSetting(rt);
   if (setting != 0) {
     const char type = ClosingType(rt);

@@ -26,8 +26,8 @@
 
 #include <string_view>
 
-#include "annex/totals.h"
 #include "closing/closing_report.h"
+#include "ledger/totals.h"
 #include "runtime/core/runtime.h"
 
 namespace suite::closing {
@@ -47,7 +47,7 @@ inline constexpr std::string_view kSuccessor = "RIRORUZ";
 // The report's settings from the shared block and the summary record. A
 // CurrentPrinter outside 0..8 has no page length: 9 for the box, and 0 on
 // Esc.
-ReportSetup SetupFrom(core::Runtime& rt, const annex::AnnexSummary& summary);
+ReportSetup SetupFrom(core::Runtime& rt, const ledger::AnnexSummary& summary);
 
 // The whole program body; ends through ProgramExit.
 void RunVatClose(core::Runtime& rt);

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "annex/records.h"
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
+#include "ledger/records.h"
 #include "runtime/basic/codec.h"
 #include "runtime/dos/files.h"
 #include "runtime/input/script_keys.h"
@@ -78,10 +78,10 @@ class VatCloseTest : public ::testing::Test {
 
   // Record `record` of a progressive file, written in place.
   void SetProgressive(const char* stem, int record, const char* taxable, const char* vat) {
-    annex::VatProgressive p;
+    ledger::VatProgressive p;
     p.prog_taxable = Money(taxable);
     p.prog_vat = Money(vat);
-    PutRecord(std::string(stem) + "01.SYS", annex::VatProgressive::kLength, record,
+    PutRecord(std::string(stem) + "01.SYS", ledger::VatProgressive::kLength, record,
               [&](std::span<char> r) { p.Encode(r); });
   }
 
@@ -296,10 +296,10 @@ TEST_F(VatCloseTest, TheSummaryComesFromTheProgressivesAndTheSummaryRecord) {
   // PROGC is shorter than the table: its missing records read as zeros.
   testkit::WriteFile(Drive() / "PROGC01.SYS", "");
   SetProgressive("PROGC", 1, "500", "100");
-  annex::AnnexSummary summary;
+  ledger::AnnexSummary summary;
   summary.consumer_taxable = Money("1234.5");
   summary.subject_vat = Money("99");
-  PutRecord("IMPAL01.SYS", annex::AnnexSummary::kLength, 1,
+  PutRecord("IMPAL01.SYS", ledger::AnnexSummary::kLength, 1,
             [&](std::span<char> r) { summary.Encode(r); });
   Run("<Enter>");
   const std::string print = Print();
@@ -359,7 +359,7 @@ TEST_F(VatCloseTest, ALockedSettingWaitsInTheErrorBoxUntilItIsFree) {
   drives.Map('F', Drive());
   dos::FileTable other(drives);
   other.Open(1, "F:POINT01.SYS",
-             dos::OpenOptions{.mode = dos::OpenMode::kRandom, .recordLength = 2});
+             dos::OpenOptions{.mode = dos::OpenMode::kRandom, .record_length = 2});
 
   screen::Screen at_release;
   const Outcome o = Run("", [&](core::Runtime& rt) {

@@ -120,7 +120,7 @@ class EntryMaker {
         sales_(CodesFor(kSalesCodes, s.vat_codes)),
         receipts_(CodesFor(kReceiptCodes, s.vat_codes)),
         purchases_(CodesFor(kPurchaseCodes, s.vat_codes)) {
-    for (const tables::VatCodeRecord& r : s.vat_codes)
+    for (const ledger::VatCodeRecord& r : s.vat_codes)
       if (r.vat_code == kProRataExemptCode) has_pro_rata_exempt_ = true;
   }
 
