@@ -1,31 +1,28 @@
 // The way to the printer channel, file number 6, for the summary: the
 // printer selection before it and the print finish after it.
 //
-// BeginPrint makes sure file 6 is open. The channel is normally open when
-// the program starts; when it is not, this program opens it itself:
-//   - SUITE_PRINTER naming a host file: that file, appended to (created
-//     when missing);
-//   - SUITE_PRINTER unset or empty: VATCLOSE.PRN on the data drive,
-//     appended to;
-//   - SUITE_PRINTER of the form "|command": not handled here; the error
-//     box says "Interfaccia non Collegata" (68).
-// A failure goes to the error box: Enter tries again, Esc gives up and
-// nothing is printed (the result says so).
+// BeginPrint is the printer selection for the target "*DOS": the print goes
+// to the printer channel that SUITE_PRINTER names, or, when PrinterCode is
+// the print bridge's, to the bridge's file after the printer list. Under
+// the error trap: a failure shows the box, Enter tries again; after Esc the
+// print still goes to the printer channel, as Esc in the printer list does.
 //
-// EndPrint is the print finish: it closes file 6 when BeginPrint opened it,
-// so the whole print is on its file when the program moves on.
+// EndPrint is the print finish: file 6 is closed (a piped print reaches its
+// command now, and a command that fails keeps the print for Enter to send
+// again) or the bridge gets its request file.
 #pragma once
+
+#include <cstdint>
 
 #include "closing/closing_report.h"
 #include "runtime/core/runtime.h"
 
 namespace suite::closing {
 
-inline constexpr const char* kFallbackPrintFile = "VATCLOSE.PRN";
-
 struct PrintRoute {
-  bool ready = false;        // file 6 is open for the report
-  bool opened_here = false;  // BeginPrint opened it
+  bool ready = false;       // file 6 is open for the report
+  std::int16_t bridge = 0;  // -1: file 6 is the bridge's print file
+  int choice = 0;           // the printer chosen in the bridge's list
 };
 
 PrintRoute BeginPrint(core::Runtime& rt);

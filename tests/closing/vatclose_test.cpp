@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/child_process.h"
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
 #include "ledger/records.h"
@@ -391,6 +392,57 @@ TEST_F(VatCloseTest, TheDemoCompanyShowsThePassAtWork) {
   // Exempt sales are a small part of the year's sales and receipts.
   EXPECT_GT(Setting(), 200);
   EXPECT_LT(Setting(), 32767);
+}
+
+// The summary through SUITE_PRINTER: piped into the README's PDF script, and
+// the PDF read back as a user would see it.
+TEST_F(VatCloseTest, TheSummaryPipedToThePdfScriptReadsBackFromThePdf) {
+  Write();
+  SetProgressive("PROGV", 1, "5000", "1000");
+  const std::filesystem::path pdf = scratch_ / "riepilogo.pdf";
+  const Outcome o = Run("<Enter>", [&](core::Runtime& rt) {
+    rt.files.Close(6);  // the printer channel, as a real start leaves it
+    rt.block.company_data[2] = "CAFF\x8a DEMO S.R.L.";
+    rt.printer.destination = "|'" SUITE_SOURCE_DIR "/scripts/print-pdf.sh' '" + pdf.string() + "'";
+  });
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.block.last_error_text, "");
+  testkit::ChildCommand command;
+  command.program = "/usr/bin/pdftotext";
+  command.arguments = {"-layout", pdf.string(), "-"};
+  command.environment = testkit::EnvironmentWithout({});
+  command.out = scratch_ / "pdftotext.out";
+  const testkit::ChildResult text = testkit::RunChild(command);
+  ASSERT_EQ(text.status, 0) << text.out;
+  EXPECT_TRUE(Has(text.out, "DICHIARAZIONE IVA ANNUALE"));
+  EXPECT_TRUE(Has(text.out, "CAFF\xc3\xa8 DEMO S.R.L."));
+  // The code row; the PDF's text layout may widen the gaps between columns.
+  const std::size_t row = text.out.find("\n    20     20.00 ");
+  ASSERT_NE(row, std::string::npos);
+  const std::string line = text.out.substr(row + 1, text.out.find('\n', row + 1) - row - 1);
+  EXPECT_TRUE(Has(line, " 5.000,00 ")) << line;
+  EXPECT_TRUE(Has(line, " 1.000,00 ")) << line;
+}
+
+// With the print bridge as the current printer the summary goes to the
+// bridge's file and the request names the printer chosen in its list.
+TEST_F(VatCloseTest, OnTheBridgeTheSummaryGoesToItsFileWithTheRequest) {
+  Write();
+  SetProgressive("PROGV", 1, "5000", "1000");
+  const std::filesystem::path bridge = scratch_ / "c" / "PRBRIDGE";
+  std::filesystem::create_directories(bridge);
+  testkit::WriteFile(bridge / "PRINTERS.WIN", "HP\r\n*Epson\r\nPDF\r\n");
+  const Outcome o = Run("<Enter><Down><Enter>", [&](core::Runtime& rt) {
+    rt.files.Close(6);
+    rt.drives.Map('C', scratch_ / "c");
+    rt.block.printer_code = "#18#";
+  });
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.keys_left, 0u);
+  const std::string print = testkit::ReadFile(bridge / "ZT_PRINT.WIN");
+  EXPECT_TRUE(Has(print, "DICHIARAZIONE IVA ANNUALE"));
+  EXPECT_EQ(testkit::ReadFile(bridge / "ZT_PRINT.INI"),
+            "*DOS\r\nStampa Documenti ZANTRO\r\n 3 \r\n 67 \r\n");
 }
 
 }  // namespace
