@@ -54,32 +54,33 @@ std::string ExtendedName(std::string_view k) {
   return {};
 }
 
-// A script that types `keys`, or false when one of them cannot be written.
-bool WriteScript(const std::vector<std::string>& keys, std::string& out) {
-  out = "<Snap start>";  // so that a "#" typed first is not a comment
+// A script that types `keys`. Every key a script gives can be written
+// back: an extended key without a name is a finding.
+std::string WriteScript(const std::vector<std::string>& keys) {
+  std::string out = "<Snap start>";  // so that a "#" typed first is not a comment
   for (const std::string& k : keys) {
     if (k.size() == 2) {
       const std::string name = ExtendedName(k);
-      if (name.empty()) return false;
+      Check(!name.empty());
       out += "<" + name + ">";
       continue;
     }
     const auto byte = static_cast<unsigned char>(k[0]);
     if (byte == '<') {
       out += "<Lt>";
-    } else if (byte >= 1 && byte <= 26) {
+    } else if (byte == 0) {
+      out.push_back('\0');
+    } else if (byte <= 26) {
       out += "<Ctrl+";
       out.push_back(static_cast<char>('A' + byte - 1));
       out += ">";
     } else if (byte == 27) {
       out += "<Esc>";
-    } else if (byte == '\n' || byte == '\r' || byte == 0) {
-      return false;  // reachable only from a raw byte in the script's own line
     } else {
       suite::basic::AppendUtf8(out, suite::basic::Cp437ToUnicode(byte));
     }
   }
-  return true;
+  return out;
 }
 
 std::vector<std::string> Drain(input::ScriptKeys& keys) {
@@ -120,10 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < rest.size(); ++i)
     Check(rest[i] == keys[keys.size() - rest.size() + i]);
 
-  std::string written;
-  if (WriteScript(keys, written)) {
-    input::ScriptKeys again(written, screen, "", 0);
-    Check(Drain(again) == keys);
-  }
+  input::ScriptKeys again(WriteScript(keys), screen, "", 0);
+  Check(Drain(again) == keys);
   return 0;
 }
