@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/basic/cp437.h"
+#include "runtime/basic/limited_read.h"
 #include "runtime/dos/host_error.h"
 
 namespace suite::handover {
@@ -278,24 +279,14 @@ SharedBlock ParseBlock(std::string_view text) {
 
 SharedBlock ReadBlockFile(const std::filesystem::path& path) {
   const std::string where = "block file " + path.string();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw BlockFileError(where + ": " + std::strerror(errno), 0);
-  std::string text;
-  char buf[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int saved = errno;
-      ::close(fd);
-      throw BlockFileError(where + ": " + std::strerror(saved), 0);
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
+  basic::LimitedRead read = basic::ReadFileLimited(path.string(), kMaxBlockFileBytes);
+  if (read.too_large)
+    throw BlockFileError(where + ": larger than " + basic::SizeText(kMaxBlockFileBytes) +
+                             ", the most a block file may be",
+                         0);
+  if (read.error != 0) throw BlockFileError(where + ": " + std::strerror(read.error), 0);
   try {
-    return ParseBlock(text);
+    return ParseBlock(read.text);
   } catch (const BlockFileError& e) {
     throw BlockFileError(where + " " + e.what(), e.line());
   }

@@ -37,6 +37,7 @@
 // edit, say) is passed over.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -64,8 +65,13 @@ std::string FormatBlock(const SharedBlock& block);
 // The block a file text describes. Errors name the line as "line N: ...".
 SharedBlock ParseBlock(std::string_view text);
 
-// Reads and parses the file. A missing or unreadable file, or a bad line,
-// is a BlockFileError whose message starts with the path.
+// The largest block file a program reads. A block the menu writes is a few
+// kilobytes; anything near this is not a block, and reading is bounded so
+// that /dev/zero or an endless pipe given as SUITE_BLOCK ends at once.
+inline constexpr std::size_t kMaxBlockFileBytes = std::size_t{1} << 20;
+
+// Reads and parses the file. A missing, unreadable or too large file, or a
+// bad line, is a BlockFileError whose message starts with the path.
 SharedBlock ReadBlockFile(const std::filesystem::path& path);
 
 // Writes the block atomically: into a temporary file in the same directory

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <utility>
 
 #include "runtime/basic/cp437.h"
+#include "runtime/basic/limited_read.h"
 #include "runtime/input/keys.h"
 #include "runtime/input/time_of_day.h"
 
@@ -66,6 +65,12 @@ bool GoodSnapName(std::string_view name) {
   });
 }
 
+// The key an event stands for (not a snapshot).
+std::string KeyOf(std::uint16_t event) {
+  if (event < 0x100) return std::string(1, static_cast<char>(event));
+  return key::Extended(static_cast<unsigned char>(event & 0xFF));
+}
+
 }  // namespace
 
 KeyScriptError::KeyScriptError(int line, const std::string& message, const std::string& path)
@@ -77,6 +82,12 @@ KeyScriptError::KeyScriptError(int line, const std::string& message, const std::
 ScriptKeys::ScriptKeys(std::string_view script, const screen::Screen& screen,
                        std::string screen_dir, double start_time)
     : screen_(screen), screen_dir_(std::move(screen_dir)), start_(start_time) {
+  // Every event takes at least one byte of the script: this is enough.
+  events_.reserve(script.size());
+  auto push_key = [&](std::string_view key) {
+    events_.push_back(key.size() == 1 ? static_cast<unsigned char>(key[0])
+                                      : kExtended | static_cast<unsigned char>(key[1]));
+  };
   int line_no = 0;
   std::size_t begin = 0;
   while (begin < script.size()) {
@@ -104,13 +115,15 @@ ScriptKeys::ScriptKeys(std::string_view script, const screen::Screen& screen,
               first == std::string_view::npos ? std::string_view{} : rest.substr(first);
           if (!GoodSnapName(snap))
             throw KeyScriptError(line_no, "bad snapshot name in <" + std::string(name) + ">");
-          events_.push_back({{}, std::string(snap)});
+          events_.push_back(kSnapshot);
+          snap_names_.append(snap);
+          snap_names_.push_back('\0');
           continue;
         }
-        std::string key = NamedKey(lower);
+        const std::string key = NamedKey(lower);
         if (key.empty())
           throw KeyScriptError(line_no, "unknown key name <" + std::string(name) + ">");
-        events_.push_back({std::move(key), {}});
+        push_key(key);
         continue;
       }
       const std::size_t at = pos;
@@ -120,29 +133,36 @@ ScriptKeys::ScriptKeys(std::string_view script, const screen::Screen& screen,
         std::string shown(line.substr(at, pos - at));
         throw KeyScriptError(line_no, "character \"" + shown + "\" has no code page 437 byte");
       }
-      events_.push_back({std::string(1, static_cast<char>(byte)), {}});
+      events_.push_back(static_cast<std::uint16_t>(byte));
     }
   }
+  events_.shrink_to_fit();
+  snap_names_.shrink_to_fit();
 }
 
 std::unique_ptr<ScriptKeys> ScriptKeys::FromFile(const std::string& path,
                                                  const screen::Screen& screen,
                                                  std::string screen_dir) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) throw KeyScriptError(0, "cannot be read", path);
+  basic::LimitedRead read = basic::ReadFileLimited(path, kMaxScriptBytes);
+  if (read.too_large)
+    throw KeyScriptError(
+        0, "larger than " + basic::SizeText(kMaxScriptBytes) + ", the most a key script may be",
+        path);
+  if (read.error != 0) throw KeyScriptError(0, "cannot be read", path);
   try {
-    return std::make_unique<ScriptKeys>(text.str(), screen, std::move(screen_dir), TimeOfDay());
+    return std::make_unique<ScriptKeys>(read.text, screen, std::move(screen_dir), TimeOfDay());
   } catch (const KeyScriptError& e) {
     throw KeyScriptError(e.line(), e.message(), path);
   }
 }
 
 void ScriptKeys::TakeSnapshots() {
-  while (next_ < events_.size() && events_[next_].key.empty()) {
+  while (next_ < events_.size() && events_[next_] == kSnapshot) {
+    const std::size_t end = snap_names_.find('\0', snap_next_);
     if (!screen_dir_.empty())
-      screen::WriteScreenFile(screen_, screen_dir_ + "/" + events_[next_].snap + ".txt");
+      screen::WriteScreenFile(
+          screen_, screen_dir_ + "/" + snap_names_.substr(snap_next_, end - snap_next_) + ".txt");
+    snap_next_ = end + 1;
     ++next_;
   }
 }
@@ -151,7 +171,7 @@ std::string ScriptKeys::Poll() {
   TakeSnapshots();
   if (next_ < events_.size()) {
     empty_in_a_row_ = 0;
-    return events_[next_++].key;
+    return KeyOf(events_[next_++]);
   }
   ++empty_polls_;
   if (++empty_in_a_row_ >= kMaxEmptyPolls) throw KeyScriptExhausted();
@@ -164,18 +184,21 @@ std::string ScriptKeys::Wait() {
   TakeSnapshots();
   if (next_ >= events_.size()) throw KeyScriptExhausted();
   empty_in_a_row_ = 0;
-  return events_[next_++].key;
+  return KeyOf(events_[next_++]);
 }
 
 std::size_t ScriptKeys::KeysLeft() const {
   return static_cast<std::size_t>(
       std::count_if(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(),
-                    [](const Event& e) { return !e.key.empty(); }));
+                    [](std::uint16_t e) { return e != kSnapshot; }));
 }
 
 void ScriptKeys::SkipTo(std::size_t position) {
   // Snapshots passed over were taken by the program that read them.
   next_ = std::min(position, events_.size());
+  snap_next_ = 0;
+  for (std::size_t i = 0; i < next_; ++i)
+    if (events_[i] == kSnapshot) snap_next_ = snap_names_.find('\0', snap_next_) + 1;
 }
 
 int FinishExhausted(const screen::Screen& screen, const std::string& screen_dir) {

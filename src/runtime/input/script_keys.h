@@ -19,6 +19,11 @@
 // character is a KeyScriptError naming the line, raised before the program
 // reads a single key.
 //
+// A script may hold at most kMaxScriptBytes; a larger one (or /dev/zero,
+// or a pipe that never ends) is a KeyScriptError before anything is read
+// past the limit. Parsed, a script costs two bytes per key or snapshot, so
+// a large script takes at most about twice its size in memory.
+//
 // Time is virtual: Now() starts at the given time of day and each poll that
 // finds no key moves it on by 0.05 s (it does not wrap at midnight, so a
 // waiting loop never sees time run backwards). Once the keys are used up,
@@ -27,6 +32,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -61,6 +67,9 @@ class ScriptKeys : public KeySource {
  public:
   static constexpr int kMaxEmptyPolls = 10000;
   static constexpr double kPollStep = 0.05;
+  // The largest script FromFile reads: far more keys than any run of the
+  // suite types (a whole year's entries by hand is a few megabytes).
+  static constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
 
   // Parses `script`. `screen` is what snapshots write; it must outlive this.
   ScriptKeys(std::string_view script, const screen::Screen& screen, std::string screen_dir,
@@ -84,15 +93,19 @@ class ScriptKeys : public KeySource {
   void SkipTo(std::size_t position);
 
  private:
-  struct Event {
-    std::string key;   // the key, or empty for a snapshot
-    std::string snap;  // snapshot name
-  };
+  // One event in two bytes: a character key is its byte (0..255), an
+  // extended key kExtended plus its scan code, a snapshot kSnapshot (its
+  // name is the next one in snap_names_). A std::string per key would cost
+  // some fifty times the script's size.
+  static constexpr std::uint16_t kExtended = 0x100;
+  static constexpr std::uint16_t kSnapshot = 0x200;
 
   // Takes the snapshots standing before the next key.
   void TakeSnapshots();
 
-  std::vector<Event> events_;
+  std::vector<std::uint16_t> events_;
+  std::string snap_names_;    // the snapshots' names in script order, each ended by '\0'
+  std::size_t snap_next_{0};  // where in snap_names_ the next snapshot's name starts
   std::size_t next_{0};
   const screen::Screen& screen_;
   std::string screen_dir_;

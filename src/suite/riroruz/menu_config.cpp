@@ -1,12 +1,11 @@
 #include "suite/riroruz/menu_config.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include "runtime/basic/date.h"
+#include "runtime/basic/limited_read.h"
 #include "runtime/handover/block_file.h"
 
 namespace suite::riroruz {
@@ -245,15 +244,16 @@ MenuConfig ParseMenuConfig(std::string_view text, const std::string& source) {
 }
 
 MenuConfig ReadMenuConfig(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
+  const basic::LimitedRead read = basic::ReadFileLimited(path.string(), kMaxMenuConfigBytes);
+  if (!read.opened)
     throw MenuConfigError("manca il file di configurazione del menu " + path.string() +
                           " (lo indica SUITE_MENU_CONFIG)");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad())
+  if (read.too_large)
+    throw MenuConfigError("il file di configurazione del menu " + path.string() + " supera " +
+                          basic::SizeText(kMaxMenuConfigBytes) + ", la dimensione massima");
+  if (read.error != 0)
     throw MenuConfigError("il file di configurazione del menu " + path.string() + " non si legge");
-  return ParseMenuConfig(text.str(), path.string());
+  return ParseMenuConfig(read.text, path.string());
 }
 
 }  // namespace suite::riroruz

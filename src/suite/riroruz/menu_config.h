@@ -36,6 +36,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -72,6 +73,12 @@ std::filesystem::path MenuConfigPath();
 // Parses a configuration text; `source` names it in messages.
 MenuConfig ParseMenuConfig(std::string_view text, const std::string& source);
 
+// The largest configuration the menu reads: room for hundreds of companies.
+// Reading stops past it, so /dev/zero or an endless pipe is refused at once.
+inline constexpr std::size_t kMaxMenuConfigBytes = std::size_t{1} << 20;
+
+// Reads and parses the file; a missing, unreadable or too large file is a
+// MenuConfigError.
 MenuConfig ReadMenuConfig(const std::filesystem::path& path);
 
 }  // namespace suite::riroruz

@@ -245,6 +245,27 @@ TEST(BlockFile, ReadErrorsNameTheFile) {
   }
 }
 
+TEST(BlockFile, FilesOverTheLimitAndEndlessOnesAreRefused) {
+  ScratchDir dir;
+  const std::string block = FormatBlock(FilledBlock());
+  // Up to the limit a block reads, here padded with empty lines.
+  const auto at_limit = dir / "AT";
+  WriteFile(at_limit, block + std::string(kMaxBlockFileBytes - block.size(), '\n'));
+  EXPECT_EQ(FormatBlock(ReadBlockFile(at_limit)), block);
+
+  const auto over = dir / "OVER";
+  WriteFile(over, block + std::string(kMaxBlockFileBytes + 1 - block.size(), '\n'));
+  for (const std::filesystem::path& path : {over, std::filesystem::path("/dev/zero")}) {
+    try {
+      ReadBlockFile(path);
+      ADD_FAILURE() << path << ": no error";
+    } catch (const BlockFileError& e) {
+      EXPECT_EQ(std::string(e.what()), "block file " + path.string() +
+                                           ": larger than 1 MiB, the most a block file may be");
+    }
+  }
+}
+
 TEST(BlockFile, FailedWriteLeavesNothingBehind) {
   ScratchDir dir;
   struct Case {

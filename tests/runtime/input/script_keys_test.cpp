@@ -5,6 +5,23 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SUITE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SUITE_TEST_ASAN 1
+#endif
+#endif
+#ifdef SUITE_TEST_ASAN
+// From the AddressSanitizer run time (sanitizer/allocator_interface.h,
+// which not every compiler installs).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 #include "common/host_files.h"
 #include "runtime/input/keys.h"
@@ -24,6 +41,16 @@ std::vector<std::string> AllKeys(const std::string& script) {
 }
 
 using testkit::ReadFile;
+
+// Bytes the process holds on the heap now.
+std::size_t HeapInUse() {
+#ifdef SUITE_TEST_ASAN
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#endif
+}
 
 class TempDir : public testing::Test {
  protected:
@@ -134,6 +161,42 @@ TEST_F(TempDir, SnapshotsTakeTheScreenWhenReached) {
   EXPECT_EQ(ReadFile(dir_ / "second.txt"), "before\nCambio ε\nafter\n" + std::string(22, '\n'));
 }
 
+TEST_F(TempDir, SkipToGoesOnAfterTheSnapshotsPassedOver) {
+  screen::Screen screen;
+  const std::string script = "a<Snap one>b<Snap two>c<Snap three>";
+  ScriptKeys first(script, screen, dir_.string(), 0);
+  EXPECT_EQ(first.Poll(), "a");
+  EXPECT_EQ(first.Poll(), "b");
+  EXPECT_EQ(first.Position(), 3u);
+  ASSERT_TRUE(fs::exists(dir_ / "one.txt"));
+  EXPECT_FALSE(fs::exists(dir_ / "two.txt"));
+
+  ScriptKeys next(script, screen, dir_.string(), 0);
+  next.SkipTo(first.Position());
+  EXPECT_EQ(next.KeysLeft(), 1u);
+  EXPECT_EQ(next.Poll(), "c");  // takes "two" on the way
+  EXPECT_EQ(next.Poll(), "");
+  EXPECT_TRUE(fs::exists(dir_ / "two.txt"));
+  EXPECT_TRUE(fs::exists(dir_ / "three.txt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+}
+
+TEST(ScriptKeys, ALargeScriptCostsAboutItsSizeInMemory) {
+  // About 4 MB of characters, named keys and snapshots.
+  const std::string piece = "Rossi Mario<Tab>12-31-2003<Enter><Up><F10>\xC3\xA8<Snap s>#x\n";
+  std::string script;
+  while (script.size() < (std::size_t{4} << 20)) script += piece;
+  const std::size_t pieces = script.size() / piece.size();
+  screen::Screen screen;
+  const std::size_t before = HeapInUse();
+  ScriptKeys keys(script, screen, "", 0);
+  const std::size_t cost = HeapInUse() - before;
+  EXPECT_LE(cost, 2 * script.size()) << cost << " bytes for a script of " << script.size();
+  // And every key is there.
+  EXPECT_EQ(keys.KeysLeft(), pieces * 28);
+  EXPECT_EQ(keys.Poll(), "R");
+}
+
 TEST(ScriptKeys, SnapshotsWithoutAFolderWriteNothing) {
   screen::Screen screen;
   ScriptKeys keys("<Snap x>a", screen, "", 0);
@@ -198,6 +261,22 @@ TEST_F(TempDir, FromFileReadsAndNamesTheFile) {
         << e.what();
   }
   EXPECT_THROW(ScriptKeys::FromFile((dir_ / "none.keys").string(), screen, ""), KeyScriptError);
+}
+
+TEST_F(TempDir, FromFileRefusesScriptsOverTheLimit) {
+  screen::Screen screen;
+  const fs::path over = dir_ / "over.keys";
+  std::ofstream(over) << "a";
+  fs::resize_file(over, ScriptKeys::kMaxScriptBytes + 1);  // sparse: no disk used
+  for (const fs::path& path : {over, fs::path("/dev/zero")}) {
+    try {
+      ScriptKeys::FromFile(path.string(), screen, "");
+      ADD_FAILURE() << path << " accepted";
+    } catch (const KeyScriptError& e) {
+      EXPECT_EQ(std::string(e.what()), "key script " + path.string() +
+                                           ": larger than 64 MiB, the most a key script may be");
+    }
+  }
 }
 
 }  // namespace

@@ -41,7 +41,12 @@ class ChainTest : public testing::Test {
         "SUITE_MENU_CONFIG=" + (work_ / "menu.conf").string(),
         "SUITE_NO_CHAIN=1",
     };
-    env.insert(env.end(), extra.begin(), extra.end());
+    for (const std::string& e : extra) {
+      // A variable given again replaces the one above.
+      const std::string name = e.substr(0, e.find('=') + 1);
+      std::erase_if(env, [&](const std::string& v) { return v.starts_with(name); });
+      env.push_back(e);
+    }
     return proctest::Run(program, env, work_.path());
   }
 
@@ -158,6 +163,29 @@ TEST_F(ChainTest, BadBlockFileStopsTheProgram) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("vatclose: "), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+}
+
+TEST_F(ChainTest, EndlessInputsAreRefusedAtStart) {
+  proctest::Result menu = Run(kMenu, "<Enter><Enter>");  // a good block for the program
+  ASSERT_EQ(menu.status, 0) << menu.err;
+  struct Case {
+    const char* variable;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"SUITE_BLOCK", "vatclose: block file /dev/zero: larger than 1 MiB"},
+      {"SUITE_KEYS", "vatclose: key script /dev/zero: larger than 64 MiB"},
+      {"SUITE_MENU_CONFIG", "riroruz: il file di configurazione del menu /dev/zero supera 1 MiB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.variable);
+    const bool menu_case = std::string(c.variable) == "SUITE_MENU_CONFIG";
+    proctest::Result r =
+        Run(menu_case ? kMenu : kProgram, "<Enter>", {std::string(c.variable) + "=/dev/zero"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with(c.message)) << r.err;
+  }
 }
 
 }  // namespace

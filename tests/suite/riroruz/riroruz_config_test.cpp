@@ -157,5 +157,29 @@ TEST(MenuConfig, MissingFileIsAClearMessage) {
   EXPECT_EQ(ReadMenuConfig(dir / "ok.conf").companies.size(), 1u);
 }
 
+TEST(MenuConfig, FilesOverTheLimitAndEndlessOnesAreRefused) {
+  testkit::ScratchDir dir;
+  const std::string config = "[company 01]\nDataDrive=F\n";
+  // Up to the limit a configuration reads, here padded with comment lines.
+  std::string padded = config;
+  while (padded.size() < kMaxMenuConfigBytes) padded += "# commento\n";
+  padded.resize(kMaxMenuConfigBytes - 1);
+  padded += '\n';
+  testkit::WriteFile(dir / "at.conf", padded);
+  EXPECT_EQ(ReadMenuConfig(dir / "at.conf").companies.size(), 1u);
+
+  testkit::WriteFile(dir / "over.conf", padded + "\n");
+  for (const std::filesystem::path& path :
+       {dir / "over.conf", std::filesystem::path("/dev/zero")}) {
+    try {
+      ReadMenuConfig(path);
+      ADD_FAILURE() << path << " read";
+    } catch (const MenuConfigError& e) {
+      EXPECT_EQ(std::string(e.what()), "il file di configurazione del menu " + path.string() +
+                                           " supera 1 MiB, la dimensione massima");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace suite::riroruz
