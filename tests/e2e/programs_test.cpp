@@ -1,7 +1,8 @@
 // The main roads of the real programs in a real terminal, on a company
 // written by mkcompany: the menu starts DAVUZARE, which totals the year and
 // comes back; then VATCOMM, which appends the communication and hands it to
-// the form program (not installed here: the box says so and Esc ends it).
+// the form program (not installed here: the box says so and Esc ends it);
+// VATCLOSE, provisional and final, printing to a file and through a pipe.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,11 +29,11 @@ class ProgramsEndToEnd : public testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     // The programs start each other from their own directory.
-    for (const char* name : {"riroruz", "davuzare", "vatcomm"})
+    for (const char* name : {"riroruz", "davuzare", "vatcomm", "vatclose"})
       fs::copy_file(fs::path(SUITE_BIN_DIR) / name, dir_ / name);
     fs::create_directories(dir_ / "F");
     const std::string write = (fs::path(SUITE_BIN_DIR) / "mkcompany").string() + " --drive " +
-                              (dir_ / "F").string() + " --entries 300 --seed 7 --menu-config " +
+                              (dir_ / "F").string() + " --entries 2000 --seed 7 --menu-config " +
                               (dir_ / "menu.conf").string() + " >/dev/null";
     ASSERT_EQ(std::system(write.c_str()), 0);
   }
@@ -43,8 +44,9 @@ class ProgramsEndToEnd : public testing::Test {
 
   std::string Command() const {
     return "env -u SUITE_KEYS -u SUITE_NO_CHAIN -u SUITE_SCREEN_DIR -u SUITE_KEYS_AT"
-           " SUITE_DRIVE_F=" +
-           (dir_ / "F").string() + " SUITE_MENU_CONFIG=" + (dir_ / "menu.conf").string() +
+           " SUITE_PRINTER='" +
+           printer_ + "' SUITE_DRIVE_F=" + (dir_ / "F").string() +
+           " SUITE_MENU_CONFIG=" + (dir_ / "menu.conf").string() +
            " SUITE_BLOCK=" + (dir_ / "block.txt").string() + " " + (dir_ / "riroruz").string() +
            " 2>" + (dir_ / "stderr.txt").string() + "; echo EXIT=$? > " +
            (dir_ / "status.txt").string();
@@ -52,7 +54,15 @@ class ProgramsEndToEnd : public testing::Test {
 
   std::uintmax_t Size(const char* name) const { return fs::file_size(dir_ / "F" / name); }
 
+  // Record 14 of the settings file: the pro-rata setting.
+  std::int16_t ProRata() const {
+    const std::string bytes = ReadFile(dir_ / "F" / "POINT01.SYS");
+    return static_cast<std::int16_t>(static_cast<unsigned char>(bytes.at(26)) |
+                                     static_cast<unsigned char>(bytes.at(27)) << 8);
+  }
+
   fs::path dir_;
+  std::string printer_ = "/dev/null";
 };
 
 // True for a file of zero bytes only (or none at all).
@@ -96,6 +106,55 @@ TEST_F(ProgramsEndToEnd, DavuzareThenVatcommFromTheMenu) {
   t.Keys("Escape");
   ASSERT_TRUE(t.WaitForFile(dir_ / "status.txt")) << t.Screen();
   EXPECT_EQ(ReadFile(dir_ / "status.txt"), "EXIT=1\n") << ReadFile(dir_ / "stderr.txt");
+}
+
+// VATCLOSE, the twelfth entry: a provisional closing printed to a file, the
+// menu left; then, in a new day, a final closing piped to a command.
+TEST_F(ProgramsEndToEnd, VatcloseProvisionalToAFileThenFinalThroughAPipe) {
+  const std::int16_t demo_setting = ProRata();
+  ASSERT_NE(demo_setting, 0);
+  printer_ = (dir_ / "stampa.txt").string();
+  {
+    Terminal t(dir_);
+    ASSERT_TRUE(t.Start(Command()));
+    ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor("Scelta Programma")) << t.Screen();
+    t.Keys("Down Down Down Down Down Down Down Down Down Down Down Enter");
+    ASSERT_TRUE(t.WaitFor("C H I U S U R A   I V A   A N N U A L E")) << t.Screen();
+    ASSERT_TRUE(t.WaitFor("chiusura (D)efinitiva o (P)rovvisoria ?")) << t.Screen();
+    t.Keys("p");
+    ASSERT_TRUE(t.WaitFor("Seleziona Dispositivo di Stampa...Premi Enter")) << t.Screen();
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();  // back in the menu
+    EXPECT_EQ(ProRata(), demo_setting);
+    const std::string print = ReadFile(dir_ / "stampa.txt");
+    EXPECT_NE(print.find("DICHIARAZIONE IVA ANNUALE"), std::string::npos);
+    EXPECT_EQ(print.back(), '\f');
+    t.Keys("Escape");
+    ASSERT_TRUE(t.WaitFor("Confermi")) << t.Screen();
+    t.Keys("S");
+    ASSERT_TRUE(t.WaitForFile(dir_ / "status.txt")) << t.Screen();
+  }
+  fs::remove(dir_ / "status.txt");
+  fs::remove(dir_ / "block.txt");  // a new day: the menu opens on its first entry
+  printer_ = "|cat > " + (dir_ / "piped.txt").string();
+  Terminal t(dir_);
+  ASSERT_TRUE(t.Start(Command()));
+  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitFor("Scelta Programma")) << t.Screen();
+  t.Keys("Down Down Down Down Down Down Down Down Down Down Down Enter");
+  ASSERT_TRUE(t.WaitFor("chiusura (D)efinitiva o (P)rovvisoria ?")) << t.Screen();
+  t.Keys("D");
+  ASSERT_TRUE(t.WaitFor("Seleziona Dispositivo di Stampa...Premi Enter")) << t.Screen();
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
+  EXPECT_NE(ProRata(), demo_setting);  // the demo's journal gives another value
+  EXPECT_GT(ProRata(), 0);
+  const std::string piped = ReadFile(dir_ / "piped.txt");
+  EXPECT_NE(piped.find("DICHIARAZIONE IVA ANNUALE"), std::string::npos);
+  EXPECT_NE(piped.find("Cessioni di Beni e Servizi a Soggetti Iva"), std::string::npos);
 }
 
 }  // namespace
