@@ -67,6 +67,9 @@ bool Attempt(core::Runtime& rt, const std::function<void()>& statement) {
 
 std::string ErrorBox(core::Runtime& rt, Program program, int number, bool may_skip_wait) {
   input::Console& console = rt.console;
+  // DrawBox leaves the accent selected as the background; what the program
+  // prints after the box must stand on its own background again.
+  const int program_back = console.screen.BackColour();
   input::SaveArea(console, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight);
   input::DrawBox(console, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight,
                  Colour(rt, handover::kNormalColour), Colour(rt, handover::kAccentColour),
@@ -108,6 +111,7 @@ std::string ErrorBox(core::Runtime& rt, Program program, int number, bool may_sk
   }
 
   input::RestoreArea(console, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight);
+  input::SetBackColour(console, program_back);
   return key;
 }
 
