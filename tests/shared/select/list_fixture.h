@@ -79,15 +79,16 @@ class ListTest : public ::testing::Test {
     library_ = std::make_unique<archive::ArchiveLibrary>(*rt_);
   }
 
-  // CLI.TRK with the given list width; the archive opened in slot 1.
-  void Open(int listWidth = 40) {
+  // CLI.TRK (or a copy under another name) with the given list width; the
+  // archive opened in slot 1.
+  void Open(int listWidth = 40, const std::string& name = "CLI.TRK") {
     const std::string layout = "\"#:CLI@.DAT\"\r\n3,1,6,2," + std::to_string(listWidth) +
                                "\r\n\"CODICE\",\"C\",6\r\n\"NOME\",\"C\",20\r\n\"DATA\",\"D\",8\r\n"
                                "\"$1\",\"\",\"\",\"\"\r\n\"1\",\"2,15\"\r\n";
-    std::ofstream(dir_.path() / "TRK" / "CLI.TRK", std::ios::binary) << layout;
+    std::ofstream(dir_.path() / "TRK" / name, std::ios::binary) << layout;
     int slot = 1;
-    library_->LoadLayout("CLI.TRK", slot);
-    ASSERT_EQ(slot, 1) << "CLI.TRK did not load";
+    library_->LoadLayout(name, slot);
+    ASSERT_EQ(slot, 1) << name << " did not load";
   }
 
   // Adds a record; returns its number.
