@@ -69,6 +69,9 @@ std::string ErrorBox(core::Runtime& rt, Program program, const RuntimeError& err
                      bool may_skip_wait) {
   const int number = error.number();
   input::Console& console = rt.console;
+  // DrawBox leaves the accent selected as the background; what the program
+  // prints after the box must stand on its own background again.
+  const int program_back = console.screen.BackColour();
   input::SaveArea(console, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight);
   input::DrawBox(console, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight,
                  Colour(rt, handover::kNormalColour), Colour(rt, handover::kAccentColour),
@@ -110,6 +113,7 @@ std::string ErrorBox(core::Runtime& rt, Program program, const RuntimeError& err
   }
 
   input::RestoreArea(console, kBoxTop, kBoxLeft, kBoxBottom, kBoxRight);
+  input::SetBackColour(console, program_back);
   return key;
 }
 

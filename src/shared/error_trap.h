@@ -35,8 +35,9 @@
 //      ignored. VATFILE polls before each test, the others test first.
 //      VATCLOSE and VATCOMM skip this step while PendingInput is not empty
 //      and `may_skip_wait` holds: the box then closes at once with "".
-//   6. The area restored; the last key read returned ("" when the box
-//      closed by itself).
+//   6. The area restored and the background the program had selected
+//      before the box selected again (PromptColour stays the text colour);
+//      the last key read returned ("" when the box closed by itself).
 //
 // The bound on immediate retries: with PendingInput not empty the box of
 // VATCLOSE and VATCOMM would close at once for ever while the same failure

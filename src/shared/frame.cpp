@@ -1,7 +1,9 @@
 #include "shared/frame.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #include "runtime/basic/numbers.h"
 #include "runtime/dos/files.h"
@@ -21,7 +23,28 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
+// The start's check of the data drive (frame.h): one box, however many
+// archives the program would open on it.
+void AwaitDataDrive(core::Runtime& rt) {
+  if (DataDriveReady(rt)) return;
+  rt.console.screen.Clear();
+  const bool ready = Attempt(rt, [&] {
+    if (!DataDriveReady(rt)) Raise(kDiskNotReady, "data drive " + rt.block.data_drive);
+  });
+  if (!ready) ProgramExit(rt, "");
+}
+
 }  // namespace
+
+bool DataDriveReady(const core::Runtime& rt) {
+  const std::string& drive = rt.block.data_drive;
+  if (drive.size() != 1) return false;
+  const char letter = drive[0];
+  if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'))) return false;
+  if (!rt.drives.IsMapped(letter)) return false;
+  std::error_code ec;
+  return std::filesystem::is_directory(rt.drives.HostRoot(letter), ec);
+}
 
 std::vector<std::string> HeaderItems(std::string_view data) {
   std::vector<std::string> items;
@@ -65,8 +88,11 @@ void ProgramStart(core::Runtime& rt, Program program) {
     input::SetTextColour(rt.console, Colour(rt, handover::kNormalColour));
     input::SetBackColour(rt.console, Colour(rt, handover::kStartBackColour));
     input::ConsoleRefresh(rt.console);
+    if (TraitsOf(program).uses_data_drive) AwaitDataDrive(rt);
     return;
   }
+
+  if (TraitsOf(program).uses_data_drive) AwaitDataDrive(rt);
 
   // 7. VATFILE: the archive library's start.
   rt.block.screen_rows = 25;

@@ -44,6 +44,12 @@
 //      WorkDirToggle once; the archive table's limits are the archive
 //      library's constants (archive/slot.h). The main routine is the body
 //      RunFrame runs next.
+//   Programs with `uses_data_drive` in their row check the data drive once
+//   before step 7 and before they draw their title: while it is not ready
+//   (DataDriveReady) the screen is cleared in the program's colours and
+//   the error box says "Disco non Pronto"; Enter checks again, Esc goes
+//   back with ProgramExit(""), with nothing opened or changed. Without the
+//   check every archive the program opens would show its own box.
 //
 // ProgramExit(next):
 //   1. DbCommand "K\0"; 2. every file closed; 3. the successor started:
@@ -92,6 +98,10 @@ inline FrameState& FrameStateOf(core::Runtime& rt) { return rt.modules.Of<FrameS
 std::vector<std::string> HeaderItems(std::string_view data);
 
 void ProgramStart(core::Runtime& rt, Program program);
+
+// True when DataDrive is a drive letter whose drive is mapped onto a host
+// directory that is there.
+bool DataDriveReady(const core::Runtime& rt);
 
 // Clears the screen and draws the program's title (its row's `title`):
 // TitleColour selected, DrawTitle with the row's `title_frame` colour

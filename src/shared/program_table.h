@@ -53,6 +53,8 @@ struct ProgramTraits {
   // The archive library's start (step 7: slot limits, ScreenRows, the
   // template path, WorkDirToggle) instead of the header and the colours.
   bool library_start;
+  // Works on the company's data drive: the start checks that it is ready.
+  bool uses_data_drive;
 
   // Title bar (frame.h DrawTitleBar).
   std::string_view title;            // spaced capitals with leading blanks

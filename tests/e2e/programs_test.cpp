@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "common/host_files.h"
 #include "e2e/terminal.h"
@@ -29,7 +30,7 @@ class ProgramsEndToEnd : public testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     // The programs start each other from their own directory.
-    for (const char* name : {"riroruz", "davuzare", "vatcomm", "vatclose"})
+    for (const char* name : {"riroruz", "davuzare", "vatcomm", "vatclose", "arcfix"})
       fs::copy_file(fs::path(SUITE_BIN_DIR) / name, dir_ / name);
     fs::create_directories(dir_ / "F");
     const std::string write = (fs::path(SUITE_BIN_DIR) / "mkcompany").string() + " --drive " +
@@ -155,6 +156,72 @@ TEST_F(ProgramsEndToEnd, VatcloseProvisionalToAFileThenFinalThroughAPipe) {
   const std::string piped = ReadFile(dir_ / "piped.txt");
   EXPECT_NE(piped.find("DICHIARAZIONE IVA ANNUALE"), std::string::npos);
   EXPECT_NE(piped.find("Cessioni di Beni e Servizi a Soggetti Iva"), std::string::npos);
+}
+
+// Blocks of the rebuild bar on a screen captured as UTF-8.
+int BarBlocks(const std::string& screen) {
+  int blocks = 0;
+  for (std::size_t at = screen.find("\u2588"); at != std::string::npos;
+       at = screen.find("\u2588", at + 1))
+    ++blocks;
+  return blocks;
+}
+
+// The archive utility rebuilds the journal's index: the terminal shows the
+// box while the records are read, with the bar part way, not only the
+// screen before and the result after.
+TEST_F(ProgramsEndToEnd, RebuildShowsItsBoxAndTheBarGrowing) {
+  // The journal's records 500 times over: a rebuild long enough to watch.
+  const fs::path journal = dir_ / "F" / "MOV301.DAT";
+  const std::string records = ReadFile(journal);
+  ASSERT_FALSE(records.empty());
+  {
+    std::ofstream out(journal, std::ios::binary | std::ios::trunc);
+    for (int i = 0; i < 500; ++i) out << records;
+  }
+  std::ofstream(dir_ / "block.txt") << "DataDrive=F\nCompanyCode=01\nWorkDate=12-31-2003\n"
+                                       "WorkstationNo=1\n";
+  Terminal t(dir_);
+  ASSERT_TRUE(t.Start(
+      "env -u SUITE_KEYS -u SUITE_NO_CHAIN -u SUITE_SCREEN_DIR -u SUITE_KEYS_AT"
+      " SUITE_DRIVE_F=" +
+      (dir_ / "F").string() + " SUITE_MENU_CONFIG=" + (dir_ / "menu.conf").string() +
+      " SUITE_BLOCK=" + (dir_ / "block.txt").string() + " " + (dir_ / "arcfix").string() + " 2>" +
+      (dir_ / "stderr.txt").string() + "; echo EXIT=$? > " + (dir_ / "status.txt").string()));
+  ASSERT_TRUE(t.WaitFor("Tracciato")) << t.Screen();
+  t.Keys("MOV.TRK Enter");
+  ASSERT_TRUE(t.WaitFor("Ricostruzione Indici")) << t.Screen();
+  t.Keys("Down Down Down Enter");
+
+  bool box = false;
+  int part_way = 0;  // a bar seen neither empty nor full
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  std::string screen;
+  while (std::chrono::steady_clock::now() < limit) {
+    screen = t.Screen();
+    if (screen.find("Indici Ricostruiti") != std::string::npos) break;
+    if (screen.find("MOV301.DAT") != std::string::npos &&
+        screen.find("Records") != std::string::npos) {
+      box = true;
+      const int blocks = BarBlocks(screen);
+      if (blocks > 0 && blocks < 70) part_way = blocks;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(box) << screen;
+  EXPECT_GT(part_way, 0) << screen;
+  ASSERT_TRUE(t.WaitFor("Indici Ricostruiti")) << t.Screen();
+  EXPECT_EQ(BarBlocks(t.Screen()), 0) << "the box is gone";
+  t.Keys("Enter");
+  t.Keys("Escape");  // leaves the archive menu
+  ASSERT_TRUE(t.WaitFor("Tracciato")) << t.Screen();
+  t.Keys("Escape");  // the end of the work: back to the menu, which ends the day
+  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
+  t.Keys("Escape");
+  ASSERT_TRUE(t.WaitFor("Confermi (S/N)")) << t.Screen();
+  t.Keys("s");
+  ASSERT_TRUE(t.WaitForFile(dir_ / "status.txt")) << t.Screen();
+  EXPECT_EQ(ReadFile(dir_ / "status.txt"), "EXIT=0\n") << ReadFile(dir_ / "stderr.txt");
 }
 
 }  // namespace

@@ -78,6 +78,40 @@ TEST_F(ErrorBoxTest, AreaIsRestoredAndPromptColourStaysSelected) {
   EXPECT_EQ(rt_.console.screen.TextColour(), 11);
 }
 
+// What the program prints after a box stands in PromptColour on the
+// background the program had selected, not on the box's accent.
+TEST_F(ErrorBoxTest, AfterTheBoxTheBackgroundIsTheProgramsAgain) {
+  struct Case {
+    Program program;
+    int back;    // the program's background before the box
+    int prompt;  // PromptColour
+    unsigned char after;
+  };
+  const Case cases[] = {
+      {Program::kDavuzare, 1, 11, screen::Attribute(11, 1)},
+      {Program::kVatComm, 2, 11, screen::Attribute(11, 2)},
+      {Program::kVatFile, 0, 14, screen::Attribute(14, 0)},
+      // A whole attribute as PromptColour: its text colour, the program's back.
+      {Program::kVatComm, 1, 0x3E, screen::Attribute(14, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << ProgramName(c.program) << " back " << c.back);
+    rt_.block.colour[handover::kPromptColour] = static_cast<std::int16_t>(c.prompt);
+    rt_.console.screen.SetTextColour(7);
+    rt_.console.screen.SetBackColour(c.back);
+    Use(c.program, {kEnter, kEsc});
+    int runs = 0;
+    EXPECT_FALSE(Attempt(rt_, [&] {
+      ++runs;
+      throw RuntimeError(kDiskNotReady, "drive");
+    }));
+    EXPECT_EQ(runs, 2);
+    rt_.console.screen.PrintAt(12, 30, "00042");
+    EXPECT_EQ(rt_.console.screen.At(12, 30).attr, c.after);
+    EXPECT_EQ(rt_.console.screen.At(12, 34).attr, c.after);
+  }
+}
+
 TEST_F(ErrorBoxTest, IndexFlagNamesTheMissingIndexFor53Only) {
   ErrorBoxStateOf(rt_).index_flag = "S";
   ClockKeys& keys = Use(Program::kVatFile, {kEsc, kEsc});

@@ -400,6 +400,88 @@ TEST_F(FrameTest, EnterRetriesAStartThatFailed) {
   EXPECT_EQ(launcher_.requests.size(), 2u);
 }
 
+TEST_F(FrameTest, DataDriveIsReadyWhenMappedOntoADirectoryThatIsThere) {
+  rt_.drives.Map('H', drive_ / "unmounted");
+  struct Case {
+    const char* drive;
+    bool ready;
+  };
+  const Case cases[] = {{"F", true}, {"g", true},   {"Q", false}, {"H", false},
+                        {"", false}, {"FG", false}, {"1", false}};
+  for (const Case& c : cases) {
+    rt_.block.data_drive = c.drive;
+    EXPECT_EQ(DataDriveReady(rt_), c.ready) << "\"" << c.drive << "\"";
+  }
+}
+
+// A data drive that is not ready gives one box when the program starts, on
+// a cleared screen and before the title: Esc goes back to the menu before
+// the program's own work has opened anything; Enter checks again, and once
+// the drive is there the program runs. The menu itself has no data drive.
+TEST_F(FrameTest, DataDriveNotReadyIsOneBoxAtTheStart) {
+  struct Case {
+    Program program;
+    const char* drive;
+    std::vector<std::string> keys;
+    bool mounts_on_enter;
+    bool body_runs;
+    bool box;
+  };
+  const std::vector<Case> cases = {
+      {Program::kDavuzare, "Q", {"x", "\x1b"}, false, false, true},
+      {Program::kVatComm, "H", {"\x1b"}, false, false, true},
+      {Program::kVatFile, "Q", {"\x1b"}, false, false, true},
+      {Program::kVatClose, "H", {"\r", "\r"}, true, true, true},
+      {Program::kSetupCo, "F", {}, false, true, false},
+      {Program::kRiroruz, "Q", {}, false, true, false},
+  };
+  InstallPrograms({"riroruz"});
+  const std::filesystem::path unmounted = drive_ / "unmounted";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << ProgramName(c.program) << " on " << c.drive);
+    std::filesystem::remove_all(unmounted);
+    rt_.drives.Map('H', unmounted);
+    rt_.block.data_drive = c.drive;
+    rt_.console.screen.PrintAt(2, 1, "the screen before");
+    launcher_.requests.clear();
+
+    class MountingKeys : public frametest::ClockKeys {
+     public:
+      MountingKeys(const screen::Screen& s, std::vector<std::string> k, bool mounts,
+                   std::filesystem::path dir)
+          : ClockKeys(s, std::move(k), 36000.0, 0.05), mounts_(mounts), dir_(std::move(dir)) {}
+      std::string Poll() override {
+        std::string key = ClockKeys::Poll();
+        if (key == "\r" && mounts_) std::filesystem::create_directories(dir_);
+        return key;
+      }
+
+     private:
+      bool mounts_;
+      std::filesystem::path dir_;
+    };
+    auto keys =
+        std::make_unique<MountingKeys>(rt_.console.screen, c.keys, c.mounts_on_enter, unmounted);
+    MountingKeys& seen = *keys;
+    rt_.UseKeys(std::move(keys));
+
+    bool ran = false;
+    const ProgramEnded ended = RunFrame(rt_, c.program, [&](core::Runtime&) { ran = true; });
+    EXPECT_EQ(ran, c.body_runs);
+    EXPECT_EQ(ended.status, 0);
+    ASSERT_EQ(launcher_.requests.size(), 1u) << "back to the menu";
+    EXPECT_EQ(launcher_.requests[0].program, bin_ / "riroruz");
+    EXPECT_EQ(seen.seen.empty(), !c.box);
+    for (const screen::Screen& shown : seen.seen) {
+      EXPECT_TRUE(Shows(shown, 11, "Disco non Pronto"));
+      EXPECT_EQ(shown.RowText(2), "") << "cleared, no title";
+      if (!TraitsOf(c.program).library_start)  // VATFILE selects its colours later
+        EXPECT_EQ(shown.At(2, 1).attr, screen::Attribute(7, 1)) << "in the program's colours";
+    }
+    EXPECT_FALSE(rt_.files.IsOpen(1));
+  }
+}
+
 TEST_F(FrameTest, RunFrameRunsStartBodyAndExit) {
   InstallPrograms({"riroruz"});
   std::string seen_name;

@@ -41,6 +41,8 @@ class ProgramMainTest : public testing::Test {
     env_.Set("SUITE_BLOCK", (screens_ / "block.txt").string());
     env_.Set("SUITE_NO_CHAIN", "1");
     env_.Unset("SUITE_KEYS");
+    // As the menu hands it over: the programs start on their data drive.
+    WriteFile(screens_ / "block.txt", "DataDrive=F\n");
   }
 
   Outcome Run(const std::string& script, const std::function<void(core::Runtime&)>& body) {

@@ -31,6 +31,8 @@ std::string Ruler() {
 
 void RebuildProgress::Open(std::string_view data_name, std::int32_t record_count, int key_count) {
   Close();
+  text_before_ = console_.screen.TextColour();
+  back_before_ = console_.screen.BackColour();
   input::SaveArea(console_, kTop, kLeft, kBottom, kRight);
   input::DrawBox(console_, kTop, kLeft, kBottom, kRight, colours_.normal, colours_.window,
                  colours_.accent);
@@ -51,6 +53,8 @@ void RebuildProgress::Open(std::string_view data_name, std::int32_t record_count
   screen.PrintAt(13, 5, Ruler());
   screen.Locate(kBarRow, kBarColumn);
   screen.ShowCursor(false);
+  input::ConsoleRefresh(console_);
+  shown_at_ = std::chrono::steady_clock::now();
 }
 
 void RebuildProgress::Advance() {
@@ -61,6 +65,11 @@ void RebuildProgress::Advance() {
     console_.screen.PrintAt(kBarRow, kBarColumn + shown_,
                             std::string(static_cast<size_t>(due - shown_), kBlock));
     shown_ = due;
+    const auto now = std::chrono::steady_clock::now();
+    if (shown_ == kBlocks || now - shown_at_ >= refresh_every_) {
+      input::ConsoleRefresh(console_);
+      shown_at_ = now;
+    }
   }
 }
 
@@ -68,6 +77,8 @@ void RebuildProgress::Close() {
   if (!open_) return;
   open_ = false;
   input::RestoreArea(console_, kTop, kLeft, kBottom, kRight);
+  input::SetTextColour(console_, text_before_);
+  input::SetBackColour(console_, back_before_);
 }
 
 }  // namespace suite::archive

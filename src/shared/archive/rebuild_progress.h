@@ -18,12 +18,22 @@
 //   records, 70 after the last one whatever n is, none when n is 0. (The
 //   count is kept in whole numbers, so no rounding drift can lose the last
 //   block; advancing past n adds nothing.)
-// Close(): puts the saved rectangle back.
+// Close(): puts the saved rectangle back and selects again the colours
+//   that were selected at Open, so that what the program prints next does
+//   not come out in the box's colours.
+//
+// The box is presented on the terminal (ConsoleRefresh) when it opens and
+// as the bar grows: at a block added once `refresh_every` has passed since
+// the last showing, and always at the last block. The rebuild reads no key,
+// so nothing else would show it; the bar has 70 blocks, so a rebuild costs
+// at most 71 showings however many records it reads, and the clock is only
+// looked at when a block is added.
 //
 // Invariant: between Open and Close exactly one area of this box is on the
 // screen's save stack; Close without Open, or twice, does nothing.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string_view>
 
@@ -35,6 +45,7 @@ class RebuildProgress {
  public:
   static constexpr int kTop = 10, kLeft = 4, kBottom = 15, kRight = 76;
   static constexpr int kBarRow = 12, kBarColumn = 6, kBlocks = 70;
+  static constexpr std::chrono::milliseconds kRefreshEvery{50};
 
   struct Colours {
     int normal = 0;  // the frame
@@ -42,8 +53,9 @@ class RebuildProgress {
     int accent = 0;  // the texts
   };
 
-  RebuildProgress(input::Console& console, Colours colours)
-      : console_(console), colours_(colours) {}
+  RebuildProgress(input::Console& console, Colours colours,
+                  std::chrono::milliseconds refresh_every = kRefreshEvery)
+      : console_(console), colours_(colours), refresh_every_(refresh_every) {}
   ~RebuildProgress() { Close(); }
   RebuildProgress(const RebuildProgress&) = delete;
   RebuildProgress& operator=(const RebuildProgress&) = delete;
@@ -57,6 +69,10 @@ class RebuildProgress {
  private:
   input::Console& console_;
   Colours colours_;
+  std::chrono::milliseconds refresh_every_;
+  std::chrono::steady_clock::time_point shown_at_{};
+  int text_before_ = 0;  // the colours selected at Open
+  int back_before_ = 0;
   bool open_ = false;
   std::int64_t records_ = 0;
   std::int64_t done_ = 0;

@@ -22,9 +22,6 @@ namespace key = input::key;
 constexpr char kRule = '\xCD';       // 205, double horizontal line
 constexpr char kMarkLeft = '\x10';   // 16, the current line's left mark
 constexpr char kMarkRight = '\x11';  // 17, its right mark
-constexpr int kPageColumn = 73;
-
-std::string Footer() { return std::string("\x18 \x19") + " PgUp PgDn Enter Esc"; }
 
 std::string PadOrCut(std::string text, int width) {
   text.resize(static_cast<size_t>(std::max(width, 0)), ' ');
@@ -73,7 +70,9 @@ class SelectionList {
         slot_(slot),
         slot_text_(std::to_string(slot)),
         key_text_(std::to_string(key_number)),
-        geometry_(GeometryOf(library.SlotAt(slot).list_width, rt.block.screen_rows)) {}
+        title_("SELEZIONE " + library.SlotAt(slot).layout_name),
+        geometry_(
+            GeometryOf(library.SlotAt(slot).list_width, rt.block.screen_rows, title_.size())) {}
 
   std::int32_t Run() {
     Open();
@@ -102,19 +101,20 @@ class SelectionList {
     input::DrawBox(console, g.top, g.left, g.bottom, g.right, Colour(handover::kTitleColour),
                    Colour(handover::kWindowColour), Colour(handover::kAccentColour));
     console.screen.ShowCursor(false);
-    const std::string title = "SELEZIONE " + library_.SlotAt(slot_).layout_name;
+    const std::string title = title_.substr(0, static_cast<size_t>(g.title_room));
     console.screen.PrintAt(
         5, g.left + 1,
-        std::string(static_cast<size_t>(CentringBlanks(W() - 6, title.size())), ' ') + title);
-    const std::string footer = Footer();
+        std::string(static_cast<size_t>(CentringBlanks(g.title_room, title.size())), ' ') + title);
+    const std::string footer = ListFooter();
     console.screen.PrintAt(
         g.bottom - 1, g.left + 1,
         std::string(static_cast<size_t>(CentringBlanks(W(), footer.size())), ' ') + footer);
     input::SetTextColour(console, Colour(handover::kAccentColour));
-    const std::string rule(static_cast<size_t>(W() + 2), kRule);
-    console.screen.PrintAt(6, g.left + 1, rule);
-    console.screen.PrintAt(g.bottom - 2, g.left + 1, rule);
+    console.screen.PrintAt(6, g.left + 1, Rule());
+    console.screen.PrintAt(g.bottom - 2, g.left + 1, Rule());
   }
+
+  std::string Rule() const { return std::string(static_cast<size_t>(W() + 2), kRule); }
 
   std::int32_t Choose() {
     std::string answer;
@@ -231,12 +231,21 @@ class SelectionList {
     input::Console& console = rt_.console;
     input::SetTextColour(console, Colour(handover::kNormalColour));
     input::SetBackColour(console, Colour(handover::kWindowColour));
-    console.screen.PrintAt(5, kPageColumn, "Pag." + PageText(page_));
+    console.screen.PrintAt(5, geometry_.page_column, "Pag." + PageText(page_));
     for (int i = 1; i <= N(); ++i) {
       const bool present = i <= static_cast<int>(texts_.size());
-      console.screen.PrintAt(Row(i), geometry_.left + 1,
-                             present ? " " + texts_[static_cast<size_t>(i - 1)] + " "
-                                     : std::string(static_cast<size_t>(W() + 2), ' '));
+      if (present)
+        console.screen.PrintAt(Row(i), geometry_.left + 1,
+                               " " + texts_[static_cast<size_t>(i - 1)] + " ");
+      else if (i < N())
+        console.screen.PrintAt(Row(i), geometry_.left + 1,
+                               std::string(static_cast<size_t>(W() + 2), ' '));
+    }
+    // The last line shares its row with the lower rule: a short page
+    // leaves the rule there.
+    if (static_cast<int>(texts_.size()) < N()) {
+      input::SetTextColour(console, Colour(handover::kAccentColour));
+      console.screen.PrintAt(Row(N()), geometry_.left + 1, Rule());
     }
   }
 
@@ -260,6 +269,7 @@ class SelectionList {
   int slot_;
   std::string slot_text_;
   std::string key_text_;
+  std::string title_;
   ListGeometry geometry_;
   std::string typed_;
   float number_ = 0;

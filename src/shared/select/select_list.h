@@ -15,8 +15,9 @@
 //     inside WindowColour, text AccentColour); cursor hidden.
 //  2. Row 5, column L + 1: (W - len - 6) / 2 blanks and "SELEZIONE " +
 //     LayoutName. Row B - 1: (W - len) / 2 blanks and the footer (arrows up
-//     and down, " PgUp PgDn Enter Esc"). Halves go to the even neighbour,
-//     and a text too long for its room gets no blanks.
+//     and down, " PgUp PgDn Enter Esc"). Halves go to the even neighbour.
+//     A window too narrow for them is widened (list_geometry.h), so they
+//     never run over the frame or into the page text.
 //  3. Rows 6 and B - 2 from column L + 1: W + 2 characters 205, AccentColour.
 //  4. The start key: InputField at column L + 2, row 7, length W, kind " ".
 //     A leaving key (Esc, a cursor key) closes the list: 0.
@@ -27,9 +28,10 @@
 //     Line texts: for each list column "field[,width]", a blank and the
 //     field's text (padded or cut to the width when one is given), the
 //     whole padded or cut to W. The page: "Pag." and the page number in
-//     three characters at row 5, column 73, then every line as a blank, its
-//     text and a blank (W + 2 blanks where there is no line), NormalColour
-//     on WindowColour.
+//     three characters at row 5, column 72 (it ends inside the frame), then
+//     every line as a blank, its text and a blank (W + 2 blanks where there
+//     is no line), NormalColour on WindowColour. On a short page the row
+//     of line N keeps the lower rule.
 //  7. The current line is painted WindowColour on NormalColour between
 //     characters 16 and 17; the line it leaves goes back to normal.
 //  8. Keys: Esc 0; Enter the line's record; Tab the record negated; Up and

@@ -20,9 +20,14 @@ constexpr std::string_view kSuiteNames[] = {
 };
 constexpr std::string_view kCompanyNames[] = {"DataDrive", "CompanyData"};
 
-// Colours 1..7 when the file gives none: grey text on blue, a yellow title
-// frame, white on red inside the error box.
-constexpr std::int16_t kDefaultColours[8] = {0, 14, 7, 14, 4, 15, 1, 1};
+// Colours 1..7 when the file gives none: white text on blue, a yellow title;
+// windows (the selection list, the rebuild box) black with white lines and
+// red texts, the current line black on white; the error box red with a
+// white frame, black message and yellow prompt. Every text stands on a
+// background of another base colour, so it reads on 8-colour terminals
+// too, and none relies on the terminal's own foreground or background, so
+// a light or dark theme changes nothing.
+constexpr std::int16_t kDefaultColours[8] = {0, 14, 15, 14, 4, 0, 1, 1};
 
 struct Line {
   int number;  // in the file, from 1

@@ -17,7 +17,7 @@
 //   WorkDate           working date MM-DD-YYYY [today]
 //   WorkstationNo      0..32767 [1]
 //   ArcFixFlag         "S" sends VATFILE's exit to ARCFIX [empty]
-//   Colour(0..15)      colour table [1 14, 2 7, 3 14, 4 4, 5 15, 6 1, 7 1, others 0]
+//   Colour(0..15)      colour table [1 14, 2 15, 3 14, 4 4, 5 0, 6 1, 7 1, others 0]
 //   PrinterCode, CurrentPrinter [empty, 1], PrinterWidth(0..8) [80],
 //   PrinterPageLength(0..8) [66], PrintCtlLineStart, PrintCtlTitleOn,
 //   PrintCtlTitleOff, PrintCtlRuleStart [empty]

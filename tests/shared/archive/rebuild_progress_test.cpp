@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "runtime/basic/cp437.h"
 
@@ -90,6 +93,8 @@ TEST(RebuildProgress, BarGrowsInProportionAndEndsAtSeventyBlocks) {
 
 TEST(RebuildProgress, CloseGivesTheScreenBack) {
   input::Console console;
+  console.screen.SetTextColour(11);
+  console.screen.SetBackColour(2);
   console.screen.PrintAt(12, 1, std::string(80, 'x'));
   console.screen.Locate(3, 9);
   const screen::Screen before = console.screen;
@@ -106,6 +111,54 @@ TEST(RebuildProgress, CloseGivesTheScreenBack) {
   EXPECT_EQ(console.screen.CursorRow(), 3);
   EXPECT_EQ(console.screen.CursorColumn(), 9);
   EXPECT_TRUE(console.screen.CursorVisible());
+  EXPECT_EQ(console.screen.SelectedAttribute(), screen::Attribute(11, 2))
+      << "the program's colours, not the box's";
+}
+
+// What a terminal would have shown: the blocks of the bar at each showing
+// of a screen with the box on it.
+class ShownBars : public screen::Backend {
+ public:
+  void Present(const screen::Screen& s) override {
+    if (s.At(RebuildProgress::kTop, RebuildProgress::kLeft).ch == 0xC9)
+      bars.push_back(BlocksOnBar(s));
+  }
+  std::vector<int> bars;
+};
+
+// 0, 1, ... n.
+std::vector<int> Upto(int n) {
+  std::vector<int> v(static_cast<std::size_t>(n) + 1);
+  std::iota(v.begin(), v.end(), 0);
+  return v;
+}
+
+// The rebuild reads no key, so the box shows itself: when it opens, as the
+// bar grows (no more often than its interval) and at the last block.
+TEST(RebuildProgress, TheTerminalSeesTheBoxOpenAndTheBarGrow) {
+  using std::chrono::milliseconds;
+  const struct {
+    int records;
+    int advances;
+    milliseconds every;
+    std::vector<int> bars;
+  } cases[] = {
+      {7, 7, milliseconds(0), {0, 10, 20, 30, 40, 50, 60, 70}},
+      {7, 7, milliseconds(3600000), {0, 70}},  // within the interval: only the end
+      {140, 70, milliseconds(3600000), {0}},   // half way, within the interval
+      {140, 140, milliseconds(0), Upto(70)},   // a showing per block, not per record
+      {0, 3, milliseconds(0), {0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.records) + " records, " + std::to_string(c.advances) + " read");
+    input::Console console;
+    ShownBars shown;
+    console.backend = &shown;
+    RebuildProgress progress(console, kColours, c.every);
+    progress.Open("A.DAT", c.records, 1);
+    for (int i = 0; i < c.advances; ++i) progress.Advance();
+    EXPECT_EQ(shown.bars, c.bars);
+  }
 }
 
 TEST(RebuildProgress, AnAbandonedBoxClosesWithItsOwner) {

@@ -401,6 +401,7 @@ TEST_F(PrintFaultTest, EscInTheBoxOfAnUnwritableBridgeLeavesThePrintOnThePrinter
 
 TEST_F(PrintFaultTest, PrintLeftOpenIsSentByTheProgramExit) {
   rt_.printer.destination = "|cat > '" + Host("exit.prn") + "'";
+  rt_.block.data_drive = "F";        // the program works on a company's drive
   Keys({{std::string(key::kEsc)}});  // the menu cannot be started here: give up
   const ProgramEnded ended = RunFrame(rt_, Program::kVatClose, [](core::Runtime& rt) {
     std::int16_t flag = 0;

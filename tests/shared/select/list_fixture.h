@@ -79,13 +79,14 @@ class ListTest : public ::testing::Test {
     library_ = std::make_unique<archive::ArchiveLibrary>(*rt_);
   }
 
-  // CLI.TRK with the given list width; the archive opened in slot 1.
-  void Open(int list_width = 40) {
+  // CLI.TRK (or a copy under another name) with the given list width; the
+  // archive opened in slot 1.
+  void Open(int list_width = 40, const std::string& name = "CLI.TRK") {
     const std::string layout = "\"#:CLI@.DAT\"\r\n3,1,6,2," + std::to_string(list_width) +
                                "\r\n\"CODICE\",\"C\",6\r\n\"NOME\",\"C\",20\r\n\"DATA\",\"D\",8\r\n"
                                "\"$1\",\"\",\"\",\"\"\r\n\"1\",\"2,15\"\r\n";
-    std::ofstream(dir_.path() / "TRK" / "CLI.TRK", std::ios::binary) << layout;
-    ASSERT_TRUE(library_->LoadLayout("CLI.TRK", 1)) << "CLI.TRK did not load";
+    std::ofstream(dir_.path() / "TRK" / name, std::ios::binary) << layout;
+    ASSERT_TRUE(library_->LoadLayout(name, 1)) << name << " did not load";
   }
 
   // Adds a record; returns its number.

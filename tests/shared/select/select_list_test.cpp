@@ -31,7 +31,7 @@ TEST(ListGeometry, FromListWidthAndScreenRows) {
   };
   const Case cases[] = {
       {40, 25, 39, 22, 14, 37}, {78, 25, 1, 22, 14, 75},
-      {4, 25, 75, 22, 14, 1},   {40, 20, 39, 17, 9, 37},
+      {26, 25, 53, 22, 14, 23}, {40, 20, 39, 17, 9, 37},
       {40, 12, 39, 9, 1, 37},   {0, 25, 1, 22, 14, 75},   // no usable width: the widest window
       {120, 25, 1, 22, 14, 75}, {40, 0, 39, 22, 14, 37},  // ScreenRows never set: 25
       {40, 11, 39, 22, 14, 37},
@@ -40,10 +40,32 @@ TEST(ListGeometry, FromListWidthAndScreenRows) {
     const ListGeometry g = GeometryOf(c.list_width, c.screen_rows);
     EXPECT_EQ(g.left, c.left) << c.list_width << " " << c.screen_rows;
     EXPECT_EQ(g.right, 79);
+    EXPECT_EQ(g.page_column, 72);
     EXPECT_EQ(g.top, 4);
     EXPECT_EQ(g.bottom, c.bottom) << c.list_width << " " << c.screen_rows;
     EXPECT_EQ(g.lines, c.lines) << c.list_width << " " << c.screen_rows;
     EXPECT_EQ(g.text_width, c.text_width) << c.list_width << " " << c.screen_rows;
+  }
+}
+
+// A window narrower than its footer (23 characters in W) or its title (in
+// W - 6) is widened to the left until both fit, up to the widest window.
+TEST(ListGeometry, NarrowWindowsAreWidenedForTheirTexts) {
+  struct Case {
+    int listWidth;
+    std::size_t title;
+    int left, text_width;
+  };
+  const Case cases[] = {
+      {4, 0, 53, 23},   {25, 0, 53, 23},  {26, 13, 53, 23},  // the footer decides
+      {10, 21, 49, 27}, {30, 21, 49, 27}, {31, 21, 48, 28},  // the title decides
+      {40, 21, 39, 37}, {78, 69, 1, 75},  {40, 90, 1, 75},   // no wider than the screen
+  };
+  for (const Case& c : cases) {
+    const ListGeometry g = GeometryOf(c.listWidth, 25, c.title);
+    EXPECT_EQ(g.left, c.left) << c.listWidth << " " << c.title;
+    EXPECT_EQ(g.text_width, c.text_width) << c.listWidth << " " << c.title;
+    EXPECT_EQ(g.title_room, c.text_width - 6);
   }
 }
 
@@ -72,9 +94,10 @@ TEST_F(ListTest, DrawsWindowTitleRulesPageAndClosesCleanly) {
   EXPECT_EQ(s.At(22, 39).ch, 0xC8);
   EXPECT_EQ(s.At(22, 79).ch, 0xBC);
   EXPECT_EQ(Cells(s, 12, 30, 38), "sotto la ");
-  // Title centred in (37 - 17 - 6) / 2 = 7 blanks, page number at column 73.
+  // Title centred in (37 - 17 - 6) / 2 = 7 blanks, page number at column
+  // 72, ending inside the frame.
   EXPECT_EQ(Cells(s, 5, 40, 63), std::string(7, ' ') + "SELEZIONE CLI.TRK");
-  EXPECT_EQ(Cells(s, 5, 73, 79), "Pag.  1");
+  EXPECT_EQ(Cells(s, 5, 72, 79), "Pag.  1\xBA");
   EXPECT_EQ(Cells(s, 6, 40, 78), std::string(39, '\xCD'));
   // Lines: 37 characters of text between the marks or blanks.
   const std::string first = " C01    PRIMO          ";
@@ -82,15 +105,56 @@ TEST_F(ListTest, DrawsWindowTitleRulesPageAndClosesCleanly) {
   EXPECT_EQ(Cells(s, 8, 40, 78), "  C02    SECONDO        " + std::string(37 - 23 + 1, ' '));
   EXPECT_EQ(s.At(7, 41).attr, screen::Attribute(testing::kWindow, testing::kNormal));
   EXPECT_EQ(s.At(8, 41).attr, screen::Attribute(testing::kNormal, testing::kWindow));
-  // Line 14 would lie on the lower rule: with no line it is blank.
+  // Line 14 would lie on the lower rule: with no line the rule stays.
   EXPECT_EQ(Cells(s, 10, 40, 78), std::string(39, ' '));
-  EXPECT_EQ(Cells(s, 20, 40, 78), std::string(39, ' '));
+  EXPECT_EQ(Cells(s, 19, 40, 78), std::string(39, ' '));
+  EXPECT_EQ(Cells(s, 20, 40, 78), std::string(39, '\xCD'));
+  EXPECT_EQ(s.At(20, 40).attr, screen::Attribute(testing::kAccent, testing::kWindow));
   EXPECT_EQ(Cells(s, 21, 40, 78),
             std::string(7, ' ') + "\x18 \x19 PgUp PgDn Enter Esc" + std::string(9, ' '));
   EXPECT_FALSE(s.CursorVisible());
 
   EXPECT_TRUE(SameCells(screen(), before));
   EXPECT_EQ(screen().SavedAreas(), 0u);
+}
+
+// Whatever the list's width and title, every text stands inside the frame:
+// the frame is whole, the title ends before the page text, the footer
+// inside, and the short page keeps its lower rule.
+TEST_F(ListTest, TextsStayInsideTheFrame) {
+  struct Case {
+    int listWidth;
+    const char* layout;
+    int left;
+  };
+  const Case cases[] = {
+      {10, "TCP.TRK", 53},      // the footer widens it
+      {20, "CLIENTI.TRK", 49},  // the title widens it
+      {40, "CLI.TRK", 39},
+      {78, "CLI.TRK", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.listWidth << " " << c.layout);
+    Open(c.listWidth, c.layout);
+    if (c.listWidth == 10) Add("C01", "PRIMO");
+    Keys({S(key::kEnter), S(key::kEsc)});
+    EXPECT_EQ(SelectRecord(rt(), library(), 1, 1), 0);
+    const screen::Screen& s = keys().shots.back();
+    EXPECT_EQ(s.At(4, c.left).ch, 0xC9);
+    for (int row = 5; row <= 21; ++row) {
+      EXPECT_EQ(s.At(row, c.left).ch, 0xBA) << "row " << row;
+      EXPECT_EQ(s.At(row, 79).ch, 0xBA) << "row " << row;
+    }
+    const std::string title = std::string("SELEZIONE ") + c.layout;
+    const std::string row5 = Cells(s, 5, c.left + 1, 78);
+    const std::size_t at = row5.find(title);
+    ASSERT_NE(at, std::string::npos) << row5;
+    EXPECT_LT(c.left + 1 + static_cast<int>(at + title.size()), 72) << row5;
+    EXPECT_EQ(Cells(s, 5, 71, 78), " Pag.  1");
+    EXPECT_NE(Cells(s, 21, c.left + 1, 78).find("\x18 \x19 PgUp PgDn Enter Esc"),
+              std::string::npos);
+    EXPECT_EQ(Cells(s, 20, c.left + 1, 78), std::string(static_cast<size_t>(78 - c.left), '\xCD'));
+  }
 }
 
 TEST_F(ListTest, KeysOfTheList) {
@@ -172,7 +236,7 @@ class PagingTest : public ListTest {
     k.push_back(S(key::kEnter));
     Keys(k);
     const std::int32_t result = SelectRecord(rt(), library(), 1, 1);
-    if (page != nullptr) *page = Cells(keys().shots.back(), 5, 73, 79);
+    if (page != nullptr) *page = Cells(keys().shots.back(), 5, 72, 78);
     return result;
   }
   std::map<int, std::int32_t> rec;

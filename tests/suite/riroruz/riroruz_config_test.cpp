@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "common/host_files.h"
@@ -69,12 +71,65 @@ TEST(MenuConfig, ReadsSettingsAndCompanies) {
   EXPECT_EQ(c.companies[1].company_data[2], "Gi\\ Uno=Due");
 }
 
+// Relative luminance of a DOS colour in the VGA palette.
+double Luminance(int dos) {
+  static constexpr int kRgb[16][3] = {
+      {0, 0, 0},     {0, 0, 170},    {0, 170, 0},    {0, 170, 170},
+      {170, 0, 0},   {170, 0, 170},  {170, 85, 0},   {170, 170, 170},
+      {85, 85, 85},  {85, 85, 255},  {85, 255, 85},  {85, 255, 255},
+      {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255},
+  };
+  auto linear = [](int c) {
+    const double v = c / 255.0;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  const int* rgb = kRgb[dos & 15];
+  return 0.2126 * linear(rgb[0]) + 0.7152 * linear(rgb[1]) + 0.0722 * linear(rgb[2]);
+}
+
+// Every text and frame the boxes and screens draw with the default colours
+// stands out from its background on an 8-colour terminal too (where a
+// bright background shows as its base colour); every text also by a
+// luminance contrast that reads (the grey lines on bright white of the
+// selection list did not). A frame only needs to be seen.
+TEST(MenuConfig, DefaultColoursReadOnEveryBackgroundTheyMeet) {
+  const MenuConfig c = ParseMenuConfig("[company 01]\nDataDrive=F\n", "menu.conf");
+  const auto& colour = c.settings.colour;
+  using namespace handover;
+  struct Pair {
+    ColourName text, back;
+    bool frame;
+    const char* where;
+  };
+  const Pair pairs[] = {
+      {kNormalColour, kStartBackColour, false, "the dialogue"},
+      {kTitleColour, kStartBackColour, false, "the title bar"},
+      {kWindowColour, kStartBackColour, true, "the title frame of VATCLOSE, DAVUZARE, VATCOMM"},
+      {kPromptColour, kStartBackColour, false, "prompts, and texts after an error box"},
+      {kNormalColour, kWindowColour, false, "the selection list's lines, the rebuild box's frame"},
+      {kWindowColour, kNormalColour, false, "the selection list's current line"},
+      {kAccentColour, kWindowColour, false, "the list's title and rules, the rebuild box's texts"},
+      {kTitleColour, kWindowColour, true, "the selection list's frame"},
+      {kWindowColour, kAccentColour, false, "the error box's message"},
+      {kPromptColour, kAccentColour, false, "the error box's prompt"},
+      {kNormalColour, kAccentColour, true, "the error box's frame"},
+  };
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(p.where);
+    const int text = colour[p.text], back = colour[p.back];
+    EXPECT_NE(text & 7, back & 7) << text << " on " << back;
+    const double lighter = std::max(Luminance(text), Luminance(back));
+    const double darker = std::min(Luminance(text), Luminance(back));
+    if (!p.frame) EXPECT_GE((lighter + 0.05) / (darker + 0.05), 2.5) << text << " on " << back;
+  }
+}
+
 TEST(MenuConfig, DefaultsForWhatIsNotGiven) {
   const MenuConfig c = ParseMenuConfig("[company 01]\nDataDrive=F\n", "menu.conf");
   const handover::SharedBlock& s = c.settings;
   EXPECT_EQ(s.work_date, basic::WorkDateText(basic::Today()));
   EXPECT_EQ(s.workstation_no, 1);
-  const std::int16_t colours[8] = {0, 14, 7, 14, 4, 15, 1, 1};
+  const std::int16_t colours[8] = {0, 14, 15, 14, 4, 0, 1, 1};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(s.colour[static_cast<std::size_t>(i)], colours[i]) << i;
   EXPECT_EQ(s.current_printer, 1);
   EXPECT_EQ(s.printer_width[0], 80);
