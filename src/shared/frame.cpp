@@ -7,6 +7,7 @@
 
 #include "runtime/basic/numbers.h"
 #include "runtime/dos/files.h"
+#include "runtime/index/command_text.h"
 #include "runtime/input/console.h"
 #include "runtime/input/script_keys.h"
 #include "shared/colour.h"
@@ -60,8 +61,7 @@ void ProgramStart(core::Runtime& rt, Program program) {
   rt.files.SetHandleCount(kDosFiles);
 
   // 3. The index engine.
-  float number = 0;
-  core::DbCommand(rt, "X\\0", number);
+  core::DbCommand(rt, index::Start());
 
   // 4, 5.
   rt.trap = MakeErrorTrap(program);
@@ -111,8 +111,7 @@ std::string SuccessorOf(std::string_view program_name, std::string_view next,
 }
 
 void HandOver(core::Runtime& rt, std::string_view name) {
-  float number = 0;
-  core::DbCommand(rt, "K\\0", number);
+  core::DbCommand(rt, index::CloseAll());
   Attempt(rt, [&] { rt.files.CloseAll(); });
 
   // The process is replaced inside the launcher: the terminal goes back

@@ -6,6 +6,7 @@
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
 #include "runtime/error.h"
+#include "runtime/index/command_text.h"
 #include "runtime/input/choice_box.h"
 #include "shared/archive/dbase.h"
 #include "shared/archive/field_codec.h"
@@ -138,9 +139,8 @@ void ArchiveLibrary::OpenIndex(std::string_view name, int slot) {
   const auto send = [&](bool create) {
     const std::string base = IndexBaseName(name);
     float number = 0;
-    const std::string text = create ? "C\\" + base + "\\" + DecimalText(s.keyLength) + "\\" +
-                                          DecimalText(s.keyCount) + "\\A\\" + DecimalText(slot)
-                                    : "O\\" + base + "\\" + DecimalText(slot);
+    const std::string text =
+        create ? index::Create(base, s.keyLength, s.keyCount, slot) : index::Open(base, slot);
     core::DbCommand(rt_, text, number);
   };
   const bool sent = OpenStep(name, [&] { send(count <= 0); });

@@ -7,6 +7,7 @@
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
 #include "runtime/handover/shared_block.h"
+#include "runtime/index/command_text.h"
 #include "runtime/input/console.h"
 #include "runtime/input/input_field.h"
 #include "runtime/input/keys.h"
@@ -70,8 +71,7 @@ class SelectionList {
       : rt_(rt),
         library_(library),
         slot_(slot),
-        slotText_(std::to_string(slot)),
-        keyText_(std::to_string(keyNumber)),
+        key_(keyNumber),
         geometry_(GeometryOf(library.SlotAt(slot).listWidth, rt.block.screen_rows)) {}
 
   std::int32_t Run() {
@@ -164,7 +164,7 @@ class SelectionList {
 
   // Positions on the first key at or after the typed one.
   void Position() {
-    core::DbCommand(rt_, "G\\" + keyText_ + "\\" + slotText_ + "\\" + typed_, number_);
+    core::DbCommand(rt_, index::Get(key_, slot_, typed_), number_);
     if (rt_.db_status == 15) rt_.db_status = 0;
   }
 
@@ -179,7 +179,7 @@ class SelectionList {
       // first "P" gives the last entry) back to the first line of the page
       // before.
       for (int i = 0; i < N() + count; ++i)
-        if (core::DbCommand(rt_, "P\\" + slotText_ + "\\" + keyText_, number_) != 0) break;
+        if (core::DbCommand(rt_, index::Previous(slot_, key_), number_) != 0) break;
       records_ = ScanPage();
     }
     return !records_.empty();
@@ -191,7 +191,7 @@ class SelectionList {
     while (rt_.db_status == 0 && static_cast<int>(records.size()) < N()) {
       const auto rec = static_cast<std::int32_t>(std::lround(number_));
       if (Listed(rec)) records.push_back(rec);
-      core::DbCommand(rt_, "N\\" + slotText_, number_);
+      core::DbCommand(rt_, index::Next(slot_), number_);
     }
     return records;
   }
@@ -256,8 +256,7 @@ class SelectionList {
   core::Runtime& rt_;
   archive::ArchiveLibrary& library_;
   int slot_;
-  std::string slotText_;
-  std::string keyText_;
+  int key_;
   ListGeometry geometry_;
   std::string typed_;
   float number_ = 0;

@@ -9,6 +9,7 @@
 #include "runtime/basic/cp437.h"
 #include "runtime/handover/block_file.h"
 #include "runtime/handover/chain.h"
+#include "runtime/index/command_text.h"
 #include "runtime/input/key_source.h"
 #include "shared/archive/layout_reader.h"
 #include "shared/error_messages.h"
@@ -175,10 +176,10 @@ void List(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine
     return;
   }
   float number = 0;
-  core::DbCommand(rt, "F\\1\\" + std::to_string(kSlot), number);
+  core::DbCommand(rt, index::First(1, kSlot), number);
   while (rt.db_status == 0) {
     emit(static_cast<std::int32_t>(std::lround(number)));
-    core::DbCommand(rt, "N\\" + std::to_string(kSlot), number);
+    core::DbCommand(rt, index::Next(kSlot), number);
   }
   if (rt.db_status != 11 && rt.db_status != 13)
     throw CommandFailure("the index cannot be read (status " + std::to_string(rt.db_status) + ")");
@@ -227,8 +228,7 @@ void Carry(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLin
 
 void CloseEverything(core::Runtime& rt) {
   try {
-    float number = 0;
-    core::DbCommand(rt, "K\\0", number);
+    core::DbCommand(rt, index::CloseAll());
     rt.files.CloseAll();
   } catch (const RuntimeError&) {
     // The command's own outcome has been told; a failing close adds nothing.

@@ -2,6 +2,7 @@
 
 #include "runtime/basic/codec.h"
 #include "runtime/error.h"
+#include "runtime/index/command_text.h"
 
 namespace suite::company {
 
@@ -55,16 +56,12 @@ void IndexLoad::Add(std::string_view key) {
 }
 
 void IndexLoad::Write(const DriveAccess& drive, const std::string& name, int handle) const {
-  SendOrRaise(drive, "C\\" + name + "\\" + std::to_string(key_length_) + "\\1\\A\\" +
-                         std::to_string(handle));
-  std::string command;
+  SendOrRaise(drive, index::Create(name, key_length_, 1, handle));
   const auto length = static_cast<std::size_t>(key_length_);
-  for (std::int64_t r = 0; r < records_; ++r) {
-    command.assign("B\\");
-    command.append(keys_, static_cast<std::size_t>(r) * length, length);
-    SendOrRaise(drive, command);
-  }
-  SendOrRaise(drive, "W\\1");
+  const std::string_view keys = keys_;
+  for (std::int64_t r = 0; r < records_; ++r)
+    SendOrRaise(drive, index::Build(keys.substr(static_cast<std::size_t>(r) * length, length)));
+  SendOrRaise(drive, index::Commit());
 }
 
 void WriteTextFile(const DriveAccess& drive, const std::string& dos_name, std::string_view text) {
