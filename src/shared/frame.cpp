@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "runtime/basic/numbers.h"
+#include "runtime/dos/closing_guard.h"
 #include "runtime/dos/files.h"
 #include "runtime/index/command_text.h"
 #include "runtime/input/console.h"
@@ -166,29 +167,22 @@ std::string PathFileName(const handover::SharedBlock& block) {
 }
 
 int PathFile(core::Runtime& rt, int mode, std::string& path) {
-  int number = 0;
   try {
     const std::string name = PathFileName(rt.block);
-    number = rt.files.FreeFile();
+    dos::ClosingGuard file(rt.files, rt.files.FreeFile());
+    const int number = file.number();
     if (mode == 1) {
       rt.files.Open(number, name, dos::OpenOptions{.mode = dos::OpenMode::kInput});
       std::string line = rt.files.LineInput(number);
-      rt.files.Close(number);
+      file.Close();
       path = std::move(line);
     } else {
       rt.files.Open(number, name, dos::OpenOptions{.mode = dos::OpenMode::kOutput});
       rt.files.PrintLine(number, path);
-      rt.files.Close(number);
+      file.Close();
     }
     return 0;
   } catch (const RuntimeError&) {
-    if (number != 0) {
-      try {
-        rt.files.Close(number);
-      } catch (const RuntimeError&) {
-        // the failure that brought us here is the one that counts
-      }
-    }
     if (mode == 1) path = rt.block.data_drive + ":";
     return -1;
   }

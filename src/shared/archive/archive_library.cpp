@@ -5,6 +5,7 @@
 #include "runtime/basic/codec.h"
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
+#include "runtime/dos/closing_guard.h"
 #include "runtime/error.h"
 #include "runtime/index/command_text.h"
 #include "runtime/input/choice_box.h"
@@ -50,28 +51,22 @@ const Slot& ArchiveLibrary::Need(int slot) const {
 const Slot& ArchiveLibrary::SlotAt(int slot) const { return Need(slot); }
 
 void ArchiveLibrary::LoadLayout(std::string_view name, int& slot) {
-  bool layoutOpen = false;
   try {
     Slot& s = Need(slot);
     s = Slot{};
     s.layoutName = std::string(name);
     rt_.files.Open(LayoutFileNumber, rt_.library.template_path + std::string(name),
                    dos::OpenOptions{dos::OpenMode::kInput});
-    layoutOpen = true;
+    dos::ClosingGuard layout(rt_.files, LayoutFileNumber);
     ReadLayout([&] { return rt_.files.InputItem(LayoutFileNumber); }, s);
     s.dataName = ExpandName(s.dataName);
-    layoutOpen = false;
-    rt_.files.Close(LayoutFileNumber);
+    layout.Close();
     OpenArchive(s.dataName, slot);
   } catch (const RuntimeError&) {
-    try {
-      if (layoutOpen) rt_.files.Close(LayoutFileNumber);
-      if (slot >= 1 && slot <= MaxSlots) {
-        slots_[static_cast<size_t>(slot)] = Slot{};
-        rt_.files.Close(FileOf(slot));
-      }
-    } catch (const RuntimeError&) {
+    if (slot >= 1 && slot <= MaxSlots) {
+      slots_[static_cast<size_t>(slot)] = Slot{};
       // The slot is given up either way; a failing close changes nothing.
+      dos::ClosingGuard given_up(rt_.files, FileOf(slot));
     }
     slot = 0;
   }

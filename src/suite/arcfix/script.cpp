@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "runtime/basic/cp437.h"
+#include "runtime/dos/closing_guard.h"
 #include "runtime/handover/block_file.h"
 #include "runtime/handover/chain.h"
 #include "runtime/index/command_text.h"
@@ -96,16 +97,13 @@ std::string RunTimeMessage(core::Runtime& rt, const RuntimeError& e) {
 std::string LayoutFailure(core::Runtime& rt, const std::string& name) {
   const std::string path = rt.library.template_path + name;
   try {
+    dos::ClosingGuard layout(rt.files, archive::LayoutFileNumber);
     rt.files.Open(archive::LayoutFileNumber, path, dos::OpenOptions{dos::OpenMode::kInput});
     archive::Slot scratch;
     archive::ReadLayout([&] { return rt.files.InputItem(archive::LayoutFileNumber); }, scratch);
-    rt.files.Close(archive::LayoutFileNumber);
+    layout.Close();
     return "layout " + Utf8(path) + " cannot be loaded";
   } catch (const RuntimeError& e) {
-    try {
-      rt.files.Close(archive::LayoutFileNumber);
-    } catch (const RuntimeError&) {
-    }
     return "layout " + Utf8(path) + ": " + RunTimeMessage(rt, e);
   }
 }

@@ -1,51 +1,50 @@
 #include "suite/mkcompany/drive_output.h"
 
 #include "runtime/basic/codec.h"
+#include "runtime/dos/closing_guard.h"
 #include "runtime/error.h"
 #include "runtime/index/command_text.h"
 
 namespace suite::company {
 
-SequentialFile::SequentialFile(const DriveAccess& drive, std::string dos_name)
-    : drive_(drive), name_(std::move(dos_name)) {
-  if (dos::Exists(drive_.drives, name_)) dos::Kill(drive_.drives, name_);
-  const int number = drive_.files.FreeFile();
+namespace {
+
+// The number of `name`, made afresh and open for writing.
+int OpenAfresh(const DriveAccess& drive, const std::string& name) {
+  if (dos::Exists(drive.drives, name)) dos::Kill(drive.drives, name);
+  const int number = drive.files.FreeFile();
   dos::OpenOptions options;
   options.mode = dos::OpenMode::kBinary;
   options.access = dos::Access::kReadWrite;
   options.share = dos::Share::kDenyWrite;  // nobody writes it while it is made
-  drive_.files.Open(number, name_, options);
-  number_ = number;
+  drive.files.Open(number, name, options);
+  return number;
+}
+
+}  // namespace
+
+SequentialFile::SequentialFile(const DriveAccess& drive, std::string dos_name)
+    : drive_(drive), name_(std::move(dos_name)), file_(drive_.files, OpenAfresh(drive_, name_)) {
   buffer_.reserve(kPiece);
 }
 
-SequentialFile::~SequentialFile() {
-  if (number_ == 0) return;
-  try {
-    drive_.files.Close(number_);
-  } catch (const RuntimeError&) {
-  }
-}
-
 void SequentialFile::Append(std::string_view bytes) {
-  if (number_ == 0) Raise(kBadFileNumber, name_ + " is closed");
+  if (file_.number() == 0) Raise(kBadFileNumber, name_ + " is closed");
   buffer_ += bytes;
   if (buffer_.size() >= kPiece) Flush();
 }
 
 void SequentialFile::Flush() {
   if (buffer_.empty()) return;
-  drive_.files.Write(number_, written_, buffer_);
+  drive_.files.Write(file_.number(), written_, buffer_);
   written_ += static_cast<std::int64_t>(buffer_.size());
   buffer_.clear();
 }
 
 void SequentialFile::Close() {
-  if (number_ == 0) return;
+  if (file_.number() == 0) return;
   Flush();
-  const int number = number_;
-  number_ = 0;
-  drive_.files.Close(number);
+  file_.Close();
 }
 
 void IndexLoad::Add(std::string_view key) {
@@ -69,13 +68,9 @@ void WriteTextFile(const DriveAccess& drive, const std::string& dos_name, std::s
   dos::OpenOptions options;
   options.mode = dos::OpenMode::kOutput;
   drive.files.Open(number, dos_name, options);
-  try {
-    drive.files.Print(number, text);
-  } catch (const RuntimeError&) {
-    drive.files.Close(number);
-    throw;
-  }
-  drive.files.Close(number);
+  dos::ClosingGuard file(drive.files, number);
+  drive.files.Print(number, text);
+  file.Close();
 }
 
 float SendOrRaise(const DriveAccess& drive, std::string_view command, float number) {
