@@ -149,7 +149,7 @@ bool Pass::Entry(std::int64_t record) {
     Line(*line, type, party.has_value(), consumer, entry.CountsNegative(), totals);
   }
 
-  if (party && totals.t6 != 0)
+  if (party && totals.doc_flag != 0)
     shared::Attempt(rt_, [&] { AddToParty(rt_, side, *party, totals, same_year); });
   return true;
 }

@@ -84,7 +84,7 @@ Computation ComputeCommunication(core::Runtime& rt) {
 }
 
 void RunVatComm(core::Runtime& rt) {
-  shared::DrawTitleBar(rt, shared::Program::kVatComm, kTitle);
+  shared::DrawTitleBar(rt, shared::Program::kVatComm);
   if (!Confirmed(rt)) shared::ProgramExit(rt, "");
 
   const Computation c = ComputeCommunication(rt);

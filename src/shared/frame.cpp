@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "runtime/basic/numbers.h"
+#include "runtime/basic/text.h"
 #include "runtime/dos/closing_guard.h"
 #include "runtime/dos/files.h"
 #include "runtime/index/command_text.h"
@@ -29,10 +30,9 @@ void RaiseDescriptorLimit(rlim_t needed) {
 }
 
 std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
+  std::string trimmed(text);
+  basic::TrimBlanks(trimmed);
+  return trimmed;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "runtime/basic/cp437.h"
+#include "runtime/basic/text.h"
 #include "runtime/dos/closing_guard.h"
 #include "runtime/handover/block_file.h"
 #include "runtime/handover/chain.h"
@@ -63,10 +64,10 @@ std::string BoxText(const screen::Screen& screen) {
       const bool frame = ch >= 0xB3 && ch <= 0xDA;
       row += (ch == 0 || frame) ? ' ' : static_cast<char>(ch);
     }
-    const size_t first = row.find_first_not_of(' ');
-    if (first == std::string::npos) continue;
+    basic::TrimBlanks(row);
+    if (row.empty()) continue;
     if (!text.empty()) text += ' ';
-    text += row.substr(first, row.find_last_not_of(' ') - first + 1);
+    text += row;
   }
   return text;
 }
