@@ -8,8 +8,11 @@ namespace {
 // One command text, field by field.
 class Text {
  public:
-  Text(char letter, std::size_t room) {
-    text_.reserve(room);
+  // `room`: the length the text will have, when known; a short text then
+  // stays inside the string itself, with no allocation (the scans send one
+  // per line they read).
+  explicit Text(char letter, std::size_t room = 0) {
+    if (room > text_.capacity()) text_.reserve(room);
     text_ += letter;
   }
   Text& Field(std::string_view field) {
@@ -34,7 +37,7 @@ class Text {
   std::string text_;
 };
 
-// Room for a letter and a few numbers beside the texts.
+// Room for the letter and its numbers beside the texts of a long text.
 constexpr std::size_t kRoom = 24;
 
 std::size_t RoomFor(std::span<const std::string> keys) {
@@ -52,36 +55,28 @@ std::string Commit() { return "W\\1"; }
 std::string EndRebuild() { return "Y\\3"; }
 
 std::string Open(std::string_view name, int handle) {
-  return Text('O', kRoom + name.size()).Field(name).Field(handle).Done();
+  return Text('O').Field(name).Field(handle).Done();
 }
 
 std::string Create(std::string_view name, int key_length, int key_count, int handle) {
-  return Text('C', kRoom + name.size())
-      .Field(name)
-      .Field(key_length)
-      .Field(key_count)
-      .Field("A")
-      .Field(handle)
-      .Done();
+  return Text('C').Field(name).Field(key_length).Field(key_count).Field("A").Field(handle).Done();
 }
 
 std::string Get(int key, int handle, std::string_view key_text) {
-  return Text('G', kRoom + key_text.size()).Field(key).Field(handle).Field(key_text).Done();
+  return Text('G').Field(key).Field(handle).Field(key_text).Done();
 }
 
 std::string Search(int key, int handle, std::string_view key_text) {
-  return Text('S', kRoom + key_text.size()).Field(key).Field(handle).Field(key_text).Done();
+  return Text('S').Field(key).Field(handle).Field(key_text).Done();
 }
 
-std::string First(int key, int handle) { return Text('F', kRoom).Field(key).Field(handle).Done(); }
+std::string First(int key, int handle) { return Text('F').Field(key).Field(handle).Done(); }
 
-std::string Next(int handle) { return Text('N', kRoom).Field(handle).Done(); }
+std::string Next(int handle) { return Text('N').Field(handle).Done(); }
 
-std::string Previous(int handle, int key) {
-  return Text('P', kRoom).Field(handle).Field(key).Done();
-}
+std::string Previous(int handle, int key) { return Text('P').Field(handle).Field(key).Done(); }
 
-std::string Count(int handle) { return Text('T', kRoom).Field(handle).Done(); }
+std::string Count(int handle) { return Text('T').Field(handle).Done(); }
 
 std::string Insert(int handle, std::span<const std::string> keys) {
   return Text('I', RoomFor(keys)).Field(handle).Fields(keys).Done();
@@ -106,6 +101,6 @@ std::string Build(std::span<const std::string> keys) {
   return Text('B', RoomFor(keys)).Fields(keys).Done();
 }
 
-std::string Build(std::string_view key) { return Text('B', kRoom + key.size()).Field(key).Done(); }
+std::string Build(std::string_view key) { return Text('B').Field(key).Done(); }
 
 }  // namespace suite::index
