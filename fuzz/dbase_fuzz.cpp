@@ -47,9 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const archive::DbaseHeaderInfo read = archive::ReadDbaseHeader(input);
   const std::uint32_t count =
       ByteAt(input, 4) | ByteAt(input, 5) << 8 | ByteAt(input, 6) << 16 | ByteAt(input, 7) << 24;
-  Check(read.recordCount == static_cast<std::int32_t>(count));
-  Check(read.headerSize == static_cast<std::int32_t>(ByteAt(input, 8) | ByteAt(input, 9) << 8));
-  Check(read.recordSize == static_cast<std::int32_t>(ByteAt(input, 10) | ByteAt(input, 11) << 8));
+  Check(read.record_count == static_cast<std::int32_t>(count));
+  Check(read.header_size == static_cast<std::int32_t>(ByteAt(input, 8) | ByteAt(input, 9) << 8));
+  Check(read.record_size == static_cast<std::int32_t>(ByteAt(input, 10) | ByteAt(input, 11) << 8));
 
   // The input as fields: a count, then per field a type, a width and a
   // name; the working date last.
@@ -58,14 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int fields = counts.empty() ? 0 : static_cast<unsigned char>(counts[0]) % 40;
   int width_sum = 0;
   for (int f = 1; f <= fields; ++f) {
-    archive::FieldDef& def = slot.fieldDefs[static_cast<std::size_t>(f)];
+    archive::FieldDef& def = slot.field_defs[static_cast<std::size_t>(f)];
     const std::string_view head = Take(input, 3);
     def.type = static_cast<char>(ByteAt(head, 0));
     def.width = static_cast<std::int16_t>(1 + (ByteAt(head, 1) | ByteAt(head, 2) << 8) % 1200);
     def.name = std::string(Take(input, 1 + ByteAt(head, 1) % 14));
     width_sum += def.width;
   }
-  slot.fieldDefs[0].width = static_cast<std::int16_t>(fields);
+  slot.field_defs[0].width = static_cast<std::int16_t>(fields);
   const std::string_view date = Take(input, 12);
 
   const std::string header = archive::DbaseHeader(slot, date);
@@ -73,11 +73,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(header.size() == header_size);
   Check(header[0] == 3 && header.back() == 13);
   const archive::DbaseHeaderInfo back = archive::ReadDbaseHeader(header);
-  Check(back.recordCount == 0);
-  Check(back.headerSize == static_cast<std::int32_t>(header_size));
-  Check(back.recordSize == width_sum + 1);
+  Check(back.record_count == 0);
+  Check(back.header_size == static_cast<std::int32_t>(header_size));
+  Check(back.record_size == width_sum + 1);
   for (int f = 1; f <= fields; ++f) {
-    const archive::FieldDef& def = slot.fieldDefs[static_cast<std::size_t>(f)];
+    const archive::FieldDef& def = slot.field_defs[static_cast<std::size_t>(f)];
     const std::string_view d =
         std::string_view(header).substr(static_cast<std::size_t>(32 * f), 32);
     const bool numeric = def.type >= '0' && def.type <= '9';

@@ -38,6 +38,7 @@
 #include "annex/davuzare.h"
 #include "floor.h"
 #include "runtime/core/runtime.h"
+#include "runtime/index/command_text.h"
 #include "shared/frame.h"
 #include "suite/mkcompany/random_company.h"
 
@@ -106,7 +107,7 @@ void EnsureCompany(const fs::path& dir, long entries, unsigned long seed) {
     options.seed = seed;
     suite::company::WriteRandomCompany(access, options);
     float number = 0;
-    engine.Command("K\\0", number);
+    engine.Command(suite::index::CloseAll(), number);
   }
   std::ofstream(marker) << seed << "\n";
   std::printf("  company of %ld entries written in %.2f s\n", entries, Seconds(start));

@@ -188,7 +188,7 @@ FloorTotals ComputeFloor(const std::filesystem::path& drive, const std::string& 
       facts.vat = vat;
       annex::AddLine(facts, totals, t.figures);
     }
-    if (!party || totals.t6 == 0) continue;
+    if (!party || totals.doc_flag == 0) continue;
     auto& same = suppliers_side ? t.supplier_same : t.customer_same;
     auto& other = suppliers_side ? t.supplier_other : t.customer_other;
     annex::AddToGroup(totals, same_year, same_year ? same[*party] : other[*party]);

@@ -34,6 +34,7 @@
 #include "communication/vatcomm.h"
 #include "floor.h"
 #include "runtime/core/runtime.h"
+#include "runtime/index/command_text.h"
 #include "suite/mkcompany/random_company.h"
 
 extern char** environ;
@@ -163,7 +164,7 @@ void Generate(const fs::path& dir, std::int64_t entries, std::uint64_t seed) {
   const suite::company::GeneratedCompany g =
       suite::company::WriteRandomCompany({rt.drives, rt.files, rt.index, 'F'}, o);
   float number = 0;
-  rt.index.Command("K\\0", number);
+  rt.index.Command(suite::index::CloseAll(), number);
   rt.files.CloseAll();
   std::printf("  company of %lld entries (seed %llu, %lld without lines) written in %.1f s\n",
               static_cast<long long>(entries), static_cast<unsigned long long>(seed),

@@ -14,7 +14,7 @@ namespace suite::annex {
 
 void RunDavuzare(core::Runtime& rt) {
   if (!OpenProgramArchives(rt)) shared::ProgramExit(rt, "RIRORUZ");
-  shared::DrawTitleBar(rt, shared::Program::kDavuzare, layout::kTitle);
+  shared::DrawTitleBar(rt, shared::Program::kDavuzare);
   rt.block.help_context = layout::kHelpContext;
   rt.block.help_step = layout::kStepTitle;
 

@@ -31,8 +31,8 @@ void AddLine(const LineFacts& line, EntryTotals& entry, RunFigures& run) {
     }
     return;
   }
-  entry.t5 += line.taxable + line.vat;
-  entry.t6 = 1;
+  entry.doc_total += line.taxable + line.vat;
+  entry.doc_flag = 1;
   if (line.type == RegisterType::kSales || line.type == RegisterType::kReceipts) {
     if (line.final_consumer) {
       run.consumer_taxable += line.taxable;
@@ -45,14 +45,14 @@ void AddLine(const LineFacts& line, EntryTotals& entry, RunFigures& run) {
   switch (line.annex_kind) {
     case ledger::kAnnexTaxable:
     case ledger::kAnnexIntraEuGoods:
-      entry.t1 += line.taxable;
-      entry.t2 += line.vat;
+      entry.taxable += line.taxable;
+      entry.vat += line.vat;
       break;
     case ledger::kAnnexExempt:
-      entry.t3 += line.taxable;
+      entry.exempt += line.taxable;
       break;
     case ledger::kAnnexNonTaxable:
-      entry.t4 += line.taxable;
+      entry.non_taxable += line.taxable;
       break;
     case kAnnexKind9:
       run.kind9_count += 1;
@@ -65,13 +65,13 @@ void AddLine(const LineFacts& line, EntryTotals& entry, RunFigures& run) {
 }
 
 void AddToGroup(const EntryTotals& entry, bool same_year, ledger::AnnexGroup& group) {
-  group.taxable += entry.t1;
-  group.vat += entry.t2;
-  group.exempt += entry.t3;
-  group.non_taxable += entry.t4;
+  group.taxable += entry.taxable;
+  group.vat += entry.vat;
+  group.exempt += entry.exempt;
+  group.non_taxable += entry.non_taxable;
   if (!same_year) return;
-  group.doc_total += entry.t5;
-  group.doc_count += static_cast<float>(entry.t6);
+  group.doc_total += entry.doc_total;
+  group.doc_count += static_cast<float>(entry.doc_flag);
 }
 
 void AddToSummary(const RunFigures& run, ledger::AnnexSummary& summary) {

@@ -54,12 +54,12 @@ enum class RegisterType {
 RegisterType RegisterTypeOf(char letter);
 
 struct EntryTotals {
-  basic::Amount t1;  // taxable, kinds 1 and 4
-  basic::Amount t2;  // VAT, kinds 1 and 4
-  basic::Amount t3;  // taxable, kind 2
-  basic::Amount t4;  // taxable, kind 3
-  basic::Amount t5;  // taxable + VAT, every kind but 0
-  int t6 = 0;        // document flag
+  basic::Amount taxable;      // T1: taxable, kinds 1 and 4
+  basic::Amount vat;          // T2: VAT, kinds 1 and 4
+  basic::Amount exempt;       // T3: taxable, kind 2
+  basic::Amount non_taxable;  // T4: taxable, kind 3
+  basic::Amount doc_total;    // T5: taxable + VAT, every kind but 0
+  int doc_flag = 0;           // T6: 1 once a line of a kind but 0 was found
 
   bool operator==(const EntryTotals&) const = default;
 };

@@ -6,16 +6,17 @@
 
 #include "annex/display.h"
 #include "annex/program_archives.h"
-#include "annex/record_access.h"
 #include "annex/screen_layout.h"
 #include "ledger/archive_names.h"
 #include "ledger/open_archives.h"
 #include "ledger/records.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/text.h"
+#include "runtime/index/command_text.h"
 #include "runtime/input/console.h"
 #include "runtime/input/input_field.h"
 #include "shared/error_trap.h"
+#include "shared/statements.h"
 
 namespace suite::annex {
 namespace {
@@ -49,32 +50,32 @@ template <class Record>
 void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, std::int64_t count,
                        bool clear, int progress_row) {
   const int number = FileNumberOf(master);
-  const ledger::ArchiveEntry& index = ledger::EntryOf(annex_index);
-  IndexCommand(rt, "Y\\0");
-  IndexCommand(rt, "C\\" + AnnexIndexName(rt, annex_index) + "\\" +
-                       std::to_string(index.key_length) + "\\1\\A\\" +
-                       std::to_string(index.channel));
+  const ledger::ArchiveEntry& entry = ledger::EntryOf(annex_index);
+  core::DbCommand(rt, index::BeginRebuild());
+  core::DbCommand(
+      rt, index::Create(AnnexIndexName(rt, annex_index), entry.key_length, 1, entry.channel));
   for (std::int64_t i = 1; i <= count; ++i) {
     std::string account(static_cast<std::size_t>(ledger::kAnnexKeyLength), ' ');
     shared::Attempt(rt, [&] {
       if (clear) {
-        UpdateRecord(rt, number, i, [&](std::string& bytes) {
+        shared::UpdateRecord(rt, number, i, [&](std::string& bytes) {
           Record party = Record::Decode(bytes);
           ClearGroups(party);
           party.Encode(bytes);
           account = party.party_account;
         });
       } else {
-        account = Record::Decode(ReadRecord(rt, number, i)).party_account;
+        account = Record::Decode(shared::ReadRecord(rt, number, i)).party_account;
       }
     });
     // A key the engine refuses (one holding "\\") still takes its number.
-    if (IndexCommand(rt, "B\\" + basic::UpperCase(account)) != 0)
-      IndexCommand(rt, "B\\" + std::string(static_cast<std::size_t>(ledger::kAnnexKeyLength), ' '));
+    if (core::DbCommand(rt, index::Build(basic::UpperCase(account))) != 0)
+      core::DbCommand(
+          rt, index::Build(std::string(static_cast<std::size_t>(ledger::kAnnexKeyLength), ' ')));
     ShowNumber(rt, progress_row, layout::kProgressColumn, i);
   }
-  IndexCommand(rt, "W\\1");
-  IndexCommand(rt, "Y\\3");
+  core::DbCommand(rt, index::Commit());
+  core::DbCommand(rt, index::EndRebuild());
 }
 
 void ClearProgressives(core::Runtime& rt, std::int64_t codes) {
@@ -86,20 +87,20 @@ void ClearProgressives(core::Runtime& rt, std::int64_t codes) {
   for (Archive file : kFiles) {
     const int number = FileNumberOf(file);
     for (std::int64_t r = 1; r <= codes; ++r) {
-      shared::Attempt(rt, [&] { WriteLockedRecord(rt, number, r, zero); });
+      shared::Attempt(rt, [&] { shared::WriteLockedRecord(rt, number, r, zero); });
       ShowNumber(rt, layout::kProgressivesDoneRow, layout::kProgressColumn, ++written);
     }
   }
   shared::Attempt(rt, [&] {
-    UpdateRecord(rt, FileNumberOf(Archive::kAnnexSummary), ledger::kAnnexSummaryRecord,
-                 [](std::string& bytes) {
-                   ledger::AnnexSummary summary = ledger::AnnexSummary::Decode(bytes);
-                   summary.kind9_count = 0.0f;
-                   summary.kind9_taxable = basic::Amount{};
-                   summary.kind9_vat = basic::Amount{};
-                   summary.kind9_total = basic::Amount{};
-                   summary.Encode(bytes);
-                 });
+    shared::UpdateRecord(rt, FileNumberOf(Archive::kAnnexSummary), ledger::kAnnexSummaryRecord,
+                         [](std::string& bytes) {
+                           ledger::AnnexSummary summary = ledger::AnnexSummary::Decode(bytes);
+                           summary.kind9_count = 0.0f;
+                           summary.kind9_taxable = basic::Amount{};
+                           summary.kind9_vat = basic::Amount{};
+                           summary.kind9_total = basic::Amount{};
+                           summary.Encode(bytes);
+                         });
   });
 }
 

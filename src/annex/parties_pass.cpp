@@ -1,8 +1,9 @@
 #include "annex/parties_pass.h"
 
-#include "annex/record_access.h"
 #include "ledger/archive_names.h"
 #include "ledger/parties.h"
+#include "runtime/index/command_text.h"
+#include "shared/statements.h"
 
 namespace suite::annex {
 namespace {
@@ -10,7 +11,7 @@ namespace {
 template <class Record>
 void AddToRecord(core::Runtime& rt, int number, std::int64_t record, const EntryTotals& totals,
                  bool same_year) {
-  UpdateRecord(rt, number, record, [&](std::string& bytes) {
+  shared::UpdateRecord(rt, number, record, [&](std::string& bytes) {
     Record party = Record::Decode(bytes);
     AddToGroup(totals, same_year, same_year ? party.same_year : party.other_year);
     party.Encode(bytes);
@@ -35,7 +36,7 @@ std::optional<std::int64_t> PartyFinder::Find(core::Runtime& rt, PartySide side,
     if (auto it = found.find(account); it != found.end()) return it->second;
   }
   float number = 0.0f;
-  core::DbCommand(rt, "S\\1\\" + std::to_string(AnnexChannel(side)) + "\\" + account, number);
+  core::DbCommand(rt, index::Search(1, AnnexChannel(side), account), number);
   std::optional<std::int64_t> record;
   if (rt.db_status == 0) record = static_cast<std::int64_t>(number);
   found[account] = record;
@@ -45,9 +46,9 @@ std::optional<std::int64_t> PartyFinder::Find(core::Runtime& rt, PartySide side,
 bool PartyFinder::IsFinalConsumer(core::Runtime& rt, std::int64_t customer_record) {
   const auto at = static_cast<std::size_t>(customer_record);
   if (at < consumer_.size() && consumer_[at] >= 0) return consumer_[at] == 1;
-  const bool consumer =
-      ledger::CustomerRecord::Decode(ReadRecord(rt, ledger::kCustomersChannel, customer_record))
-          .IsFinalConsumer();
+  const bool consumer = ledger::CustomerRecord::Decode(
+                            shared::ReadRecord(rt, ledger::kCustomersChannel, customer_record))
+                            .IsFinalConsumer();
   if (at >= consumer_.size()) consumer_.resize(at + 1, -1);
   consumer_[at] = consumer ? 1 : 0;
   return consumer;

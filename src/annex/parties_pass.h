@@ -10,7 +10,7 @@
 // read of the record: FiscalCode of 16 characters and a blank VatNumber.
 //
 // AddToParty adds an entry's totals to the party's group by one locked
-// change of the record (record_access.h), so two workstations adding to one
+// change of the record (shared/statements.h), so two workstations adding to one
 // party lose nothing.
 #pragma once
 

@@ -5,7 +5,8 @@
 
 #include "ledger/open_archives.h"
 #include "runtime/error.h"
-#include "shared/error_trap.h"
+#include "runtime/index/command_text.h"
+#include "shared/statements.h"
 
 namespace suite::annex {
 namespace {
@@ -32,9 +33,8 @@ constexpr std::array kOpeningOrder = {
 void OpenAnnexIndex(core::Runtime& rt, Archive archive) {
   const ledger::ArchiveEntry& opening = ledger::EntryOf(archive);
   const std::string name = AnnexIndexName(rt, archive);
-  const std::string channel = std::to_string(opening.channel);
-  if (IndexCommand(rt, "O\\" + name + "\\" + channel) == 0) return;
-  IndexCommand(rt, "C\\" + name + "\\" + std::to_string(opening.key_length) + "\\1\\A\\" + channel);
+  if (core::DbCommand(rt, index::Open(name, opening.channel)) == 0) return;
+  core::DbCommand(rt, index::Create(name, opening.key_length, 1, opening.channel));
 }
 
 }  // namespace
@@ -51,13 +51,10 @@ bool OpenProgramArchives(core::Runtime& rt) {
     // A file that holds records but whose index will not open would make
     // the pass read nothing after the initialisation had cleared the
     // year's totals: it is "not found" (53) for the box.
-    all_open &= shared::Attempt(rt, [&] {
-      rt.files.Close(opening.file_number);  // a retry starts from a closed number
-      const ledger::OpenedArchive opened = ledger::OpenArchive(rt, archive, in);
-      if (opening.index != ledger::IndexUse::kNone && opened.records > 0 &&
-          opened.index_status != 0)
-        Raise(kFileNotFound, "index of " + ledger::DataFileName(archive, in));
-    });
+    all_open &=
+        shared::OpenIndexed(rt, opening.file_number, ledger::DataFileName(archive, in), [&] {
+          return ledger::OpenArchive(rt, archive, in);
+        }).has_value();
   }
   // The pass reads these in record order, mostly, and never changes them.
   for (Archive archive : {Archive::kJournal, Archive::kVatLines, Archive::kAccountLines}) {
@@ -88,14 +85,9 @@ std::string AnnexIndexName(core::Runtime& rt, Archive archive) {
   return ledger::IndexName(archive, ledger::InputsFrom(rt.block));
 }
 
-std::int16_t IndexCommand(core::Runtime& rt, const std::string& command) {
-  float number = 0.0f;
-  return core::DbCommand(rt, command, number);
-}
-
 std::int64_t IndexCount(core::Runtime& rt, int channel) {
   float number = 0.0f;
-  core::DbCommand(rt, "T\\" + std::to_string(channel), number);
+  core::DbCommand(rt, index::Count(channel), number);
   return rt.db_status == 0 ? static_cast<std::int64_t>(number) : 0;
 }
 

@@ -55,7 +55,4 @@ std::string AnnexIndexName(core::Runtime& rt, ledger::Archive archive);
 // open.
 std::int64_t IndexCount(core::Runtime& rt, int channel);
 
-// One index command whose number is not wanted; returns DbStatus.
-std::int16_t IndexCommand(core::Runtime& rt, const std::string& command);
-
 }  // namespace suite::annex

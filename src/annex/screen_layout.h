@@ -3,7 +3,7 @@
 //
 // | row, col | text or field                                                |
 // |----------|--------------------------------------------------------------|
-// | 1-3      | title frame: kTitle                                          |
+// | 1-3      | title frame: the program's title (shared/program_table.h)   |
 // | 7, 6     | "Data Iniziale", date field at col 20, 8 cells, kind "D"     |
 // | 9, 6     | "Data Finale  ", date field at col 20, 8 cells, kind "D"     |
 // | 11, 6    | "Numero di registro:", field at col 26, 1 cell, kind " "     |
@@ -24,8 +24,6 @@
 #include <string_view>
 
 namespace suite::annex::layout {
-
-inline constexpr std::string_view kTitle = " A G G I O R N A M E N T O   A L L E G A T I";
 
 inline constexpr int kHelpContext = 94;
 // HelpStep values.

@@ -7,16 +7,17 @@
 #include "annex/display.h"
 #include "annex/parties_pass.h"
 #include "annex/program_archives.h"
-#include "annex/record_access.h"
 #include "annex/screen_layout.h"
 #include "annex/vat_codes.h"
 #include "ledger/archive_names.h"
 #include "ledger/records.h"
 #include "runtime/basic/date.h"
 #include "runtime/basic/text.h"
+#include "runtime/index/command_text.h"
 #include "runtime/index/status.h"
 #include "runtime/input/console.h"
 #include "shared/error_trap.h"
+#include "shared/statements.h"
 
 namespace suite::annex {
 namespace {
@@ -26,10 +27,6 @@ using ledger::Archive;
 // How often the screen is shown while the pass runs: the terminal only
 // shows what is handed to it, and the pass waits for no key.
 constexpr std::chrono::milliseconds kShowEvery{100};
-
-const std::string kJournalChannel = std::to_string(ledger::kJournalChannel);
-const std::string kAccountLinesChannel = std::to_string(ledger::kAccountLinesChannel);
-const std::string kVatLinesChannel = std::to_string(ledger::kVatLinesChannel);
 
 class Pass {
  public:
@@ -46,7 +43,7 @@ class Pass {
             bool negative, EntryTotals& totals);
   // The record number of `key` on a line archive's channel, none when
   // there is no such line.
-  std::optional<std::int64_t> FindLine(const std::string& channel, std::int64_t record, int line);
+  std::optional<std::int64_t> FindLine(int channel, std::int64_t record, int line);
   void ShowNow();
 
   core::Runtime& rt_;
@@ -59,17 +56,6 @@ class Pass {
 
 std::int64_t RecordOf(float number) { return static_cast<std::int64_t>(number); }
 
-std::string Command(char letter, const std::string& channel, const std::string& key) {
-  std::string text;
-  text.reserve(8 + key.size());
-  text += letter;
-  text += "\\1\\";
-  text += channel;
-  text += '\\';
-  text += key;
-  return text;
-}
-
 PassResult Pass::Run() {
   ShowCounter(rt_, layout::kEntriesReadRow, layout::kLeft, layout::kEntriesReadText, 0);
   ShowCounter(rt_, layout::kRecordRow, layout::kLeft, layout::kRecordText, 0);
@@ -77,26 +63,26 @@ PassResult Pass::Run() {
   ShowLabel(rt_, layout::kVatCodeRow, layout::kLeft, layout::kVatCodeText);
 
   float number = 0.0f;
-  core::DbCommand(rt_, Command('G', kJournalChannel, answers_.start_key), number);
+  core::DbCommand(rt_, index::Get(1, ledger::kJournalChannel, answers_.start_key), number);
   if (rt_.db_status == 0 || rt_.db_status == index::ToInt(index::Status::kNextGreater)) {
     for (;;) {
       if (!Entry(RecordOf(number))) break;
-      if (core::DbCommand(rt_, "N\\" + kJournalChannel, number) != 0) break;
+      if (core::DbCommand(rt_, index::Next(ledger::kJournalChannel), number) != 0) break;
     }
   }
 
   shared::Attempt(rt_, [&] {
-    UpdateRecord(rt_, FileNumberOf(Archive::kAnnexSummary), ledger::kAnnexSummaryRecord,
-                 [&](std::string& bytes) {
-                   ledger::AnnexSummary summary = ledger::AnnexSummary::Decode(bytes);
-                   AddToSummary(result_.figures, summary);
-                   summary.Encode(bytes);
-                 });
+    shared::UpdateRecord(rt_, FileNumberOf(Archive::kAnnexSummary), ledger::kAnnexSummaryRecord,
+                         [&](std::string& bytes) {
+                           ledger::AnnexSummary summary = ledger::AnnexSummary::Decode(bytes);
+                           AddToSummary(result_.figures, summary);
+                           summary.Encode(bytes);
+                         });
   });
   for (Archive file :
        {Archive::kPurchaseProgressives, Archive::kSalesProgressives, Archive::kReceiptProgressives,
         Archive::kOtherProgressives, Archive::kAnnexSummary})
-    shared::Attempt(rt_, [&] { rt_.files.Close(FileNumberOf(file)); });
+    shared::CloseFile(rt_, FileNumberOf(file));
   input::ConsoleRefresh(rt_.console);
   return result_;
 }
@@ -108,12 +94,11 @@ void Pass::ShowNow() {
   input::ConsoleRefresh(rt_.console);
 }
 
-std::optional<std::int64_t> Pass::FindLine(const std::string& channel, std::int64_t record,
-                                           int line) {
+std::optional<std::int64_t> Pass::FindLine(int channel, std::int64_t record, int line) {
   // Lines of a record no LineKey can name cannot be on file.
   if (record > ledger::kMaxKeyedRecord || line > ledger::kMaxKeyedLine) return std::nullopt;
   float number = 0.0f;
-  if (core::DbCommand(rt_, Command('S', channel, ledger::LineKey(record, line)), number) != 0)
+  if (core::DbCommand(rt_, index::Search(1, channel, ledger::LineKey(record, line)), number) != 0)
     return std::nullopt;
   return RecordOf(number);
 }
@@ -123,7 +108,8 @@ bool Pass::Entry(std::int64_t record) {
   ShowNow();
   std::optional<ledger::JournalEntry> read;
   shared::Attempt(rt_, [&] {
-    read = ledger::JournalEntry::Decode(ReadRecord(rt_, FileNumberOf(Archive::kJournal), record));
+    read = ledger::JournalEntry::Decode(
+        shared::ReadRecord(rt_, FileNumberOf(Archive::kJournal), record));
   });
   if (!read) return true;  // not read: passed over
   const ledger::JournalEntry& entry = *read;
@@ -133,12 +119,12 @@ bool Pass::Entry(std::int64_t record) {
   if (type == RegisterType::kNone || entry.IsCancelled() ||
       !answers_.TakesRegister(entry.register_code))
     return true;
-  const std::optional<std::int64_t> line0 = FindLine(kAccountLinesChannel, record, 0);
+  const std::optional<std::int64_t> line0 = FindLine(ledger::kAccountLinesChannel, record, 0);
   if (!line0) return true;
   std::optional<ledger::AccountLine> account_line;
   shared::Attempt(rt_, [&] {
-    account_line =
-        ledger::AccountLine::Decode(ReadRecord(rt_, FileNumberOf(Archive::kAccountLines), *line0));
+    account_line = ledger::AccountLine::Decode(
+        shared::ReadRecord(rt_, FileNumberOf(Archive::kAccountLines), *line0));
   });
   if (!account_line || !account_line->HasAccount()) return true;
 
@@ -158,12 +144,12 @@ bool Pass::Entry(std::int64_t record) {
 
   EntryTotals totals;
   for (int n = 0;; ++n) {
-    const std::optional<std::int64_t> line = FindLine(kVatLinesChannel, record, n);
+    const std::optional<std::int64_t> line = FindLine(ledger::kVatLinesChannel, record, n);
     if (!line) break;
     Line(*line, type, party.has_value(), consumer, entry.CountsNegative(), totals);
   }
 
-  if (party && totals.t6 != 0)
+  if (party && totals.doc_flag != 0)
     shared::Attempt(rt_, [&] { AddToParty(rt_, side, *party, totals, same_year); });
   return true;
 }
@@ -187,7 +173,8 @@ void Pass::Line(std::int64_t line_record, RegisterType type, bool has_party, boo
                 bool negative, EntryTotals& totals) {
   std::optional<ledger::VatLine> read;
   shared::Attempt(rt_, [&] {
-    read = ledger::VatLine::Decode(ReadRecord(rt_, FileNumberOf(Archive::kVatLines), line_record));
+    read = ledger::VatLine::Decode(
+        shared::ReadRecord(rt_, FileNumberOf(Archive::kVatLines), line_record));
   });
   if (!read || !read->HasVatCode()) return;
   const ledger::VatLine& line = *read;
@@ -204,12 +191,13 @@ void Pass::Line(std::int64_t line_record, RegisterType type, bool has_party, boo
   const basic::Amount taxable = negative ? -line.line_taxable : line.line_taxable;
   const basic::Amount vat = negative ? -line.line_vat : line.line_vat;
   shared::Attempt(rt_, [&] {
-    UpdateRecord(rt_, FileNumberOf(ProgressiveOf(type)), code->record, [&](std::string& bytes) {
-      ledger::VatProgressive progressive = ledger::VatProgressive::Decode(bytes);
-      progressive.prog_taxable += taxable;
-      progressive.prog_vat += vat;
-      progressive.Encode(bytes);
-    });
+    shared::UpdateRecord(
+        rt_, FileNumberOf(ProgressiveOf(type)), code->record, [&](std::string& bytes) {
+          ledger::VatProgressive progressive = ledger::VatProgressive::Decode(bytes);
+          progressive.prog_taxable += taxable;
+          progressive.prog_vat += vat;
+          progressive.Encode(bytes);
+        });
   });
 
   LineFacts facts;

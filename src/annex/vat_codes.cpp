@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "annex/record_access.h"
 #include "ledger/archive_names.h"
+#include "runtime/index/command_text.h"
+#include "shared/statements.h"
 
 namespace suite::annex {
 namespace {
@@ -25,12 +26,12 @@ const KnownVatCode* VatCodeTable::Find(core::Runtime& rt, std::string_view code)
   if (slot_[slot] >= 0) return known_[static_cast<std::size_t>(slot_[slot])].get();
 
   float number = 0.0f;
-  core::DbCommand(rt, "G\\1\\" + std::to_string(ledger::kVatCodesChannel) + "\\" + key, number);
+  core::DbCommand(rt, index::Get(1, ledger::kVatCodesChannel, key), number);
   if (rt.db_status != 0) return nullptr;
   auto known = std::make_unique<KnownVatCode>();
   known->record = static_cast<std::int64_t>(number);
-  known->code =
-      ledger::VatCodeRecord::Decode(ReadRecord(rt, ledger::kVatCodesChannel, known->record));
+  known->code = ledger::VatCodeRecord::Decode(
+      shared::ReadRecord(rt, ledger::kVatCodesChannel, known->record));
   known_.push_back(std::move(known));
   slot_[slot] = static_cast<std::int32_t>(known_.size() - 1);
   return known_.back().get();

@@ -3,11 +3,11 @@
 #include <functional>
 #include <string_view>
 
-#include "communication/file_steps.h"
 #include "ledger/archive_names.h"
 #include "ledger/open_archives.h"
 #include "runtime/dos/files.h"
 #include "shared/error_trap.h"
+#include "shared/statements.h"
 
 namespace suite::communication {
 std::int64_t NextRecordNumber(std::int64_t length) {
@@ -52,7 +52,7 @@ std::optional<std::int64_t> AppendCommunication(core::Runtime& rt,
     built = true;
   };
   if (!shared::Attempt(rt, std::ref(build))) {
-    CloseFile(rt, file);
+    shared::CloseFile(rt, file);
     return std::nullopt;
   }
 
@@ -64,7 +64,7 @@ std::optional<std::int64_t> AppendCommunication(core::Runtime& rt,
       shared::Attempt(rt, [&] { record = NextRecordNumber(rt.files.Length(file)); });
   const bool written = numbered && shared::Attempt(rt, [&] { rt.files.Put(file, record, bytes); });
   if (locked) shared::Attempt(rt, [&] { rt.files.UnlockFile(file); });
-  CloseFile(rt, file);
+  shared::CloseFile(rt, file);
   if (!written) return std::nullopt;
   return record;
 }

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "communication/adjustments.h"
-#include "communication/file_steps.h"
 #include "ledger/archive_names.h"
 #include "ledger/journal.h"
 #include "ledger/lines.h"
@@ -15,8 +14,10 @@
 #include "runtime/basic/text.h"
 #include "runtime/dos/files.h"
 #include "runtime/error.h"
+#include "runtime/index/command_text.h"
 #include "runtime/index/status.h"
 #include "shared/error_trap.h"
+#include "shared/statements.h"
 
 namespace suite::communication {
 namespace {
@@ -45,14 +46,11 @@ std::optional<ledger::OpenedArchive> OpenScanArchive(core::Runtime& rt, ledger::
                                                      char year_digit) {
   const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
   const int number = ledger::EntryOf(archive).file_number;
-  ledger::OpenedArchive opened;
-  auto open = [&] {
-    rt.files.Close(number);  // a retry starts from a closed number
-    opened = ledger::OpenArchive(rt, archive, in, ledger::OpenChoice{.year_digit = year_digit});
-    if (opened.records > 0 && opened.index_status != kDone)
-      Raise(kFileNotFound, "index of " + ledger::DataFileName(archive, in, year_digit));
-  };
-  if (!shared::Attempt(rt, std::ref(open))) return std::nullopt;
+  const std::optional<ledger::OpenedArchive> opened =
+      shared::OpenIndexed(rt, number, ledger::DataFileName(archive, in, year_digit), [&] {
+        return ledger::OpenArchive(rt, archive, in, ledger::OpenChoice{.year_digit = year_digit});
+      });
+  if (!opened) return std::nullopt;
   // The scan reads the journal and its VAT lines in record order, mostly,
   // and never changes them.
   if (rt.files.IsOpen(number)) rt.files.SetReadAhead(number, ledger::kScanReadAheadBytes);
@@ -70,9 +68,7 @@ class Scanner {
         totals_(totals),
         lines_available_(lines_available),
         first_key_(basic::DateKey(scan.first_date)),
-        last_key_(basic::DateKey(scan.last_date)),
-        search_("S\\1\\" + std::to_string(ledger::kVatLinesChannel) + "\\" +
-                std::string(ledger::kLineKeyLength, ' ')) {}
+        last_key_(basic::DateKey(scan.last_date)) {}
 
   void Entry(std::int64_t record, const std::string& bytes) {
     ++counts_.entries_read;
@@ -92,10 +88,11 @@ class Scanner {
     // Beyond 99 999 no LineKey can name a line, so the entry has none.
     if (!lines_available_ || record > ledger::kMaxKeyedRecord) return;
     for (int n = 0; n <= ledger::kMaxKeyedLine; ++n) {
-      search_.replace(search_.size() - ledger::kLineKeyLength, ledger::kLineKeyLength,
-                      ledger::LineKey(record, n));
       float number = 0.0f;
-      if (core::DbCommand(rt_, search_, number) != kDone) return;
+      if (core::DbCommand(rt_,
+                          index::Search(1, ledger::kVatLinesChannel, ledger::LineKey(record, n)),
+                          number) != kDone)
+        return;
       Line(facts, RecordNumber(number));
     }
   }
@@ -104,7 +101,8 @@ class Scanner {
 
  private:
   void Line(const EntryFacts& entry, std::int64_t record) {
-    const std::optional<std::string> bytes = GetRecord(rt_, ledger::kVatLinesChannel, record);
+    const std::optional<std::string> bytes =
+        shared::GetRecord(rt_, ledger::kVatLinesChannel, record);
     if (!bytes) return;
     std::optional<ledger::VatLine> line;
     auto decode = [&] { line = ledger::VatLine::Decode(*bytes); };  // 6 for a damaged amount
@@ -129,7 +127,6 @@ class Scanner {
   bool lines_available_;
   std::string first_key_;
   std::string last_key_;
-  std::string search_;  // "S\1\4\" + the LineKey, rewritten in place
   ScanCounts counts_;
 };
 
@@ -159,8 +156,8 @@ CutOffKeys CutOffsFor(std::string_view work_date) {
 }
 
 void CloseScanFiles(core::Runtime& rt) {
-  CloseFile(rt, ledger::EntryOf(ledger::Archive::kJournal).file_number);
-  CloseFile(rt, ledger::EntryOf(ledger::Archive::kVatLines).file_number);
+  shared::CloseFile(rt, ledger::EntryOf(ledger::Archive::kJournal).file_number);
+  shared::CloseFile(rt, ledger::EntryOf(ledger::Archive::kVatLines).file_number);
 }
 
 ScanCounts RunScan(core::Runtime& rt, const ScanParameters& scan, const ScanContext& context,
@@ -181,16 +178,14 @@ ScanCounts RunScan(core::Runtime& rt, const ScanParameters& scan, const ScanCont
 
   Scanner scanner(rt, scan, context, totals, lines->records > 0);
   float number = 0.0f;
-  const std::int16_t found = core::DbCommand(rt,
-                                             "G\\1\\" + std::to_string(ledger::kJournalChannel) +
-                                                 "\\" + basic::DateYymmdd(scan.first_date),
-                                             number);
+  const std::int16_t found = core::DbCommand(
+      rt, index::Get(1, ledger::kJournalChannel, basic::DateYymmdd(scan.first_date)), number);
   if (found != kDone && found != kNextGreater) return scanner.Counts();
-  const std::string next = "N\\" + std::to_string(ledger::kJournalChannel);
+  const std::string next = index::Next(ledger::kJournalChannel);
   do {
     const std::int64_t record = RecordNumber(number);
     if (const std::optional<std::string> bytes =
-            GetRecord(rt, ledger::EntryOf(ledger::Archive::kJournal).file_number, record))
+            shared::GetRecord(rt, ledger::EntryOf(ledger::Archive::kJournal).file_number, record))
       scanner.Entry(record, *bytes);
   } while (core::DbCommand(rt, next, number) == kDone);
   return scanner.Counts();

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "communication/file_steps.h"
 #include "ledger/archive_names.h"
 #include "ledger/base_accounts.h"
 #include "ledger/pointer_file.h"
@@ -11,6 +10,7 @@
 #include "runtime/basic/numbers.h"
 #include "runtime/error.h"
 #include "shared/error_trap.h"
+#include "shared/statements.h"
 
 namespace suite::communication {
 namespace {
@@ -22,16 +22,16 @@ std::int16_t ReadPointerSetting(core::Runtime& rt, int record) {
   const std::string name =
       ledger::DataFileName(ledger::Archive::kSettings, ledger::InputsFrom(rt.block));
   const std::optional<std::string> bytes =
-      ReadOneRecord(rt, name, ledger::PointerSetting::kLength, record);
+      shared::ReadOneRecord(rt, name, ledger::PointerSetting::kLength, record);
   return bytes ? ledger::PointerSetting::Decode(*bytes).value : std::int16_t{0};
 }
 
 // The items of the per-activity file, at most kMaxActivityRates.
 std::vector<std::string> ReadActivityItems(core::Runtime& rt) {
   std::vector<std::string> items;
-  const int number = FreeNumber(rt);
+  const int number = shared::FreeNumber(rt);
   if (number == 0 ||
-      !OpenInput(rt, number, ledger::PerActivityFileName(ledger::InputsFrom(rt.block))))
+      !shared::OpenInput(rt, number, ledger::PerActivityFileName(ledger::InputsFrom(rt.block))))
     return items;
   bool ended = false;
   while (!ended && items.size() < kMaxActivityRates) {
@@ -50,14 +50,14 @@ std::vector<std::string> ReadActivityItems(core::Runtime& rt) {
     });
     if (!done) break;
   }
-  CloseFile(rt, number);
+  shared::CloseFile(rt, number);
   return items;
 }
 
 std::string ReadDeferredCause(core::Runtime& rt) {
   const std::string name =
       ledger::DataFileName(ledger::Archive::kBaseAccounts, ledger::InputsFrom(rt.block));
-  const std::optional<std::string> bytes = ReadOneRecord(
+  const std::optional<std::string> bytes = shared::ReadOneRecord(
       rt, name, ledger::BaseAccountRecord::kLength, ledger::kDeferredInvoiceCauseRecord);
   if (!bytes) return {};
   return TrimmedCause(ledger::BaseAccountRecord::Decode(*bytes).value);
@@ -100,19 +100,20 @@ VatCommSettings ReadSettings(core::Runtime& rt) {
 }
 
 double ReadFlatRate(core::Runtime& rt) {
-  const int number = FreeNumber(rt);
-  if (number == 0 || !OpenRandom(rt, number, ledger::FlatRateFileName(ledger::InputsFrom(rt.block)),
-                                 kFlatRateLength))
+  const int number = shared::FreeNumber(rt);
+  if (number == 0 ||
+      !shared::OpenRandom(rt, number, ledger::FlatRateFileName(ledger::InputsFrom(rt.block)),
+                          kFlatRateLength))
     return 0;
   double rate = 0;
-  if (FileLength(rt, number) > 0) {
-    if (const std::optional<std::string> bytes = GetRecord(rt, number, kFlatRateRecord)) {
+  if (shared::FileLength(rt, number) > 0) {
+    if (const std::optional<std::string> bytes = shared::GetRecord(rt, number, kFlatRateRecord)) {
       // A damaged single (NaN, infinity) is an overflow for the box.
       shared::Attempt(
           rt, [&] { rate = basic::TextValue(basic::SingleText(basic::GetSingle(*bytes, 0))); });
     }
   }
-  CloseFile(rt, number);
+  shared::CloseFile(rt, number);
   return rate;
 }
 

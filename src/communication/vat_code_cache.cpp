@@ -3,9 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "communication/file_steps.h"
 #include "ledger/vat_code.h"
+#include "runtime/index/command_text.h"
 #include "runtime/index/status.h"
+#include "shared/statements.h"
 
 namespace suite::communication {
 
@@ -22,13 +23,13 @@ std::optional<VatCodeFacts> VatCodeCache::Find(core::Runtime& rt, std::string_vi
 
   ++searches_;
   float number = 0.0f;
-  if (core::DbCommand(rt, "S\\1\\" + std::to_string(channel_) + "\\" + key, number) !=
+  if (core::DbCommand(rt, index::Search(1, channel_, key), number) !=
       index::ToInt(index::Status::kDone)) {
     slot.state = State::kMissing;
     return std::nullopt;
   }
   const std::optional<std::string> bytes =
-      GetRecord(rt, file_, static_cast<std::int64_t>(std::lround(number)));
+      shared::GetRecord(rt, file_, static_cast<std::int64_t>(std::lround(number)));
   if (!bytes) return std::nullopt;
   const ledger::VatCodeRecord record = ledger::VatCodeRecord::Decode(*bytes);
   slot.facts = VatCodeFacts{record.annex_kind, record.special_regime, record.non_deductible_pct};

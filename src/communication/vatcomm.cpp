@@ -5,18 +5,19 @@
 
 #include "communication/adjustments.h"
 #include "communication/append.h"
-#include "communication/file_steps.h"
 #include "communication/vat_code_cache.h"
 #include "ledger/archive_names.h"
 #include "ledger/communication_record.h"
 #include "ledger/open_archives.h"
 #include "runtime/basic/text.h"
 #include "runtime/error.h"
+#include "runtime/index/command_text.h"
 #include "runtime/index/status.h"
 #include "runtime/input/console.h"
 #include "shared/colour.h"
 #include "shared/error_trap.h"
 #include "shared/frame.h"
+#include "shared/statements.h"
 
 namespace suite::communication {
 namespace {
@@ -38,16 +39,10 @@ bool Confirmed(core::Runtime& rt) {
 void OpenVatCodes(core::Runtime& rt) {
   const ledger::Archive archive = ledger::Archive::kVatCodes;
   const int file = ledger::EntryOf(archive).file_number;
-  auto open = [&] {
-    rt.files.Close(file);
-    const ledger::OpenedArchive opened =
-        ledger::OpenArchive(rt, archive, ledger::InputsFrom(rt.block));
-    if (opened.records > 0 && opened.index_status != index::ToInt(index::Status::kDone))
-      Raise(kFileNotFound, "index of TABIVA");
-  };
-  shared::Attempt(rt, std::ref(open));
-  float count = 0.0f;
-  core::DbCommand(rt, "T\\" + std::to_string(ledger::kVatCodesChannel), count);
+  shared::OpenIndexed(rt, file, "TABIVA", [&] {
+    return ledger::OpenArchive(rt, archive, ledger::InputsFrom(rt.block));
+  });
+  core::DbCommand(rt, index::Count(ledger::kVatCodesChannel));
 }
 
 void ShowWaiting(core::Runtime& rt) {
@@ -84,12 +79,12 @@ Computation ComputeCommunication(core::Runtime& rt) {
     ApplyFlatRate(c.totals, ReadFlatRate(rt), c.settings.rounding_unit);
   ApplyProRata(c.totals, c.settings.pro_rata_setting, c.settings.per_activity,
                c.settings.activity_rates, c.settings.rounding_unit);
-  CloseFile(rt, ledger::EntryOf(ledger::Archive::kVatCodes).file_number);
+  shared::CloseFile(rt, ledger::EntryOf(ledger::Archive::kVatCodes).file_number);
   return c;
 }
 
 void RunVatComm(core::Runtime& rt) {
-  shared::DrawTitleBar(rt, shared::Program::kVatComm, kTitle);
+  shared::DrawTitleBar(rt, shared::Program::kVatComm);
   if (!Confirmed(rt)) shared::ProgramExit(rt, "");
 
   const Computation c = ComputeCommunication(rt);

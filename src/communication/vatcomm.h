@@ -28,7 +28,6 @@
 
 namespace suite::communication {
 
-inline constexpr std::string_view kTitle = " GENERAZIONE MODELLO COMUNICAZIONE ANNUALE DATI IVA";
 inline constexpr std::string_view kConfirmText = "Confermi (S/N) ";
 inline constexpr int kConfirmRow = 22, kConfirmColumn = 10;
 inline constexpr std::string_view kWaitText = "Lettura dati in corso, Attendere...    ";

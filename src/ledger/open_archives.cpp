@@ -3,16 +3,9 @@
 #include <string>
 
 #include "runtime/error.h"
+#include "runtime/index/command_text.h"
 
 namespace suite::ledger {
-namespace {
-
-std::int16_t Send(core::Runtime& rt, const std::string& command) {
-  float number = 0.0f;
-  return core::DbCommand(rt, command, number);
-}
-
-}  // namespace
 
 OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInputs& in,
                           OpenChoice choice) {
@@ -22,9 +15,8 @@ OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInput
   OpenedArchive opened;
 
   if (how.index == IndexUse::kCreateAlways) {
-    opened.index_status =
-        Send(rt, "C\\" + IndexName(archive, in, year) + "\\" + std::to_string(how.key_length) +
-                     "\\1\\A\\" + std::to_string(how.channel));
+    opened.index_status = core::DbCommand(
+        rt, index::Create(IndexName(archive, in, year), how.key_length, 1, how.channel));
     return opened;
   }
 
@@ -45,10 +37,9 @@ OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInput
 
   if (how.index == IndexUse::kNone) return opened;
   const std::string index_name = IndexName(archive, in, year);
-  const std::string channel = std::to_string(how.channel);
   if (how.index == IndexUse::kCreateWhenEmpty && length == 0)
-    Send(rt, "C\\" + index_name + "\\" + std::to_string(how.key_length) + "\\1\\A\\" + channel);
-  opened.index_status = Send(rt, "O\\" + index_name + "\\" + channel);
+    core::DbCommand(rt, index::Create(index_name, how.key_length, 1, how.channel));
+  opened.index_status = core::DbCommand(rt, index::Open(index_name, how.channel));
   return opened;
 }
 

@@ -5,6 +5,7 @@
 
 #include "ledger/record_fields.h"
 #include "runtime/basic/codec.h"
+#include "runtime/basic/text.h"
 
 namespace suite::ledger {
 namespace {
@@ -53,11 +54,6 @@ void EncodeParty(const Party& p, std::span<char> record, const PartyLayout& at, 
   EncodeGroup(p.other_year, record, at.other_year_group);
 }
 
-std::string_view WithoutTrailingBlanks(std::string_view text) {
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
 
 CustomerRecord CustomerRecord::Decode(std::span<const char> record) {
@@ -69,8 +65,8 @@ void CustomerRecord::Encode(std::span<char> record) const {
 }
 
 bool CustomerRecord::IsFinalConsumer() const {
-  return WithoutTrailingBlanks(fiscal_code).size() == 16 &&
-         WithoutTrailingBlanks(vat_number).empty();
+  return basic::WithoutTrailingBlanks(fiscal_code).size() == 16 &&
+         basic::WithoutTrailingBlanks(vat_number).empty();
 }
 
 SupplierRecord SupplierRecord::Decode(std::span<const char> record) {

@@ -6,7 +6,10 @@
 #include <system_error>
 
 #include "runtime/basic/numbers.h"
+#include "runtime/basic/text.h"
+#include "runtime/dos/closing_guard.h"
 #include "runtime/dos/files.h"
+#include "runtime/index/command_text.h"
 #include "runtime/input/console.h"
 #include "runtime/input/script_keys.h"
 #include "shared/archive/archive_state.h"
@@ -17,10 +20,9 @@ namespace suite::shared {
 namespace {
 
 std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(' ');
-  return std::string(text.substr(first, last - first + 1));
+  std::string trimmed(text);
+  basic::TrimBlanks(trimmed);
+  return trimmed;
 }
 
 // The start's check of the data drive (frame.h): one box, however many
@@ -71,8 +73,7 @@ void ProgramStart(core::Runtime& rt, Program program) {
   rt.files.SetHandleCount(kDosFiles);
 
   // 3. The index engine.
-  float number = 0;
-  core::DbCommand(rt, "X\\0", number);
+  core::DbCommand(rt, index::Start());
 
   // 4, 5.
   rt.trap = MakeErrorTrap(program);
@@ -122,8 +123,7 @@ std::string SuccessorOf(std::string_view program_name, std::string_view next,
 }
 
 void HandOver(core::Runtime& rt, std::string_view name) {
-  float number = 0;
-  core::DbCommand(rt, "K\\0", number);
+  core::DbCommand(rt, index::CloseAll());
   Attempt(rt, [&] { rt.files.CloseAll(); });
 
   // The process is replaced inside the launcher: the terminal goes back
@@ -178,29 +178,22 @@ std::string PathFileName(const handover::SharedBlock& block) {
 }
 
 int PathFile(core::Runtime& rt, int mode, std::string& path) {
-  int number = 0;
   try {
     const std::string name = PathFileName(rt.block);
-    number = rt.files.FreeFile();
+    dos::ClosingGuard file(rt.files, rt.files.FreeFile());
+    const int number = file.number();
     if (mode == 1) {
       rt.files.Open(number, name, dos::OpenOptions{.mode = dos::OpenMode::kInput});
       std::string line = rt.files.LineInput(number);
-      rt.files.Close(number);
+      file.Close();
       path = std::move(line);
     } else {
       rt.files.Open(number, name, dos::OpenOptions{.mode = dos::OpenMode::kOutput});
       rt.files.PrintLine(number, path);
-      rt.files.Close(number);
+      file.Close();
     }
     return 0;
   } catch (const RuntimeError&) {
-    if (number != 0) {
-      try {
-        rt.files.Close(number);
-      } catch (const RuntimeError&) {
-        // the failure that brought us here is the one that counts
-      }
-    }
     if (mode == 1) path = rt.block.data_drive + ":";
     return -1;
   }

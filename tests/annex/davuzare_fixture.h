@@ -1,5 +1,4 @@
-// A company on a scratch drive F, written by the company writer, and
-// DAVUZARE run on it in-process from a key script.
+// DAVUZARE on the program harness (common/program_harness.h).
 //
 // A test fills `company` with exactly the codes, parties and entries it
 // needs, calls Write(), runs the program with Run(keys) and reads the
@@ -18,8 +17,7 @@
 #include <vector>
 
 #include "annex/davuzare.h"
-#include "common/host_files.h"
-#include "common/scratch_dir.h"
+#include "common/program_harness.h"
 #include "ledger/records.h"
 #include "runtime/basic/amount.h"
 #include "runtime/core/runtime.h"
@@ -34,30 +32,7 @@ namespace suite::davuzaretest {
 
 inline basic::Amount Money(std::string_view text) { return basic::Amount::FromText(text); }
 
-// Counts the refusal beeps.
-class BeepCounter : public screen::Backend {
- public:
-  void Beep() override { ++beeps; }
-  int beeps = 0;
-};
-
-struct RunOutcome {
-  int status = -1;
-  std::string output;             // "CHAIN RIRORUZ\n" after a normal end
-  std::vector<std::string> rows;  // the screen at the end, rows 1..25 at [0..24]
-  int beeps = 0;
-  std::size_t keys_left = 0;    // of a key script not used up
-  handover::SharedBlock block;  // as the program left it
-  std::string Row(int row) const { return rows[static_cast<std::size_t>(row - 1)]; }
-  // Columns first..last of a row, trailing blanks removed (ASCII rows).
-  std::string Cells(int row, int first, int last) const {
-    std::string text = Row(row);
-    text.resize(static_cast<std::size_t>(last), ' ');
-    text = text.substr(static_cast<std::size_t>(first - 1));
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-  }
-};
+using RunOutcome = testkit::ProgramOutcome;
 
 // The dialogue's answers as typed: each followed by Enter; an empty answer
 // takes the default.
@@ -74,10 +49,9 @@ struct Answers {
   }
 };
 
-class DavuzareFixture : public ::testing::Test {
+class DavuzareFixture : public testkit::ProgramTest {
  protected:
-  DavuzareFixture() : drive_(scratch_.path() / "f") {
-    std::filesystem::create_directories(drive_);
+  DavuzareFixture() : ProgramTest(shared::Program::kDavuzare, annex::RunDavuzare, "davuzare_test") {
     company.drive = 'F';
     company.vat_codes = {
         company::VatCode("20", 20, 0, "ALIQUOTA 20%", ' ', '1'),   // record 1
@@ -114,67 +88,9 @@ class DavuzareFixture : public ::testing::Test {
     company.journals[2003].push_back(company::MakeEntry(fields));
   }
 
-  void Write() {
-    dos::Drives drives;
-    drives.Map('F', drive_);
-    dos::FileTable files(drives);
-    index::Engine engine(
-        [&](std::string_view name, bool create) { return drives.Resolve(name, create); });
-    company::DriveAccess access{drives, files, engine, 'F'};
-    company::WriteCompany(access, company);
-    company::WritePathFileAndLayouts(access, company);
-    float number = 0;
-    engine.Command("K\\0", number);
-  }
+  // The company as the test filled it, with the path file and the layouts.
+  void Write() { ProgramTest::Write(company, testkit::DriveContents::kWithPathFileAndLayouts); }
 
-  // Runs the program on the drive with `keys`; snapshots go to SnapDir().
-  RunOutcome Run(const std::string& keys) {
-    core::Runtime rt({{'F', drive_}}, keys, SnapDir().string());
-    return RunIn(rt);
-  }
-
-  RunOutcome RunIn(core::Runtime& rt) {
-    rt.block.data_drive = "F";
-    rt.block.company_code = company.company_code;
-    rt.block.work_date = "12-31-2003";
-    rt.chain.no_chain = true;
-    rt.chain.block_path = scratch_.path() / "block.txt";
-    BeepCounter beeps;
-    rt.console.backend = &beeps;
-    const shared::ProgramEnded ended =
-        shared::RunFrame(rt, shared::Program::kDavuzare, annex::RunDavuzare);
-    rt.console.backend = nullptr;
-    RunOutcome out;
-    out.status = ended.status;
-    out.output = ended.output;
-    for (int row = 1; row <= 25; ++row) out.rows.push_back(rt.console.screen.RowText(row));
-    out.beeps = beeps.beeps;
-    out.block = rt.block;
-    if (auto* script = dynamic_cast<input::ScriptKeys*>(rt.console.keys))
-      out.keys_left = script->KeysLeft();
-    return out;
-  }
-
-  std::filesystem::path SnapDir() {
-    const std::filesystem::path dir = scratch_.path() / "snaps";
-    std::filesystem::create_directories(dir);
-    return dir;
-  }
-  std::vector<std::string> Snap(std::string_view name) {
-    std::ifstream in(SnapDir() / (std::string(name) + ".txt"));
-    std::vector<std::string> rows;
-    for (std::string line; std::getline(in, line);) rows.push_back(line);
-    return rows;
-  }
-
-  // A record of a file on drive F as it is now (zero bytes past its end).
-  std::string RecordOf(std::string_view file, int length, std::int64_t record) const {
-    std::ifstream in(drive_ / std::string(file), std::ios::binary);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    in.seekg((record - 1) * length);
-    in.read(bytes.data(), length);
-    return bytes;
-  }
   ledger::VatProgressive Progressive(std::string_view stem, int record) const {
     return ledger::VatProgressive::Decode(
         RecordOf(std::string(stem) + "01.SYS", ledger::VatProgressive::kLength, record));
@@ -190,17 +106,8 @@ class DavuzareFixture : public ::testing::Test {
   ledger::AnnexSummary Summary() const {
     return ledger::AnnexSummary::Decode(RecordOf("IMPAL01.SYS", ledger::AnnexSummary::kLength, 1));
   }
-  std::string FileBytes(std::string_view file) const {
-    return testkit::ReadFile(drive_ / std::string(file));
-  }
-
-  const std::filesystem::path& Drive() const { return drive_; }
 
   company::Company company = company::BaseCompany("01", 2003);
-
- private:
-  testkit::ScratchDir scratch_{"davuzare_test"};
-  std::filesystem::path drive_;
 };
 
 // A progressive's two amounts, for comparing in one go.

@@ -120,10 +120,10 @@ TEST(EntryTotals, LinesOfOneEntrySumAndFlagOnce) {
   f.taxable = M("0.0001");
   f.vat = Amount{};
   AddLine(f, totals, run);
-  EXPECT_EQ(totals.t1, M("100"));
-  EXPECT_EQ(totals.t3, M("0.0001"));
-  EXPECT_EQ(totals.t5, M("120.0001"));
-  EXPECT_EQ(totals.t6, 1);
+  EXPECT_EQ(totals.taxable, M("100"));
+  EXPECT_EQ(totals.exempt, M("0.0001"));
+  EXPECT_EQ(totals.doc_total, M("120.0001"));
+  EXPECT_EQ(totals.doc_flag, 1);
   EXPECT_EQ(run.subject_taxable, M("100.0001"));
 }
 

@@ -292,7 +292,7 @@ TEST_P(Computation, AppendsTheTotalsOfTheYear) {
   GetParam().build(c);
   Write(c);
   const Outcome o = Run("S", GetParam().variables);
-  EXPECT_EQ(o.ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(o.output, "CHAIN ZIDUZO\n");
   const std::vector<ledger::CommunicationRecord> records = Records();
   ASSERT_EQ(records.size(), 1u);
   ExpectTotals(records[0], GetParam().expected);
@@ -326,8 +326,7 @@ TEST_F(ProgramTest, AMissingPerActivityFileGoesToTheErrorBox) {
   Write(c);
   const Outcome o = Run("S<Snap box><Esc>", {"GPRORATA=99"});
   EXPECT_EQ(o.block.last_error_text, "Segnalato/a Programma non Disponibile");
-  EXPECT_NE(testkit::ReadFile(scratch_ / "screens" / "box.txt")
-                .find("<Enter> Ritenta ... <Esc> Continua"),
+  EXPECT_NE(testkit::ReadFile(SnapDir() / "box.txt").find("<Enter> Ritenta ... <Esc> Continua"),
             std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(Drive() / "PRATA01.SYS"));
   ASSERT_EQ(Records().size(), 1u);

@@ -1,5 +1,5 @@
-// Runs the communication program in-process on a company written by the
-// company writer onto a scratch drive F, and reads back what it appended.
+// VATCOMM on the program harness (common/program_harness.h): the fixture
+// company and its entries, and the records the program appended.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,8 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/host_files.h"
-#include "common/scratch_dir.h"
+#include "common/program_harness.h"
 #include "communication/vatcomm.h"
 #include "ledger/communication_record.h"
 #include "shared/frame.h"
@@ -76,60 +75,19 @@ inline company::Entry MakeEntry(const char* date, const char* register_code,
   return company::MakeEntry(fields);
 }
 
-// How a run ended, and the block and screen it left.
-struct Outcome {
-  shared::ProgramEnded ended;
-  handover::SharedBlock block;
-  screen::Screen screen;
-};
+using Outcome = testkit::ProgramOutcome;
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public testkit::ProgramTest {
  protected:
-  std::filesystem::path Drive() const { return scratch_ / "drive"; }
-
-  void Write(const company::Company& c) {
-    std::filesystem::create_directories(Drive());
-    core::Runtime rt({{'F', Drive()}}, "");
-    company::WriteCompany(company::DriveAccess{rt.drives, rt.files, rt.index, 'F'}, c);
+  ProgramTest() : testkit::ProgramTest(shared::Program::kVatComm, RunVatComm) {
+    block.Currency(1).rounding = "1";
+    frametest::DistinctColours(block);
   }
 
-  handover::SharedBlock Block() const {
-    handover::SharedBlock b;
-    b.data_drive = "F";
-    b.company_code = "01";
-    b.work_date = "12-31-2003";
-    b.Currency(1).rounding = "1";
-    frametest::DistinctColours(b);
-    return b;
-  }
-
-  // Runs the program under SUITE_NO_CHAIN with the key script `keys`;
-  // `prepare` may change the runtime first (keys, chain, block).
-  Outcome Run(std::string_view keys, std::vector<std::string> variables = {},
-              const std::function<void(core::Runtime&)>& prepare = {}) {
-    core::Runtime rt({{'F', Drive()}}, keys, ScreenDir());
-    rt.block = Block();
-    rt.chain.no_chain = true;
-    rt.chain.block_path = scratch_ / "block.txt";
-    rt.chain.variables = std::move(variables);
-    if (prepare) prepare(rt);
-    Outcome o;
-    o.ended = shared::RunFrame(rt, shared::Program::kVatComm, RunVatComm);
-    o.block = rt.block;
-    o.screen = rt.console.screen;
-    return o;
-  }
-
-  std::string ScreenDir() {
-    const std::filesystem::path dir = scratch_ / "screens";
-    std::filesystem::create_directories(dir);
-    return dir.string();
-  }
-
-  std::string Host(std::string_view name) const { return testkit::ReadFile(Drive() / name); }
+  void Write(const company::Company& c) { testkit::ProgramTest::Write(c); }
 
   std::vector<ledger::CommunicationRecord> Records() const {
-    const std::string bytes = Host("IVAAN01.DAT");
+    const std::string bytes = FileBytes("IVAAN01.DAT");
     std::vector<ledger::CommunicationRecord> out;
     for (std::size_t at = 0; at + ledger::CommunicationRecord::kLength <= bytes.size();
          at += ledger::CommunicationRecord::kLength)
@@ -137,8 +95,6 @@ class ProgramTest : public ::testing::Test {
           std::string_view(bytes).substr(at, ledger::CommunicationRecord::kLength)));
     return out;
   }
-
-  testkit::ScratchDir scratch_;
 };
 
 // The fourteen totals of a record in whole units, those not named 0.

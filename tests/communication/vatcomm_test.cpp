@@ -29,17 +29,17 @@ TEST_P(Dialogue, AsksUntilTheAnswerIsSOrN) {
   c.journals[2003] = {MakeEntry("15/03/03", "V1", {{"20", "1000", "200"}})};
   Write(c);
   const Outcome o = Run(GetParam().keys);
-  EXPECT_EQ(o.ended.status, 0);
+  EXPECT_EQ(o.status, 0);
   EXPECT_TRUE(frametest::Shows(o.screen, 2, "GENERAZIONE MODELLO COMUNICAZIONE ANNUALE DATI IVA"));
   EXPECT_EQ(frametest::ColumnOf(o.screen, 22, "Confermi (S/N) "), 10);
   if (GetParam().appends) {
-    EXPECT_EQ(o.ended.output, "CHAIN ZIDUZO\n");
+    EXPECT_EQ(o.output, "CHAIN ZIDUZO\n");
     EXPECT_EQ(o.block.next_program_param, "VATCOMM.DBG\\!NR 1");
     EXPECT_EQ(Records().size(), 1u);
     EXPECT_EQ(frametest::ColumnOf(o.screen, 10, "Lettura dati in corso, Attendere..."), 20);
     EXPECT_EQ(o.screen.At(10, 20).attr, screen::Attribute(11, 1));  // PromptColour
   } else {
-    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+    EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
     EXPECT_EQ(o.block.next_program_param, "");
     EXPECT_TRUE(Records().empty());
     EXPECT_FALSE(frametest::Shows(o.screen, 10, "Lettura dati"));
@@ -92,7 +92,7 @@ TEST_F(ProgramTest, EveryRunAppendsOneMoreRecord) {
   EXPECT_EQ(records[0].bytes, records[1].bytes);
   ExpectTotals(records[1], {{ledger::Total::kActiveTotal, 1000}, {ledger::Total::kVatDue, 200}});
   // The block the chain handed on carries the parameter too.
-  EXPECT_NE(testkit::ReadFile(scratch_ / "block.txt").find("NextProgramParam=VATCOMM.DBG\\\\!NR 2"),
+  EXPECT_NE(testkit::ReadFile(BlockPath()).find("NextProgramParam=VATCOMM.DBG\\\\!NR 2"),
             std::string::npos);
 }
 
@@ -102,7 +102,7 @@ TEST_F(ProgramTest, APartialRecordAtTheEndIsNeverWrittenOver) {
   testkit::WriteFile(Drive() / "IVAAN01.DAT", old);
   const Outcome o = Run("S");
   EXPECT_EQ(o.block.next_program_param, "VATCOMM.DBG\\!NR 4");
-  const std::string bytes = Host("IVAAN01.DAT");
+  const std::string bytes = FileBytes("IVAAN01.DAT");
   ASSERT_EQ(bytes.size(), 800u);
   EXPECT_EQ(bytes.substr(0, 450), old);
   EXPECT_EQ(bytes.substr(450, 150), std::string(150, '\0'));
@@ -151,7 +151,7 @@ TEST_F(ProgramTest, ALockedArchiveWaitsInTheErrorBoxUntilItIsFree) {
   const Outcome o = Run("", {}, [&](core::Runtime& rt) {
     rt.UseKeys(std::make_unique<ReleasingKeys>(rt.console.screen, other, 150, at_release));
   });
-  EXPECT_EQ(o.ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(o.output, "CHAIN ZIDUZO\n");
   EXPECT_EQ(o.block.next_program_param, "VATCOMM.DBG\\!NR 1");
   EXPECT_EQ(Records().size(), 1u);
   EXPECT_EQ(o.block.last_error_text, "Segnalato/a Accesso Impedito ... Attendere");
@@ -163,7 +163,7 @@ TEST_F(ProgramTest, ALockedArchiveWaitsInTheErrorBoxUntilItIsFree) {
 
 TEST_F(ProgramTest, AMissingFormProgramIsReportedAndTheRecordStays) {
   Write(FixtureCompany());
-  const std::filesystem::path programs = scratch_ / "bin";
+  const std::filesystem::path programs = Scratch() / "bin";
   std::filesystem::create_directories(programs);
   frametest::RecordingLauncher launcher;
   const Outcome o = Run("S<Snap box><Esc>", {}, [&](core::Runtime& rt) {
@@ -171,10 +171,10 @@ TEST_F(ProgramTest, AMissingFormProgramIsReportedAndTheRecordStays) {
     rt.chain.program_dir = programs;
     rt.SetLauncher(launcher);
   });
-  EXPECT_EQ(o.ended.status, 1);
+  EXPECT_EQ(o.status, 1);
   EXPECT_TRUE(launcher.requests.empty());
   EXPECT_EQ(o.block.last_error_text, "Segnalato/a Programma non Disponibile");
-  EXPECT_NE(testkit::ReadFile(scratch_ / "screens" / "box.txt").find("Programma non Disponibile"),
+  EXPECT_NE(testkit::ReadFile(SnapDir() / "box.txt").find("Programma non Disponibile"),
             std::string::npos);
   EXPECT_EQ(o.block.next_program_param, "VATCOMM.DBG\\!NR 1");
   EXPECT_EQ(Records().size(), 1u);
@@ -182,7 +182,7 @@ TEST_F(ProgramTest, AMissingFormProgramIsReportedAndTheRecordStays) {
 
 TEST_F(ProgramTest, TheFormProgramIsStartedFromTheProgramsDirectory) {
   Write(FixtureCompany());
-  const std::filesystem::path programs = scratch_ / "bin";
+  const std::filesystem::path programs = Scratch() / "bin";
   frametest::MakeExecutable(programs / "ziduzo");
   frametest::RecordingLauncher launcher;
   const Outcome o = Run("S", {}, [&](core::Runtime& rt) {
@@ -190,10 +190,10 @@ TEST_F(ProgramTest, TheFormProgramIsStartedFromTheProgramsDirectory) {
     rt.chain.program_dir = programs;
     rt.SetLauncher(launcher);
   });
-  EXPECT_EQ(o.ended.status, 0);
+  EXPECT_EQ(o.status, 0);
   ASSERT_EQ(launcher.requests.size(), 1u);
   EXPECT_EQ(launcher.requests[0].program, programs / "ziduzo");
-  EXPECT_NE(testkit::ReadFile(scratch_ / "block.txt").find("NextProgramParam=VATCOMM.DBG\\\\!NR 1"),
+  EXPECT_NE(testkit::ReadFile(BlockPath()).find("NextProgramParam=VATCOMM.DBG\\\\!NR 1"),
             std::string::npos);
 }
 

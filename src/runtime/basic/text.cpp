@@ -37,6 +37,11 @@ void TrimBlanks(std::string& text) {
   text.erase(0, first);
 }
 
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  const size_t last = text.find_last_not_of(' ');
+  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
+}
+
 std::string UpperCase(std::string_view text) {
   std::string out(text);
   for (char& c : out)

@@ -31,6 +31,9 @@ std::string RightText(std::string_view text, int n);
 // Removes leading and trailing blanks in place.
 void TrimBlanks(std::string& text);
 
+// The text without its trailing blanks, as RTRIM$ gives it.
+std::string_view WithoutTrailingBlanks(std::string_view text);
+
 // ASCII letters to upper case, every other byte unchanged.
 std::string UpperCase(std::string_view text);
 

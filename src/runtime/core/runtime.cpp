@@ -147,4 +147,9 @@ std::int16_t DbCommand(Runtime& rt, std::string_view text, float& number) {
   return rt.db_status;
 }
 
+std::int16_t DbCommand(Runtime& rt, std::string_view text) {
+  float number = 0.0f;
+  return DbCommand(rt, text, number);
+}
+
 }  // namespace suite::core

@@ -138,7 +138,10 @@ struct Runtime {
   handover::Launcher* launcher_ = nullptr;
 };
 
-// Runs one index engine command; sets rt.db_status and returns it.
+// Runs one index engine command; sets rt.db_status and returns it. The
+// texts are built by runtime/index/command_text.h.
 std::int16_t DbCommand(Runtime& rt, std::string_view text, float& number);
+// The same for a command whose number is not wanted.
+std::int16_t DbCommand(Runtime& rt, std::string_view text);
 
 }  // namespace suite::core

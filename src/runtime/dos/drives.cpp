@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "runtime/basic/cp437.h"
+#include "runtime/basic/text.h"
 #include "runtime/dos/host_error.h"
 #include "runtime/error.h"
 
@@ -18,12 +19,6 @@ namespace {
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string AsciiUpper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = AsciiUpper(c);
-  return out;
-}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -77,7 +72,7 @@ bool IsInvalidNameChar(unsigned char c) {
 
 // The base name of a component (before its first "."), upper case.
 std::string BaseName(std::string_view component) {
-  return AsciiUpper(component.substr(0, component.find('.')));
+  return basic::UpperCase(component.substr(0, component.find('.')));
 }
 
 struct HostEntry {
@@ -108,7 +103,7 @@ HostEntry LookUp(HostFiles& files, const std::string& dir, const std::string& co
   const std::string as_given = ToHost(component);
   HostEntry entry = LookUpExact(files, dir, as_given);
   if (entry.found) return entry;
-  const std::string upper = AsciiUpper(as_given);
+  const std::string upper = basic::UpperCase(as_given);
   if (upper != as_given) {
     entry = LookUpExact(files, dir, upper);
     if (entry.found) return entry;
@@ -271,7 +266,7 @@ std::string Drives::Walk(const Drive& drive, const std::vector<std::string>& com
     if (!entry.found) {
       if (!last || want_directory)
         throw RuntimeError(kPathNotFound, "path not found: " + host + "/" + components[i]);
-      host += "/" + AsciiUpper(ToHost(components[i]));
+      host += "/" + basic::UpperCase(ToHost(components[i]));
       break;
     }
     host += "/" + entry.name;
@@ -327,7 +322,7 @@ std::string Drives::CurrentDir(char drive) const {
   const Drive& d = drives_[static_cast<size_t>(Slot(drive))];
   if (d.directory.empty()) return "\\";
   std::string text;
-  for (const std::string& name : d.directory) text += "\\" + AsciiUpper(name);
+  for (const std::string& name : d.directory) text += "\\" + basic::UpperCase(name);
   return text;
 }
 

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "runtime/basic/text.h"
 #include "runtime/dos/host_error.h"
 #include "runtime/error.h"
 #include "runtime/handover/block_file.h"
@@ -22,11 +23,9 @@ namespace {
 constexpr std::string_view kBlockVariable = "SUITE_BLOCK";
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string Mapped(std::string_view text, char (*f)(char)) {
+std::string LowerCase(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = f(c);
+  for (char& c : out) c = Lower(c);
   return out;
 }
 
@@ -101,7 +100,7 @@ ChainResult StartProgram(std::string_view name, const SharedBlock& block,
   if (!IsPlainProgramName(name))
     Raise(kBadFileName, "not a program name: \"" + std::string(name) + "\"");
 
-  const std::string file = Mapped(name, Lower);
+  const std::string file = LowerCase(name);
   std::filesystem::path program;
   if (!env.no_chain) {
     if (env.program_dir.empty())
@@ -120,7 +119,7 @@ ChainResult StartProgram(std::string_view name, const SharedBlock& block,
   }
 
   if (env.no_chain) {
-    out << "CHAIN " << Mapped(name, Upper) << '\n';
+    out << "CHAIN " << basic::UpperCase(name) << '\n';
     out.flush();
     return ChainResult::kExitNow;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/basic/text.h"
 #include "runtime/input/keys.h"
 
 namespace suite::input {
@@ -64,7 +65,7 @@ class Editor {
       const std::string key = WaitKey(console_);
       if (key == key::kEnter) {
         result = cells_;
-        result.erase(result.find_last_not_of(' ') + 1);
+        result.resize(basic::WithoutTrailingBlanks(result).size());
         // A date without a digit is no date: nothing, not "  /  /".
         if (class_ == Class::kDate && result.find_first_of("0123456789") == std::string::npos)
           result.clear();

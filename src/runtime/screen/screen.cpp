@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "runtime/basic/cp437.h"
+#include "runtime/basic/text.h"
 
 namespace suite::screen {
 namespace {
@@ -139,7 +140,7 @@ std::string Screen::RowText(int row) const {
   std::string bytes;
   for (int c = 1; c <= kColumns; ++c) bytes.push_back(static_cast<char>(cells_[Index(row, c)].ch));
   std::string text = basic::Cp437ToUtf8(bytes);  // byte 0 becomes a blank here
-  text.erase(text.find_last_not_of(' ') + 1);
+  text.resize(basic::WithoutTrailingBlanks(text).size());
   return text;
 }
 

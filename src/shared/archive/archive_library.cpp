@@ -5,7 +5,9 @@
 #include "runtime/basic/codec.h"
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
+#include "runtime/dos/closing_guard.h"
 #include "runtime/error.h"
+#include "runtime/index/command_text.h"
 #include "runtime/input/choice_box.h"
 #include "shared/archive/dbase.h"
 #include "shared/archive/field_codec.h"
@@ -50,29 +52,23 @@ const Slot& ArchiveLibrary::Need(int slot) const {
 const Slot& ArchiveLibrary::SlotAt(int slot) const { return Need(slot); }
 
 bool ArchiveLibrary::LoadLayout(std::string_view name, int slot) {
-  bool layout_open = false;
   try {
     Slot& s = Need(slot);
     s = Slot{};
     s.layout_name = std::string(name);
     rt_.files.Open(LayoutFileNumber, state_.template_path + std::string(name),
                    dos::OpenOptions{dos::OpenMode::kInput});
-    layout_open = true;
+    dos::ClosingGuard layout(rt_.files, LayoutFileNumber);
     ReadLayout([&] { return rt_.files.InputItem(LayoutFileNumber); }, s);
     s.data_name = ExpandName(s.data_name);
-    layout_open = false;
-    rt_.files.Close(LayoutFileNumber);
+    layout.Close();
     OpenArchive(s.data_name, slot);
     return true;
   } catch (const RuntimeError&) {
-    try {
-      if (layout_open) rt_.files.Close(LayoutFileNumber);
-      if (slot >= 1 && slot <= MaxSlots) {
-        slots_[static_cast<size_t>(slot)] = Slot{};
-        rt_.files.Close(FileOf(slot));
-      }
-    } catch (const RuntimeError&) {
+    if (slot >= 1 && slot <= MaxSlots) {
+      slots_[static_cast<size_t>(slot)] = Slot{};
       // The slot is given up either way; a failing close changes nothing.
+      dos::ClosingGuard given_up(rt_.files, FileOf(slot));
     }
     return false;
   }
@@ -141,9 +137,8 @@ void ArchiveLibrary::OpenIndex(std::string_view name, int slot) {
   const auto send = [&](bool create) {
     const std::string base = IndexBaseName(name);
     float number = 0;
-    const std::string text = create ? "C\\" + base + "\\" + DecimalText(s.key_length) + "\\" +
-                                          DecimalText(s.key_count) + "\\A\\" + DecimalText(slot)
-                                    : "O\\" + base + "\\" + DecimalText(slot);
+    const std::string text =
+        create ? index::Create(base, s.key_length, s.key_count, slot) : index::Open(base, slot);
     core::DbCommand(rt_, text, number);
   };
   const bool sent = OpenStep(name, [&] { send(count <= 0); });

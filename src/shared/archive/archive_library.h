@@ -162,7 +162,7 @@ class ArchiveLibrary {
   bool OpenStep(std::string_view name, Step&& step);
   void OpenIndex(std::string_view name, int slot);
   void Rebuild(int slot);
-  std::string JoinedKeys(int slot);
+  std::vector<std::string> UpperKeys(int slot);
   // The field's bytes inside the record: its start, checked to lie inside.
   size_t FieldStart(const Slot& s, int field) const;
 

@@ -1,34 +1,34 @@
 // StoreRecord and the index rebuild of the archive library (the contract is
 // in archive_library.h).
 #include <string>
+#include <vector>
 
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
 #include "runtime/error.h"
 #include "runtime/handover/shared_block.h"
+#include "runtime/index/command_text.h"
 #include "shared/archive/archive_library.h"
-#include "shared/archive/field_codec.h"
 #include "shared/archive/rebuild_progress.h"
 #include "shared/frame.h"
 
 namespace suite::archive {
-std::string ArchiveLibrary::JoinedKeys(int slot) {
+std::vector<std::string> ArchiveLibrary::UpperKeys(int slot) {
   const Slot& s = Need(slot);
-  std::string keys;
-  for (int k = 1; k <= s.key_count; ++k) keys += "\\" + basic::UpperCase(KeyText(slot, k));
+  std::vector<std::string> keys;
+  for (int k = 1; k <= s.key_count; ++k) keys.push_back(basic::UpperCase(KeyText(slot, k)));
   return keys;
 }
 
 void ArchiveLibrary::StoreRecord(int slot, StoreOp op, std::int32_t& rec) {
   rt_.db_status = 0;
   Slot& s = Need(slot);
-  const std::string handle = DecimalText(slot);
   float number = static_cast<float>(rec);
 
   switch (op) {
     case StoreOp::kInsert:
       if (s.key_count > 0) {
-        core::DbCommand(rt_, "I\\" + handle + JoinedKeys(slot), number);
+        core::DbCommand(rt_, index::Insert(slot, UpperKeys(slot)), number);
         if (rt_.db_status == 0) rec = static_cast<std::int32_t>(number);
       } else {
         rec = RecordCount(slot) + 1;
@@ -40,18 +40,17 @@ void ArchiveLibrary::StoreRecord(int slot, StoreOp op, std::int32_t& rec) {
         const std::string& old = s.old_keys[static_cast<size_t>(k)];
         if (now == old) continue;
         core::DbCommand(rt_,
-                        "R\\" + DecimalText(k) + "\\" + DecimalText(rec) + "\\" + handle + "\\" +
-                            basic::UpperCase(old) + "\\" + basic::UpperCase(now),
+                        index::Replace(k, rec, slot, basic::UpperCase(old), basic::UpperCase(now)),
                         number);
       }
       break;
     case StoreOp::kClear:
       for (int f = 1; f <= s.FieldCount(); ++f) SetField(slot, f, "");
       if (s.key_count > 0) {
-        std::string keys;
+        std::vector<std::string> keys;
         for (int k = 1; k <= s.key_count; ++k)
-          keys += "\\" + basic::UpperCase(s.old_keys[static_cast<size_t>(k)]);
-        core::DbCommand(rt_, "D\\" + DecimalText(rec) + "\\Y\\" + handle + keys, number);
+          keys.push_back(basic::UpperCase(s.old_keys[static_cast<size_t>(k)]));
+        core::DbCommand(rt_, index::Remove(rec, slot, keys), number);
       }
       break;
     case StoreOp::kRebuild:
@@ -72,16 +71,13 @@ void ArchiveLibrary::StoreRecord(int slot, StoreOp op, std::int32_t& rec) {
 void ArchiveLibrary::Rebuild(int slot) {
   Slot& s = Need(slot);
   float number = 0;
-  core::DbCommand(rt_, "Y\\0", number);
+  core::DbCommand(rt_, index::BeginRebuild());
   // However the rebuild ends, it is ended: a build not committed is dropped
   // and the index stays as it was before "X". Declared before the box, so
   // that the box is gone first.
   struct EndRebuild {
     core::Runtime& rt;
-    ~EndRebuild() {
-      float none = 0;
-      core::DbCommand(rt, "Y\\3", none);
-    }
+    ~EndRebuild() { core::DbCommand(rt, index::EndRebuild()); }
   } end{rt_};
   if (s.key_count <= 0) return;
 
@@ -96,21 +92,18 @@ void ArchiveLibrary::Rebuild(int slot) {
                        basic::IntegerText(at) + basic::IntegerText(rt_.db_status));
   };
 
-  core::DbCommand(rt_, "K\\0", number);
+  core::DbCommand(rt_, index::CloseAll());
   const std::string base = IndexBaseName(s.data_name);
-  core::DbCommand(rt_,
-                  "C\\" + base + "\\" + DecimalText(s.key_length) + "\\" +
-                      DecimalText(s.key_count) + "\\A\\" + DecimalText(slot),
-                  number);
+  core::DbCommand(rt_, index::Create(base, s.key_length, s.key_count, slot), number);
   shared::WorkDirToggle(rt_);
   for (std::int32_t r = 1; r <= count; ++r) {
     ReadRecord(r, slot);
     number = static_cast<float>(r);
-    core::DbCommand(rt_, "B" + JoinedKeys(slot), number);
+    core::DbCommand(rt_, index::Build(UpperKeys(slot)), number);
     if (rt_.db_status != 0) fail(r);
     progress.Advance();
   }
-  core::DbCommand(rt_, "W\\1", number);
+  core::DbCommand(rt_, index::Commit(), number);
   if (rt_.db_status != 0) fail(count);
   progress.Close();
 }

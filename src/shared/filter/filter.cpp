@@ -22,11 +22,6 @@ struct Operand {
   basic::Amount number;
 };
 
-std::string_view WithoutTrailingBlanks(std::string_view text) {
-  const size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
 // Reads one condition left to right. Every method that can find the
 // condition unreadable returns false; nothing is thrown.
 class ConditionReader {
@@ -171,8 +166,8 @@ class ConditionReader {
   static bool Compare(const Operand& left, int op, const Operand& right) {
     std::strong_ordering order = std::strong_ordering::equal;
     if (left.is_text) {
-      const std::string a = basic::UpperCase(WithoutTrailingBlanks(left.text));
-      const std::string b = basic::UpperCase(WithoutTrailingBlanks(right.text));
+      const std::string a = basic::UpperCase(basic::WithoutTrailingBlanks(left.text));
+      const std::string b = basic::UpperCase(basic::WithoutTrailingBlanks(right.text));
       if (op == kAnd)
         return a.size() <= b.size() ? b.find(a) != std::string::npos
                                     : a.find(b) != std::string::npos;

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "runtime/basic/numbers.h"
+#include "runtime/dos/closing_guard.h"
 #include "runtime/error.h"
 #include "runtime/input/choice_box.h"
 #include "runtime/input/console.h"
@@ -45,25 +46,16 @@ std::string ThreeDigits(int value) {
 class Opened {
  public:
   Opened(core::Runtime& rt, const std::string& name, dos::OpenMode mode)
-      : rt_(rt), number_(rt.files.FreeFile()) {
+      : number_(rt.files.FreeFile()), guard_(rt.files, number_) {
     rt.files.Open(number_, name, dos::OpenOptions{.mode = mode});
   }
-  ~Opened() {
-    try {
-      rt_.files.Close(number_);
-    } catch (const RuntimeError&) {
-      // only after another failure, which is the one that counts
-    }
-  }
-  Opened(const Opened&) = delete;
-  Opened& operator=(const Opened&) = delete;
   int number() const { return number_; }
   // Closes now, so that a failure of the close is the statement's.
-  void Close() { rt_.files.Close(number_); }
+  void Close() { guard_.Close(); }
 
  private:
-  core::Runtime& rt_;
   int number_;
+  dos::ClosingGuard guard_;
 };
 
 }  // namespace

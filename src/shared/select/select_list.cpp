@@ -7,6 +7,7 @@
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
 #include "runtime/handover/shared_block.h"
+#include "runtime/index/command_text.h"
 #include "runtime/input/console.h"
 #include "runtime/input/input_field.h"
 #include "runtime/input/keys.h"
@@ -68,8 +69,7 @@ class SelectionList {
         state_(SelectStateOf(rt)),
         library_(library),
         slot_(slot),
-        slot_text_(std::to_string(slot)),
-        key_text_(std::to_string(key_number)),
+        key_(key_number),
         title_("SELEZIONE " + library.SlotAt(slot).layout_name),
         geometry_(
             GeometryOf(library.SlotAt(slot).list_width, rt.block.screen_rows, title_.size())) {}
@@ -165,7 +165,7 @@ class SelectionList {
 
   // Positions on the first key at or after the typed one.
   void Position() {
-    core::DbCommand(rt_, "G\\" + key_text_ + "\\" + slot_text_ + "\\" + typed_, number_);
+    core::DbCommand(rt_, index::Get(key_, slot_, typed_), number_);
     if (rt_.db_status == 15) rt_.db_status = 0;
   }
 
@@ -180,7 +180,7 @@ class SelectionList {
       // first "P" gives the last entry) back to the first line of the page
       // before.
       for (int i = 0; i < N() + count; ++i)
-        if (core::DbCommand(rt_, "P\\" + slot_text_ + "\\" + key_text_, number_) != 0) break;
+        if (core::DbCommand(rt_, index::Previous(slot_, key_), number_) != 0) break;
       records_ = ScanPage();
     }
     return !records_.empty();
@@ -192,7 +192,7 @@ class SelectionList {
     while (rt_.db_status == 0 && static_cast<int>(records.size()) < N()) {
       const auto rec = static_cast<std::int32_t>(std::lround(number_));
       if (Listed(rec)) records.push_back(rec);
-      core::DbCommand(rt_, "N\\" + slot_text_, number_);
+      core::DbCommand(rt_, index::Next(slot_), number_);
     }
     return records;
   }
@@ -267,8 +267,7 @@ class SelectionList {
   const SelectState& state_;
   archive::ArchiveLibrary& library_;
   int slot_;
-  std::string slot_text_;
-  std::string key_text_;
+  int key_;
   std::string title_;
   ListGeometry geometry_;
   std::string typed_;

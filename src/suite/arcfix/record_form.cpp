@@ -18,11 +18,6 @@ namespace {
 
 namespace key = input::key;
 
-std::string WithoutTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 void Tell(core::Runtime& rt, std::vector<std::string> lines, int seconds = 0) {
   input::MessageBox(rt.console, lines, static_cast<int>(lines.size()), 0, 0, seconds);
 }
@@ -108,7 +103,7 @@ class RecordForm {
         Tell(rt_, {FieldLabel(def) + ": " + std::string(CheckText(check))});
         continue;
       }
-      if (result != WithoutTrailingBlanks(value)) {
+      if (result != basic::WithoutTrailingBlanks(value)) {
         value = result;
         changed_[static_cast<size_t>(f)] = true;
       }

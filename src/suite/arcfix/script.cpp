@@ -7,8 +7,11 @@
 #include <utility>
 
 #include "runtime/basic/cp437.h"
+#include "runtime/basic/text.h"
+#include "runtime/dos/closing_guard.h"
 #include "runtime/handover/block_file.h"
 #include "runtime/handover/chain.h"
+#include "runtime/index/command_text.h"
 #include "runtime/input/key_source.h"
 #include "shared/archive/archive_state.h"
 #include "shared/archive/layout_reader.h"
@@ -63,10 +66,10 @@ std::string BoxText(const screen::Screen& screen) {
       const bool frame = ch >= 0xB3 && ch <= 0xDA;
       row += (ch == 0 || frame) ? ' ' : static_cast<char>(ch);
     }
-    const size_t first = row.find_first_not_of(' ');
-    if (first == std::string::npos) continue;
+    basic::TrimBlanks(row);
+    if (row.empty()) continue;
     if (!text.empty()) text += ' ';
-    text += row.substr(first, row.find_last_not_of(' ') - first + 1);
+    text += row;
   }
   return text;
 }
@@ -96,16 +99,13 @@ std::string RunTimeMessage(const RuntimeError& e) {
 std::string LayoutFailure(core::Runtime& rt, const std::string& name) {
   const std::string path = archive::ArchiveStateOf(rt).template_path + name;
   try {
+    dos::ClosingGuard layout(rt.files, archive::LayoutFileNumber);
     rt.files.Open(archive::LayoutFileNumber, path, dos::OpenOptions{dos::OpenMode::kInput});
     archive::Slot scratch;
     archive::ReadLayout([&] { return rt.files.InputItem(archive::LayoutFileNumber); }, scratch);
-    rt.files.Close(archive::LayoutFileNumber);
+    layout.Close();
     return "layout " + Utf8(path) + " cannot be loaded";
   } catch (const RuntimeError& e) {
-    try {
-      rt.files.Close(archive::LayoutFileNumber);
-    } catch (const RuntimeError&) {
-    }
     return "layout " + Utf8(path) + ": " + RunTimeMessage(e);
   }
 }
@@ -177,10 +177,10 @@ void List(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine
     return;
   }
   float number = 0;
-  core::DbCommand(rt, "F\\1\\" + std::to_string(kSlot), number);
+  core::DbCommand(rt, index::First(1, kSlot), number);
   while (rt.db_status == 0) {
     emit(static_cast<std::int32_t>(std::lround(number)));
-    core::DbCommand(rt, "N\\" + std::to_string(kSlot), number);
+    core::DbCommand(rt, index::Next(kSlot), number);
   }
   if (rt.db_status != 11 && rt.db_status != 13)
     throw CommandFailure("the index cannot be read (status " + std::to_string(rt.db_status) + ")");
@@ -229,8 +229,7 @@ void Carry(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLin
 
 void CloseEverything(core::Runtime& rt) {
   try {
-    float number = 0;
-    core::DbCommand(rt, "K\\0", number);
+    core::DbCommand(rt, index::CloseAll());
     rt.files.CloseAll();
   } catch (const RuntimeError&) {
     // The command's own outcome has been told; a failing close adds nothing.

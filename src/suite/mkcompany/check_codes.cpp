@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "runtime/basic/text.h"
+
 namespace suite::company {
 namespace {
 
@@ -18,10 +20,8 @@ bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 std::string Letters(std::string_view name) {
   std::string out;
-  for (char c : name) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char c : basic::UpperCase(name))
     if (IsUpper(c)) out += c;
-  }
   return out;
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "runtime/basic/text.h"
+
 namespace suite::company {
 namespace {
 
@@ -19,14 +21,12 @@ T Number(std::string_view option, std::string_view text, T low, T high) {
 
 std::string CompanyCode(std::string_view text) {
   if (text.empty() || text.size() > 4) throw UsageError("--company: 1 to 4 letters or digits");
-  std::string code;
   for (char c : text) {
     const bool digit = c >= '0' && c <= '9';
     const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
     if (!digit && !letter) throw UsageError("--company: 1 to 4 letters or digits");
-    code += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
   }
-  return code;
+  return basic::UpperCase(text);
 }
 
 }  // namespace

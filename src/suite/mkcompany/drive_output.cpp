@@ -1,50 +1,50 @@
 #include "suite/mkcompany/drive_output.h"
 
 #include "runtime/basic/codec.h"
+#include "runtime/dos/closing_guard.h"
 #include "runtime/error.h"
+#include "runtime/index/command_text.h"
 
 namespace suite::company {
 
-SequentialFile::SequentialFile(const DriveAccess& drive, std::string dos_name)
-    : drive_(drive), name_(std::move(dos_name)) {
-  if (dos::Exists(drive_.drives, name_)) dos::Kill(drive_.drives, name_);
-  const int number = drive_.files.FreeFile();
+namespace {
+
+// The number of `name`, made afresh and open for writing.
+int OpenAfresh(const DriveAccess& drive, const std::string& name) {
+  if (dos::Exists(drive.drives, name)) dos::Kill(drive.drives, name);
+  const int number = drive.files.FreeFile();
   dos::OpenOptions options;
   options.mode = dos::OpenMode::kBinary;
   options.access = dos::Access::kReadWrite;
   options.share = dos::Share::kDenyWrite;  // nobody writes it while it is made
-  drive_.files.Open(number, name_, options);
-  number_ = number;
+  drive.files.Open(number, name, options);
+  return number;
+}
+
+}  // namespace
+
+SequentialFile::SequentialFile(const DriveAccess& drive, std::string dos_name)
+    : drive_(drive), name_(std::move(dos_name)), file_(drive_.files, OpenAfresh(drive_, name_)) {
   buffer_.reserve(kPiece);
 }
 
-SequentialFile::~SequentialFile() {
-  if (number_ == 0) return;
-  try {
-    drive_.files.Close(number_);
-  } catch (const RuntimeError&) {
-  }
-}
-
 void SequentialFile::Append(std::string_view bytes) {
-  if (number_ == 0) Raise(kBadFileNumber, name_ + " is closed");
+  if (file_.number() == 0) Raise(kBadFileNumber, name_ + " is closed");
   buffer_ += bytes;
   if (buffer_.size() >= kPiece) Flush();
 }
 
 void SequentialFile::Flush() {
   if (buffer_.empty()) return;
-  drive_.files.Write(number_, written_, buffer_);
+  drive_.files.Write(file_.number(), written_, buffer_);
   written_ += static_cast<std::int64_t>(buffer_.size());
   buffer_.clear();
 }
 
 void SequentialFile::Close() {
-  if (number_ == 0) return;
+  if (file_.number() == 0) return;
   Flush();
-  const int number = number_;
-  number_ = 0;
-  drive_.files.Close(number);
+  file_.Close();
 }
 
 void IndexLoad::Add(std::string_view key) {
@@ -55,16 +55,12 @@ void IndexLoad::Add(std::string_view key) {
 }
 
 void IndexLoad::Write(const DriveAccess& drive, const std::string& name, int handle) const {
-  SendOrRaise(drive, "C\\" + name + "\\" + std::to_string(key_length_) + "\\1\\A\\" +
-                         std::to_string(handle));
-  std::string command;
+  SendOrRaise(drive, index::Create(name, key_length_, 1, handle));
   const auto length = static_cast<std::size_t>(key_length_);
-  for (std::int64_t r = 0; r < records_; ++r) {
-    command.assign("B\\");
-    command.append(keys_, static_cast<std::size_t>(r) * length, length);
-    SendOrRaise(drive, command);
-  }
-  SendOrRaise(drive, "W\\1");
+  const std::string_view keys = keys_;
+  for (std::int64_t r = 0; r < records_; ++r)
+    SendOrRaise(drive, index::Build(keys.substr(static_cast<std::size_t>(r) * length, length)));
+  SendOrRaise(drive, index::Commit());
 }
 
 void WriteTextFile(const DriveAccess& drive, const std::string& dos_name, std::string_view text) {
@@ -72,13 +68,9 @@ void WriteTextFile(const DriveAccess& drive, const std::string& dos_name, std::s
   dos::OpenOptions options;
   options.mode = dos::OpenMode::kOutput;
   drive.files.Open(number, dos_name, options);
-  try {
-    drive.files.Print(number, text);
-  } catch (const RuntimeError&) {
-    drive.files.Close(number);
-    throw;
-  }
-  drive.files.Close(number);
+  dos::ClosingGuard file(drive.files, number);
+  drive.files.Print(number, text);
+  file.Close();
 }
 
 float SendOrRaise(const DriveAccess& drive, std::string_view command, float number) {

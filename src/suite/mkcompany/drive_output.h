@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/dos/closing_guard.h"
 #include "runtime/dos/drives.h"
 #include "runtime/dos/files.h"
 #include "runtime/index/engine.h"
@@ -49,7 +50,6 @@ class SequentialFile {
   static constexpr std::size_t kPiece = std::size_t{1} << 20;
 
   SequentialFile(const DriveAccess& drive, std::string dos_name);
-  ~SequentialFile();
   SequentialFile(const SequentialFile&) = delete;
   SequentialFile& operator=(const SequentialFile&) = delete;
 
@@ -63,7 +63,7 @@ class SequentialFile {
 
   DriveAccess drive_;  // a copy: callers pass a temporary
   std::string name_;
-  int number_ = 0;  // 0 once closed
+  dos::ClosingGuard file_;  // number 0 once closed
   std::string buffer_;
   std::int64_t written_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "runtime/dos/drives.h"
 #include "runtime/dos/files.h"
 #include "runtime/error.h"
+#include "runtime/index/command_text.h"
 #include "runtime/index/engine.h"
 #include "suite/mkcompany/command_line.h"
 #include "suite/mkcompany/company_writer.h"
@@ -51,7 +52,7 @@ int Run(const co::CommandLine& cl) {
   const auto start = std::chrono::steady_clock::now();
   const co::GeneratedCompany g = co::WriteRandomCompany(drive, o);
   float number = 0.0f;
-  index.Command("K\\0", number);
+  index.Command(suite::index::CloseAll(), number);
   files.CloseAll();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "runtime/basic/date.h"
+#include "runtime/basic/text.h"
 #include "suite/mkcompany/standard_tables.h"
 
 namespace suite::company {
@@ -248,8 +249,8 @@ JournalSources SourcesOf(const Company& company) {
     s.supplier_accounts.emplace_back(kCashAccount);
     s.supplier_names.emplace_back("FORNITORI DIVERSI");
   }
-  for (auto& name : s.customer_names) name.erase(name.find_last_not_of(' ') + 1);
-  for (auto& name : s.supplier_names) name.erase(name.find_last_not_of(' ') + 1);
+  for (auto& name : s.customer_names) name.resize(basic::WithoutTrailingBlanks(name).size());
+  for (auto& name : s.supplier_names) name.resize(basic::WithoutTrailingBlanks(name).size());
   s.vat_codes = company.vat_codes;
   return s;
 }

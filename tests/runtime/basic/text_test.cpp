@@ -49,6 +49,17 @@ TEST(Text, TrimBlanksOnlyBlanks) {
   }
 }
 
+TEST(Text, WithoutTrailingBlanksKeepsTheLeadingOnes) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"  a b  ", "  a b"}, {"   ", ""}, {"", ""}, {"x", "x"}, {"a\t ", "a\t"}, {" \xFF ", " \xFF"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WithoutTrailingBlanks(c.in), c.out) << '"' << c.in << '"';
+}
+
 TEST(Text, UpperCaseAsciiOnly) {
   EXPECT_EQ(UpperCase("abc xyz {}@`"), "ABC XYZ {}@`");
   EXPECT_EQ(UpperCase("gi\x85"), "GI\x85");  // a grave keeps its byte

@@ -52,7 +52,7 @@ TEST(ListGeometry, FromListWidthAndScreenRows) {
 // W - 6) is widened to the left until both fit, up to the widest window.
 TEST(ListGeometry, NarrowWindowsAreWidenedForTheirTexts) {
   struct Case {
-    int listWidth;
+    int list_width;
     std::size_t title;
     int left, text_width;
   };
@@ -62,9 +62,9 @@ TEST(ListGeometry, NarrowWindowsAreWidenedForTheirTexts) {
       {40, 21, 39, 37}, {78, 69, 1, 75},  {40, 90, 1, 75},   // no wider than the screen
   };
   for (const Case& c : cases) {
-    const ListGeometry g = GeometryOf(c.listWidth, 25, c.title);
-    EXPECT_EQ(g.left, c.left) << c.listWidth << " " << c.title;
-    EXPECT_EQ(g.text_width, c.text_width) << c.listWidth << " " << c.title;
+    const ListGeometry g = GeometryOf(c.list_width, 25, c.title);
+    EXPECT_EQ(g.left, c.left) << c.list_width << " " << c.title;
+    EXPECT_EQ(g.text_width, c.text_width) << c.list_width << " " << c.title;
     EXPECT_EQ(g.title_room, c.text_width - 6);
   }
 }
@@ -123,7 +123,7 @@ TEST_F(ListTest, DrawsWindowTitleRulesPageAndClosesCleanly) {
 // inside, and the short page keeps its lower rule.
 TEST_F(ListTest, TextsStayInsideTheFrame) {
   struct Case {
-    int listWidth;
+    int list_width;
     const char* layout;
     int left;
   };
@@ -134,9 +134,9 @@ TEST_F(ListTest, TextsStayInsideTheFrame) {
       {78, "CLI.TRK", 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.listWidth << " " << c.layout);
-    Open(c.listWidth, c.layout);
-    if (c.listWidth == 10) Add("C01", "PRIMO");
+    SCOPED_TRACE(::testing::Message() << c.list_width << " " << c.layout);
+    Open(c.list_width, c.layout);
+    if (c.list_width == 10) Add("C01", "PRIMO");
     Keys({S(key::kEnter), S(key::kEsc)});
     EXPECT_EQ(SelectRecord(rt(), library(), 1, 1), 0);
     const screen::Screen& s = keys().shots.back();
