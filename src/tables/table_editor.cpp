@@ -31,6 +31,10 @@ std::string TwoDigits(int n) {
   return text;
 }
 
+std::string WithoutTrailingBlanks(const std::string& text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 class Editor {
  public:
   Editor(core::Runtime& rt, TableGrid& grid)
@@ -202,10 +206,13 @@ class Editor {
     return Advance();
   }
 
+  // Cells loaded from a file keep their blanks ("R01       "), cells typed
+  // have none: the codes compare without their trailing blanks.
   bool IsCodeOfAnotherRow(const std::string& code) const {
+    const std::string wanted = WithoutTrailingBlanks(code);
     const int last = std::min(grid_.used_cells, CapacityRows() * columns_);
     for (int row = 1; grid_.CellNumber(row, 1) <= last; ++row)
-      if (row != row_ && grid_.At(row, 1) == code) return true;
+      if (row != row_ && WithoutTrailingBlanks(grid_.At(row, 1)) == wanted) return true;
     return false;
   }
 

@@ -44,6 +44,29 @@ inline std::string Repeat(std::string_view text, int times) {
   return out;
 }
 
+// A screen line made of texts at their columns (from 1), trailing blanks
+// removed as in the screen files.
+inline std::string Line(const std::vector<std::pair<int, std::string>>& parts) {
+  std::string line;
+  for (const auto& [column, text] : parts) {
+    const auto at = static_cast<std::size_t>(column - 1);
+    if (line.size() < at + text.size()) line.resize(at + text.size(), ' ');
+    line.replace(at, text.size(), text);
+  }
+  return line;
+}
+
+// Line `row` (from 1) of a screen file.
+inline std::string LineOf(const std::string& screen_file, int row) {
+  std::size_t begin = 0;
+  for (int r = 1; r < row && begin != std::string::npos; ++r) {
+    begin = screen_file.find('\n', begin);
+    if (begin != std::string::npos) ++begin;
+  }
+  if (begin == std::string::npos) return {};
+  return screen_file.substr(begin, screen_file.find('\n', begin) - begin);
+}
+
 class SetupCoTest : public ::testing::Test {
  protected:
   std::filesystem::path Drive() const { return scratch_ / "f"; }
