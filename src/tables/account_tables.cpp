@@ -1,0 +1,217 @@
+// The account tables of a company: the two base-account tables
+// (TableChoice 5 and 10) on the one base-account file TCONTIcc.SYS, and the
+// counter-entries (TableChoice 7) on TCPARcc.SYS with its index
+// (ledger/base_accounts.h has both records).
+#include <algorithm>
+
+#include "ledger/base_accounts.h"
+#include "runtime/basic/codec.h"
+#include "shared/error_trap.h"
+#include "tables/company_tables.h"
+#include "tables/table_index.h"
+
+namespace suite::tables {
+namespace {
+
+// The first table's cells in record order: column 1 of rows 1 to 20, then
+// column 2 of rows 1 to 20, then the cells after row 20 (the second table's
+// records, kept there unseen). Running cell number: the record goes into
+// the cell after it, then it grows by 2, and 40 becomes 1.
+constexpr int kFirstTableCells = 2 * ledger::kFirstTableRows;
+int NextRunning(int running) {
+  running += 2;
+  return running == kFirstTableCells ? 1 : running;
+}
+
+std::string AccountRecord(const std::string& cell) {
+  std::string bytes(ledger::BaseAccountRecord::kLength, ' ');
+  ledger::BaseAccountRecord{cell}.Encode(bytes);
+  return bytes;
+}
+
+std::string AccountOf(TableFile& file, std::int64_t record) {
+  return ledger::BaseAccountRecord::Decode(file.Get(record)).value;
+}
+
+// Records from the end of the file up to `record` (not included) written
+// blank first, so that a record written past the end leaves no record of
+// zero bytes before it: the first table would show and save those.
+void FillUpTo(TableFile& file, std::int64_t record) {
+  for (std::int64_t r = file.Records() + 1; r < record; ++r)
+    if (!file.Put(r, AccountRecord(""))) return;
+}
+
+const char* const kFirstLabels[] = {
+    "Clienti",
+    "Fornitori",
+    "Enasarco",
+    "Erario C/Iva",
+    "Iva C/Acquisti",
+    "Iva C/Vendite",
+    "Iva C/Corrispettivi",
+    "Perdite e Profitti",
+    "Bilancio Iniziale",
+    "Bilancio Finale",
+    "Utile d'Esercizio",
+    "Perdita d'Esercizio",
+    "Cassa Contanti",
+    "Conto Banche",
+    "Conto Beni Ammortizzabili",
+    "Corrispettivi da Ventilare",
+    "Corrispettivi Ventilati",
+    "Abbuoni Passivi",
+    "Abbuoni Attivi",
+    "Erario C/Ritenute",
+};
+
+struct Note {
+  int row;
+  const char* text;
+};
+constexpr Note kNotes[] = {
+    {4, "Interessi"},  {5, " Cee 1993"},  {6, "Caus.Diff"},  {9, "Diff.EURO"},
+    {10, "Caus.Rett"}, {18, "D.Cambi P"}, {19, "D.Cambi A"}, {20, " *Causale"},
+};
+constexpr int kNoteColumn = 71;
+
+const char* const kSecondLabels[] = {
+    "Ratei Attivi",
+    "Ratei Passivi",
+    "Risconti Attivi",
+    "Risconti Passivi",
+    "Fatture da Emettere",
+    "Fatture da Ricevere",
+    "Note di Credito da emettere",
+    "Note di Credito da ricevere",
+    "Rimanenze Iniziali (Patrimoniale)",
+    "Rimanenze Iniziali (Economico)",
+};
+
+}  // namespace
+
+TableDescription FirstBaseAccountsDescription() {
+  TableDescription d;
+  d.choice = 5;
+  d.capacity = 1000;
+  d.rows_per_page = ledger::kFirstTableRows;
+  d.page_count = 1;
+  d.help_context = 24;
+  d.heading = std::string(27, ' ') + "Conto Iniziale     Conto Finale";
+  d.heading_row = 4;
+  d.first_data_row = 5;
+  d.row_labels.assign(std::begin(kFirstLabels), std::end(kFirstLabels));
+  d.columns = {{42, 10, " "}, {60, 10, " "}};
+  for (const Note& note : kNotes)
+    d.legends.push_back(
+        {d.first_data_row + note.row - 1, kNoteColumn, "\x11" + std::string(note.text)});
+  return d;
+}
+
+void LoadFirstBaseAccounts(TableFile& file, TableGrid& grid) {
+  int running = 0;
+  for (std::int64_t record = 1;
+       record <= file.Records() && running + 1 <= static_cast<int>(grid.cells.size()); ++record) {
+    grid.Cell(running + 1) = AccountOf(file, record);
+    running = NextRunning(running);
+  }
+  grid.used_cells = running;
+}
+
+void SaveFirstBaseAccounts(core::Runtime&, TableFile& file, TableGrid& grid) {
+  int running = 0;
+  for (std::int64_t record = 1; !grid.Cell(running + 1).empty() && file.Writable(record);
+       ++record) {
+    file.Put(record, AccountRecord(grid.Cell(running + 1)));
+    running = NextRunning(running);
+  }
+}
+
+TableDescription SecondBaseAccountsDescription() {
+  TableDescription d;
+  d.choice = 10;
+  d.capacity = 1000;
+  d.rows_per_page = 10;
+  d.page_count = 1;
+  d.help_context = 24;
+  d.heading = std::string(27, ' ') + "Codice Conto    Codice Iva (Semplificate)";
+  d.row_labels.assign(std::begin(kSecondLabels), std::end(kSecondLabels));
+  d.columns = {{42, 10, " "}, {58, 2, " "}};
+  return d;
+}
+
+void LoadSecondBaseAccounts(TableFile& file, TableGrid& grid) {
+  const int rows = static_cast<int>(grid.cells.size()) / 2;
+  int row = 1;
+  for (std::int64_t record = ledger::kSecondTableFirstRecord;
+       record < ledger::kSecondTableVatCodeRecord && record <= file.Records(); ++record, ++row)
+    grid.At(row, 1) = AccountOf(file, record);
+  grid.used_cells = (row - 1) * 2;
+  row = 1;
+  for (std::int64_t record = ledger::kSecondTableVatCodeRecord;
+       record <= file.Records() && row <= rows; ++record, ++row) {
+    grid.At(row, 2) = AccountOf(file, record);
+    grid.used_cells = std::max(grid.used_cells, row * 2);
+  }
+}
+
+void SaveSecondBaseAccounts(core::Runtime&, TableFile& file, TableGrid& grid) {
+  const int rows = static_cast<int>(grid.cells.size()) / 2;
+  std::int64_t record = ledger::kSecondTableFirstRecord;
+  for (int row = 1; record < ledger::kSecondTableVatCodeRecord && !grid.At(row, 1).empty() &&
+                    file.Writable(record);
+       ++row, ++record) {
+    FillUpTo(file, record);
+    file.Put(record, AccountRecord(grid.At(row, 1)));
+  }
+  record = ledger::kSecondTableVatCodeRecord;
+  for (int row = 1; row <= rows && !grid.At(row, 2).empty() && file.Writable(record);
+       ++row, ++record) {
+    FillUpTo(file, record);
+    file.Put(record, AccountRecord(grid.At(row, 2)));
+  }
+}
+
+TableDescription CounterEntriesDescription() {
+  TableDescription d;
+  d.choice = 7;
+  d.capacity = 1000;
+  d.rows_per_page = 13;
+  d.page_count = 6;
+  d.help_context = 20;
+  d.heading = "           Tipo       Conto";
+  d.row_labels.assign(13, "Contropartita");
+  d.columns = {{25, 2, " "}, {35, 10, " "}};
+  return d;
+}
+
+void LoadCounterEntries(TableFile& file, TableGrid& grid) {
+  const std::int64_t rows =
+      std::min<std::int64_t>(file.Records(), static_cast<std::int64_t>(grid.cells.size()) / 2);
+  for (int row = 1; row <= rows; ++row) {
+    const ledger::CounterEntryRecord r = ledger::CounterEntryRecord::Decode(file.Get(row));
+    grid.At(row, 1) = r.counter_type;
+    grid.At(row, 2) = r.counter_account;
+    grid.used_cells = row * 2;
+  }
+}
+
+void SaveCounterEntries(core::Runtime& rt, TableFile& file, TableGrid& grid) {
+  TableIndexBuild index(
+      rt, ledger::IndexName(ledger::Archive::kCounterEntries, ledger::InputsFrom(rt.block)));
+  const int rows = static_cast<int>(grid.cells.size()) / 2;
+  for (int row = 1; row <= rows && !grid.At(row, 1).empty() && file.Writable(row); ++row) {
+    std::string bytes(ledger::CounterEntryRecord::kLength, ' ');
+    ledger::CounterEntryRecord{grid.At(row, 1), grid.At(row, 2)}.Encode(bytes);
+    if (file.Put(row, bytes)) {
+      index.Add(basic::FitText(grid.At(row, 1), 2));
+    } else {
+      // Abandoned in the error box: the record keeps what it had.
+      index.Add(row <= file.Records()
+                    ? ledger::CounterEntryRecord::Decode(file.Get(row)).counter_type
+                    : "  ");
+    }
+  }
+  index.Commit();
+}
+
+}  // namespace suite::tables

@@ -1,0 +1,3 @@
+#include "tables/setupco.h"
+
+int main() { return suite::tables::SetupCoMain(); }

@@ -1,0 +1,272 @@
+#include "tables/table_editor.h"
+
+#include <algorithm>
+#include <string>
+
+#include "runtime/basic/text.h"
+#include "runtime/input/console.h"
+#include "runtime/input/input_field.h"
+#include "runtime/input/keys.h"
+#include "shared/colour.h"
+
+namespace suite::tables {
+namespace {
+
+namespace key = input::key;
+using handover::kAccentColour;
+using handover::kNormalColour;
+using handover::kPromptColour;
+using handover::kTitleColour;
+
+constexpr int kHeadingColumn = 13;
+constexpr int kPageColumn = 2;
+constexpr int kLabelColumn = 2;
+constexpr int kOpenClearRow = 5;
+constexpr int kPageClearRow = 9;
+constexpr int kLookupInputMode = 4;
+
+std::string TwoDigits(int n) {
+  std::string text = std::to_string(n);
+  if (text.size() < 2) text.insert(0, 2 - text.size(), ' ');
+  return text;
+}
+
+std::string WithoutTrailingBlanks(const std::string& text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+class Editor {
+ public:
+  Editor(core::Runtime& rt, TableGrid& grid)
+      : rt_(rt), grid_(grid), d_(grid.description), columns_(grid.ColumnCount()) {}
+
+  void Run() {
+    Open();
+    for (;;) {
+      if (!Field()) return;
+    }
+  }
+
+ private:
+  int RowsPerPage() const { return d_.rows_per_page; }
+  int LastRowOfPage() const { return anchor_ + RowsPerPage() - 1; }
+  int Page() const { return LastRowOfPage() / RowsPerPage(); }
+  int ScreenRow(int row) const { return d_.first_data_row + (row - anchor_); }
+  int CapacityRows() const {
+    return std::min(d_.RowCapacity(), static_cast<int>(grid_.cells.size()) / columns_);
+  }
+  void Select(handover::ColourName colour) {
+    input::SetTextColour(rt_.console, shared::Colour(rt_, colour));
+  }
+  const std::string& Label(int row) const {
+    static const std::string kNone;
+    const auto i = static_cast<std::size_t>(row - anchor_);
+    return i < d_.row_labels.size() ? d_.row_labels[i] : kNone;
+  }
+  void WriteLabel(handover::ColourName colour) {
+    Select(colour);
+    rt_.console.screen.PrintAt(ScreenRow(row_), kLabelColumn, Label(row_));
+  }
+
+  void Open() {
+    anchor_ = 1;
+    input::ClearFrom(rt_.console, kOpenClearRow);
+    Select(kTitleColour);
+    rt_.console.screen.PrintAt(d_.heading_row, kHeadingColumn, d_.heading);
+    for (const ScreenText& t : d_.legends) rt_.console.screen.PrintAt(t.row, t.column, t.text);
+    DrawPage();
+  }
+
+  void DrawPage() {
+    Select(kNormalColour);
+    for (int row = anchor_; row <= LastRowOfPage(); ++row) {
+      rt_.console.screen.PrintAt(ScreenRow(row), kLabelColumn, Label(row));
+      for (int c = 1; c <= columns_; ++c) {
+        const TableColumn& column = d_.columns[static_cast<std::size_t>(c - 1)];
+        rt_.console.screen.PrintAt(ScreenRow(row), column.position,
+                                   basic::LeftText(grid_.At(row, c), column.Shown()));
+      }
+    }
+    rt_.console.screen.PrintAt(d_.heading_row, kPageColumn, "Pag.   " + TwoDigits(Page()));
+    row_ = anchor_;
+    column_ = 1;
+  }
+
+  void ChangePage(int anchor) {
+    EditorReset(rt_);
+    input::ClearFrom(rt_.console, kPageClearRow);
+    anchor_ = anchor;
+    DrawPage();
+  }
+
+  // Insert and delete: the page holding the current row drawn again, its
+  // cells blanked first as wide as they are shown.
+  void RedrawRowsPage() {
+    anchor_ = (row_ - 1) / RowsPerPage() * RowsPerPage() + 1;
+    EditorReset(rt_);
+    Select(kNormalColour);
+    for (int row = anchor_; row <= LastRowOfPage(); ++row)
+      for (const TableColumn& column : d_.columns)
+        rt_.console.screen.PrintAt(ScreenRow(row), column.position,
+                                   std::string(static_cast<std::size_t>(column.Shown()), ' '));
+    DrawPage();
+  }
+
+  // One field input; false when the user left.
+  bool Field() {
+    WriteLabel(kPromptColour);
+    Select(kAccentColour);
+    rt_.block.help_step = static_cast<std::int16_t>(column_);
+    rt_.console.input_mode = d_.lookup_column == column_ ? kLookupInputMode : 0;
+    const TableColumn& column = d_.columns[static_cast<std::size_t>(column_ - 1)];
+    std::string result;
+    input::InputField(rt_.console, result, column.position, ScreenRow(row_), column.width,
+                      column.kind, grid_.At(row_, column_));
+    rt_.console.input_mode = 0;
+    WriteLabel(kNormalColour);
+
+    if (result == key::kEsc) {
+      EditorReset(rt_);
+      grid_.used_cells = 0;
+      return false;
+    }
+    if (!Act(result)) input::RejectBeep(rt_.console);
+    return true;
+  }
+
+  // What the result of a field does; false refuses it.
+  bool Act(const std::string& result) {
+    if (result == key::kCtrlN) return column_ == 1 && (InsertRow(), true);
+    if (result == key::kCtrlY) return column_ == 1 && (DeleteRow(), true);
+    if (result == key::kCtrlS) return false;  // table printing comes with the printing of tables
+    if (result == key::kPgUp) {
+      if (Page() == 1) return false;
+      ChangePage(anchor_ - RowsPerPage());
+      return true;
+    }
+    if (result == key::kPgDn) {
+      if (grid_.used_cells < columns_ * (LastRowOfPage() - 1) || Page() == d_.page_count)
+        return false;
+      ChangePage(anchor_ + RowsPerPage());
+      return true;
+    }
+    if (result == key::kCtrlPgUp) {
+      if (Page() == 1) return false;
+      ChangePage(1);
+      return true;
+    }
+    if (result == key::kCtrlPgDn) {
+      const int target_row = grid_.used_cells / columns_ + 1;  // the row of cell UsedCells + 1
+      const int target = std::min((target_row - 1) / RowsPerPage() + 1, d_.page_count);
+      if (Page() == d_.page_count || Page() == target) return false;
+      ChangePage((target - 1) * RowsPerPage() + 1);
+      return true;
+    }
+    if (result == key::kUp) {
+      if (row_ == anchor_) return false;
+      --row_;
+      return true;
+    }
+    if (result == key::kDown) {
+      if (row_ == LastRowOfPage()) return false;
+      const std::string& code = column_ == 1 ? grid_.At(row_, 1) : grid_.At(row_ + 1, 1);
+      if (!(code > " ")) return false;
+      ++row_;
+      return true;
+    }
+    if (result == key::kCtrlLeft) {
+      if (column_ > 1) {
+        --column_;
+        return true;
+      }
+      if (row_ == anchor_) return false;
+      --row_;
+      column_ = columns_;
+      return true;
+    }
+    if (result == key::kCtrlRight) {
+      if (column_ == 1 && grid_.At(row_, 1).empty()) return false;
+      return Advance();
+    }
+    // A leaving key the table has no use for (Tab) is no value.
+    if (!result.empty() && static_cast<unsigned char>(result[0]) < ' ') return false;
+    return Confirm(result);
+  }
+
+  bool Confirm(std::string value) {
+    if (d_.check && !d_.check(rt_, grid_, row_, column_, value)) return false;
+    if (column_ == 1 && d_.code_rules) {
+      if (value.size() == 1) value += ' ';
+      if (value == "  ") return false;
+      if (IsCodeOfAnotherRow(basic::UpperCase(value))) return false;
+    }
+    std::string& cell = grid_.At(row_, column_);
+    cell = basic::UpperCase(value);
+    if (column_ == 1 && d_.refuse_empty_code && (cell.empty() || cell == " ")) return false;
+    return Advance();
+  }
+
+  // Cells loaded from a file keep their blanks ("R01       "), cells typed
+  // have none: the codes compare without their trailing blanks.
+  bool IsCodeOfAnotherRow(const std::string& code) const {
+    const std::string wanted = WithoutTrailingBlanks(code);
+    const int last = std::min(grid_.used_cells, CapacityRows() * columns_);
+    for (int row = 1; grid_.CellNumber(row, 1) <= last; ++row)
+      if (row != row_ && WithoutTrailingBlanks(grid_.At(row, 1)) == wanted) return true;
+    return false;
+  }
+
+  // To the next column, or to column 1 of the next row; not past the
+  // page's last row.
+  bool Advance() {
+    if (column_ < columns_) {
+      ++column_;
+    } else {
+      if (row_ == LastRowOfPage()) return false;
+      ++row_;
+      column_ = 1;
+    }
+    grid_.used_cells = std::max(grid_.used_cells, grid_.CellNumber(row_, column_));
+    return true;
+  }
+
+  void InsertRow() {
+    const int rows = CapacityRows();
+    for (int row = rows; row > row_; --row)
+      for (int c = 1; c <= columns_; ++c) grid_.At(row, c) = grid_.At(row - 1, c);
+    for (int c = 1; c <= columns_; ++c) grid_.At(row_, c).clear();
+    if (grid_.used_cells <= d_.RowCapacity() * columns_ - columns_) grid_.used_cells += columns_;
+    RedrawRowsPage();
+  }
+
+  void DeleteRow() {
+    const int rows = CapacityRows();
+    for (int row = row_; row < rows; ++row)
+      for (int c = 1; c <= columns_; ++c) grid_.At(row, c) = grid_.At(row + 1, c);
+    for (int c = 1; c <= columns_; ++c) grid_.At(rows, c).clear();
+    // The last used row shows blanks, so the saver still writes as many
+    // rows as before.
+    const int last = std::min(grid_.used_cells, rows * columns_);
+    for (int n = std::max(1, last - columns_ + 1); n <= last; ++n) grid_.Cell(n) = " ";
+    RedrawRowsPage();
+  }
+
+  core::Runtime& rt_;
+  TableGrid& grid_;
+  const TableDescription& d_;
+  const int columns_;
+  int anchor_ = 1;  // the page's first table row
+  int row_ = 1;     // the current table row
+  int column_ = 1;
+};
+
+}  // namespace
+
+void EditorReset(core::Runtime& rt) {
+  rt.console.insert = false;
+  rt.console.input_mode = 0;
+}
+
+void TableEditor(core::Runtime& rt, TableGrid& grid) { Editor(rt, grid).Run(); }
+
+}  // namespace suite::tables

@@ -1,0 +1,49 @@
+// TableEditor: the one full-screen editor of every company table.
+//
+// It works on a TableGrid whose description says what the table is; it
+// returns when the user leaves with Esc, and the caller then saves (there
+// is no way to leave without saving).
+//
+// Screen: the heading at column 13 of the heading row, "Pag.   " and the
+// page number (two digits, right-aligned) at column 2 of it; each data row
+// its label at column 2 and its cells at their positions, cut to the shown
+// width. Opening: ClearFrom 5, the heading and the table's legends in
+// TitleColour, the first page drawn.
+//
+// The field loop, one pass per field: the row label in PromptColour,
+// AccentColour selected, HelpStep = the column, InputMode set; InputField;
+// InputMode 0, the label in NormalColour, then the result:
+//   Ctrl+N, Ctrl+Y   column 1 only: insert a row, delete the row
+//   Esc              EditorReset, UsedCells 0, back to the caller
+//   Ctrl+S           table printing: refused for now
+//   PgUp, PgDn       previous page; next page once the page is filled
+//                    down to its last-but-one row
+//   Ctrl+PgUp        first page
+//   Ctrl+PgDn        the page holding cell UsedCells + 1
+//   Up, Down         within the page; Down only below a row with a code
+//   Ctrl+Left        one column left (from column 1 to the row above)
+//   Ctrl+Right       advance without checking (not from an empty code)
+//   Enter and the rest: the value is checked (the table's own check, the
+//   code rules of column 1: one character gets a blank, a blank code and a
+//   code of another row are refused), stored in upper case, and the cursor
+//   advances. A refusal is RejectBeep and the same field again.
+// A value refused before it is stored leaves the cell as it was, so that
+// a refused duplicate code never reaches the file.
+//
+// Insert and delete move the rows of the table's own capacity (RowsPerPage
+// x PageCount rows) only: cells kept after them (the second base-account
+// table inside the first one's grid) are never moved or blanked.
+#pragma once
+
+#include "runtime/core/runtime.h"
+#include "tables/table_grid.h"
+
+namespace suite::tables {
+
+// The line editor's state back to its start (overwrite, InputMode 0);
+// before every full redraw of the grid and before leaving the editor.
+void EditorReset(core::Runtime& rt);
+
+void TableEditor(core::Runtime& rt, TableGrid& grid);
+
+}  // namespace suite::tables

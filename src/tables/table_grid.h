@@ -1,0 +1,96 @@
+// The grid of the table being edited, and what tells one table from another.
+//
+// A TableDescription holds every figure of one table: its capacity, its
+// columns (screen position, width, kind), its screen (heading, row labels,
+// the texts drawn once when the editor opens), its pages and its help
+// context, and the few checks a table adds to the editor's own. The loader
+// of a table fills a TableGrid from its file, TableEditor changes it, the
+// saver writes it back; none of them knows another table.
+//
+// Cells are numbered from 1: the cell of table row r and column c is
+// (r - 1) * ColumnCount + c. An empty text is an empty cell. UsedCells is
+// the number of the last cell in use: after loading the cells filled,
+// while editing the highest cell the cursor was advanced to.
+//
+// A width above 256 carries two numbers: width / 256 characters are shown
+// and width % 256 can be typed (5150 shows 20 and takes 30).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/core/runtime.h"
+
+namespace suite::tables {
+
+struct TableColumn {
+  int position = 0;  // screen column where the cells start
+  int width = 0;     // shown and typed; see the top for widths above 256
+  std::string kind;  // for InputField: " " free text, "N" number, "A" letter
+
+  int Shown() const { return width > 256 ? width / 256 : width; }
+  int Typed() const { return width > 256 ? width % 256 : width; }
+};
+
+// A text the editor writes once, in TitleColour, when it opens (legends,
+// notes).
+struct ScreenText {
+  int row = 0;
+  int column = 0;
+  std::string text;
+};
+
+struct TableGrid;
+
+struct TableDescription {
+  int choice = 0;    // TableChoice
+  int capacity = 0;  // cells
+  int rows_per_page = 0;
+  int page_count = 0;
+  std::vector<TableColumn> columns;
+  std::vector<std::string> row_labels;  // one per screen row of a page
+  std::string heading;
+  int heading_row = 8;      // the heading at column 13, "Pag." at column 2
+  int first_data_row = 10;  // screen row of a page's first row
+  int help_context = 0;
+  std::vector<ScreenText> legends;
+  // The code rules of column 1 (trailing blank, no blank code, unique).
+  bool code_rules = true;
+  // An empty or single-blank code is refused once stored.
+  bool refuse_empty_code = true;
+  // Column in which InputMode is 4 while it is edited (0: none).
+  int lookup_column = 0;
+  // A table's own check of a confirmed value, before the code rules; false
+  // refuses it. Empty: none.
+  std::function<bool(core::Runtime&, const TableGrid&, int row, int column,
+                     const std::string& value)>
+      check;
+
+  int ColumnCount() const { return static_cast<int>(columns.size()); }
+  // Rows the table may hold: RowsPerPage x PageCount.
+  int RowCapacity() const { return rows_per_page * page_count; }
+};
+
+struct TableGrid {
+  explicit TableGrid(TableDescription d)
+      : description(std::move(d)), cells(static_cast<std::size_t>(description.capacity)) {}
+
+  TableDescription description;
+  std::vector<std::string> cells;  // cells[n - 1] is cell n
+  int used_cells = 0;
+
+  int ColumnCount() const { return description.ColumnCount(); }
+  static int CellNumber(int row, int column, int column_count) {
+    return (row - 1) * column_count + column;
+  }
+  int CellNumber(int row, int column) const { return CellNumber(row, column, ColumnCount()); }
+  // Cell n; a number outside the capacity reads as an empty cell.
+  const std::string& Cell(int n) const;
+  std::string& Cell(int n);
+  const std::string& At(int row, int column) const { return Cell(CellNumber(row, column)); }
+  std::string& At(int row, int column) { return Cell(CellNumber(row, column)); }
+};
+
+}  // namespace suite::tables

@@ -1,0 +1,184 @@
+// SETUPCO's start and what goes wrong on the way: a parameter that names no
+// table, a table not built yet, a table locked by another workstation, a
+// partial record, a value that does not fit its field, an index that cannot
+// be built. Nothing of the files is lost in any of them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ledger/vat_code.h"
+#include "runtime/dos/files.h"
+#include "shared/error_trap.h"
+#include "tables/company_tables.h"
+#include "tables/setupco_fixture.h"
+#include "tables/table_file.h"
+
+namespace suite::tables::testing {
+namespace {
+
+TEST(TableChoice, NumericValueOfTheParameter) {
+  const std::pair<const char*, int> cases[] = {
+      {"2", 2}, {" 10", 10}, {"1", 1},   {"abc", 0}, {"", 0},
+      {"0", 0}, {"11", 0},   {"2.5", 0}, {"-3", 0},  {"1D400", 0},
+  };
+  for (const auto& [param, choice] : cases) EXPECT_EQ(TableChoiceOf(param), choice) << param;
+}
+
+class Faults : public SetupCoTest {
+ protected:
+  std::string Table() const { return File("TABIVA.SYS"); }
+};
+
+TEST_F(Faults, ParameterThatIsNoTableGoesBackWithoutOpeningOne) {
+  Write();
+  std::filesystem::remove(Drive() / "TABIVA.SYS");
+  const Outcome o = Run("abc", "");
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_FALSE(std::filesystem::exists(Drive() / "TABIVA.SYS"));
+  EXPECT_EQ(o.block.program_name, "SETUPCO");
+  EXPECT_EQ(o.block.header_texts[8], "Modifica Tabella Conti Base 2*");
+}
+
+TEST_F(Faults, TableNotBuiltYetShowsProgrammaNonDisponibile) {
+  Write();
+  const Outcome o = Run("1", "<Snap BOX><Esc>");
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_NE(LineOf(Snap("BOX"), 11).find("Programma non Disponibile"), std::string::npos)
+      << Snap("BOX");
+  EXPECT_EQ(o.block.last_error_text, "Segnalato/a Programma non Disponibile");
+}
+
+// Keys one per poll; at the poll `release_at` the other workstation's lock
+// goes, and the keys come once the error box has had its 3 seconds and
+// tried again.
+class ReleasingKeys : public input::KeySource {
+ public:
+  ReleasingKeys(std::function<void()> release, int release_at, std::vector<std::string> keys)
+      : release_(std::move(release)), release_at_(release_at), keys_(std::move(keys)) {}
+  std::string Poll() override {
+    now_ += 0.05;
+    if (++polls_ == release_at_) release_();
+    if (polls_ < release_at_ + kBoxPolls) return {};
+    if (next_ < keys_.size()) return keys_[next_++];
+    throw input::KeyScriptExhausted();
+  }
+  double Now() override { return now_; }
+
+ private:
+  static constexpr int kBoxPolls = 100;  // more than 3 s of polls
+  std::function<void()> release_;
+  int release_at_;
+  std::vector<std::string> keys_;
+  std::size_t next_ = 0;
+  int polls_ = 0;
+  double now_ = 36000;
+};
+
+TEST_F(Faults, TableLockedByAnotherWorkstationWaitsAndThenEdits) {
+  Write();
+  const std::string before = Table();
+  core::Runtime other({{'F', Drive()}}, "");
+  other.files.Open(1, "F:TABIVA.SYS", dos::OpenOptions{.record_length = 40});
+  other.files.LockFile(1);
+
+  core::Runtime rt({{'F', Drive()}}, "", ScreenDir());
+  PrepareBlock(rt, "2");
+  screen::Screen waiting;
+  rt.UseKeys(std::make_unique<ReleasingKeys>(
+      [&] {
+        waiting = rt.console.screen;
+        other.files.Close(1);
+      },
+      200, std::vector<std::string>{std::string("\0t", 2), "1", "9", "\r", "\x1b"}));
+  const shared::ProgramEnded ended = shared::RunFrame(rt, shared::Program::kSetupCo, RunSetupCo);
+  EXPECT_EQ(ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_NE(waiting.RowText(11).find("Accesso Impedito ... Attendere"), std::string::npos);
+  std::string expected = before;
+  ledger::VatCodeRecord first =
+      ledger::VatCodeRecord::Decode(std::string_view(before).substr(0, 40));
+  first.vat_rate = 19;
+  std::string record(40, ' ');
+  first.Encode(record);
+  expected.replace(0, 40, record);
+  EXPECT_EQ(Table(), expected);
+}
+
+TEST_F(Faults, TableLockedAndGivenUpIsLeftAsItWas) {
+  Write();
+  const std::string before = Table();
+  core::Runtime other({{'F', Drive()}}, "");
+  other.files.Open(1, "F:TABIVA.SYS", dos::OpenOptions{.record_length = 40});
+  other.files.LockFile(1);
+  const Outcome o = Run("2", "<Snap WAIT><Esc>");
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_NE(LineOf(Snap("WAIT"), 11).find("Accesso Impedito ... Attendere"), std::string::npos);
+  EXPECT_EQ(o.keys_left, 0u);
+  other.files.Close(1);
+  EXPECT_EQ(Table(), before);
+}
+
+TEST_F(Faults, PartialRecordIsToldAndKept) {
+  Write();
+  const std::string whole = Table();
+  SetFile("TABIVA.SYS", whole + "99\x01\x02\x03\x04\x05");
+  const std::int64_t records = static_cast<std::int64_t>(whole.size()) / 40;
+  // The new code would land on the partial record: it is not written.
+  const Outcome o = Run("2", "<Snap PART><Enter><Ctrl+N>zz<Enter>7<Enter><Esc>");
+  EXPECT_NE(Snap("PART").find("incompleto"), std::string::npos) << Snap("PART");
+  ASSERT_EQ(Table().size(), whole.size() + 7);
+  EXPECT_EQ(Table().substr(whole.size()), "99\x01\x02\x03\x04\x05");
+  EXPECT_EQ(Table().substr(0, 2), "ZZ");
+  EXPECT_EQ(Table().substr(40, whole.size() - 40), whole.substr(0, whole.size() - 40));
+  EXPECT_EQ(Lookup("TABIVA", "ZZ"), 1);
+  EXPECT_EQ(static_cast<std::int64_t>(IndexEntries("TABIVA", "TABIVA.SYS", 40).size()), records);
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+}
+
+TEST_F(Faults, IndexThatCannotBeBuiltIsReportedAndTheTableStillWritten) {
+  Write();
+  const std::string before = Table();
+  std::filesystem::remove(Drive() / "TABIVA.IDX");
+  std::filesystem::create_directory(Drive() / "TABIVA.IDX");
+  const Outcome o = Run("2", "<Ctrl+Right>19<Enter><Esc><Snap IDX><Esc>");
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_NE(LineOf(Snap("IDX"), 11).find("Errore su Indice TABIVA"), std::string::npos)
+      << Snap("IDX");
+  EXPECT_EQ(o.block.last_error_text, "Segnalato/a Errore su Indice TABIVA");
+  const ledger::VatCodeRecord first =
+      ledger::VatCodeRecord::Decode(std::string_view(Table()).substr(0, 40));
+  EXPECT_EQ(first.vat_rate, 19.0f);
+  EXPECT_EQ(Table().substr(40), before.substr(40));
+}
+
+TEST_F(Faults, ValueThatDoesNotFitASingleKeepsItsRecordAndTheOthersAreSaved) {
+  company.vat_codes = {company::VatCode("20", 20, 0, "A"), company::VatCode("10", 10, 0, "B"),
+                       company::VatCode("04", 4, 0, "C")};
+  Write();
+  const std::string before = Table();
+  core::Runtime rt({{'F', Drive()}}, "<Snap OVER><Esc>", ScreenDir());
+  PrepareBlock(rt, "2");
+  shared::RunFrame(rt, shared::Program::kSetupCo, [](core::Runtime& r) {
+    TableFile file(r);
+    ASSERT_TRUE(file.Open("F:TABIVA.SYS", 40));
+    TableGrid grid(VatCodesDescription());
+    LoadVatCodes(file, grid);
+    grid.At(1, 2) = "21";
+    grid.At(2, 2) = "1E+39";
+    grid.At(3, 2) = "5";
+    SaveVatCodes(r, file, grid);
+  });
+  EXPECT_NE(LineOf(Snap("OVER"), 11).find("Errore N. 6"), std::string::npos) << Snap("OVER");
+  const auto rate = [&](int n) {
+    return ledger::VatCodeRecord::Decode(std::string_view(Table()).substr((n - 1) * 40, 40))
+        .vat_rate;
+  };
+  EXPECT_EQ(rate(1), 21.0f);
+  EXPECT_EQ(Table().substr(40, 40), before.substr(40, 40));
+  EXPECT_EQ(rate(3), 5.0f);
+  EXPECT_EQ(Lookup("TABIVA", "10"), 2);
+}
+
+}  // namespace
+}  // namespace suite::tables::testing
