@@ -73,7 +73,11 @@ void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, s
       IndexCommand(rt, "B\\" + std::string(static_cast<std::size_t>(ledger::kAnnexKeyLength), ' '));
     ShowNumber(rt, progress_row, layout::kProgressColumn, i);
   }
-  IndexCommand(rt, "W\\1");
+  // No room for the new index: the box, and Enter sends the commit again
+  // (the engine keeps the build); Esc leaves the index as it was.
+  shared::Attempt(rt, [&] {
+    ledger::RaiseWhenDiskFull(IndexCommand(rt, "W\\1"), AnnexIndexName(rt, annex_index));
+  });
   IndexCommand(rt, "Y\\3");
 }
 

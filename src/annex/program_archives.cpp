@@ -28,13 +28,19 @@ constexpr std::array kOpeningOrder = {
     Archive::kAnnexSummary,
 };
 
-// Opens the index, or makes it empty where there is none of ours.
+// Opens the index, or makes it empty where there is none of ours. A disk
+// too full for it is the box: the pass would find no party in it.
 void OpenAnnexIndex(core::Runtime& rt, Archive archive) {
   const ledger::ArchiveEntry& opening = ledger::EntryOf(archive);
   const std::string name = AnnexIndexName(rt, archive);
   const std::string channel = std::to_string(opening.channel);
-  if (IndexCommand(rt, "O\\" + name + "\\" + channel) == 0) return;
-  IndexCommand(rt, "C\\" + name + "\\" + std::to_string(opening.key_length) + "\\1\\A\\" + channel);
+  const std::int16_t opened = IndexCommand(rt, "O\\" + name + "\\" + channel);
+  ledger::RaiseWhenDiskFull(opened, name);
+  if (opened == 0) return;
+  ledger::RaiseWhenDiskFull(
+      IndexCommand(rt,
+                   "C\\" + name + "\\" + std::to_string(opening.key_length) + "\\1\\A\\" + channel),
+      name);
 }
 
 }  // namespace
@@ -45,7 +51,7 @@ bool OpenProgramArchives(core::Runtime& rt) {
   for (Archive archive : kOpeningOrder) {
     const ledger::ArchiveEntry& opening = ledger::EntryOf(archive);
     if (opening.index == ledger::IndexUse::kCreateAlways) {
-      OpenAnnexIndex(rt, archive);
+      all_open &= shared::Attempt(rt, [&] { OpenAnnexIndex(rt, archive); });
       continue;
     }
     // A file that holds records but whose index will not open would make

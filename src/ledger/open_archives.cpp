@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/error.h"
+#include "runtime/index/status.h"
 
 namespace suite::ledger {
 namespace {
@@ -22,9 +23,10 @@ OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInput
   OpenedArchive opened;
 
   if (how.index == IndexUse::kCreateAlways) {
-    opened.index_status =
-        Send(rt, "C\\" + IndexName(archive, in, year) + "\\" + std::to_string(how.key_length) +
-                     "\\1\\A\\" + std::to_string(how.channel));
+    const std::string index_name = IndexName(archive, in, year);
+    opened.index_status = Send(rt, "C\\" + index_name + "\\" + std::to_string(how.key_length) +
+                                       "\\1\\A\\" + std::to_string(how.channel));
+    RaiseWhenDiskFull(opened.index_status, index_name);
     return opened;
   }
 
@@ -46,10 +48,22 @@ OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInput
   if (how.index == IndexUse::kNone) return opened;
   const std::string index_name = IndexName(archive, in, year);
   const std::string channel = std::to_string(how.channel);
-  if (how.index == IndexUse::kCreateWhenEmpty && length == 0)
-    Send(rt, "C\\" + index_name + "\\" + std::to_string(how.key_length) + "\\1\\A\\" + channel);
-  opened.index_status = Send(rt, "O\\" + index_name + "\\" + channel);
+  try {
+    if (how.index == IndexUse::kCreateWhenEmpty && length == 0)
+      RaiseWhenDiskFull(Send(rt, "C\\" + index_name + "\\" + std::to_string(how.key_length) +
+                                     "\\1\\A\\" + channel),
+                        index_name);
+    opened.index_status = Send(rt, "O\\" + index_name + "\\" + channel);
+    RaiseWhenDiskFull(opened.index_status, index_name);
+  } catch (const RuntimeError&) {
+    rt.files.Close(number);
+    throw;
+  }
   return opened;
+}
+
+void RaiseWhenDiskFull(std::int16_t status, const std::string& index_name) {
+  if (status == index::ToInt(index::Status::kDiskFull)) Raise(kDiskFull, "index " + index_name);
 }
 
 }  // namespace suite::ledger

@@ -23,10 +23,13 @@
 // retry starts from a closed file number. The index commands never raise;
 // their status is DbStatus (rt.db_status) and comes back in the result, and
 // the caller decides what a missing index means (an empty journal of
-// another year simply has none, and its scan ends at once).
+// another year simply has none, and its scan ends at once). The one
+// exception is a full disk met by an index command: it raises 61 (the data
+// file closed again first), as any other write that finds no room does.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ledger/archive_names.h"
 #include "runtime/core/runtime.h"
@@ -50,5 +53,10 @@ struct OpenedArchive {
 
 OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInputs& in,
                           OpenChoice choice = {});
+
+// Raises Disk full (61) when an index command's status says the disk had
+// no room for it: a full disk is the error box's "Disco Pieno" at the step
+// that met it, never an index that quietly stays empty.
+void RaiseWhenDiskFull(std::int16_t status, const std::string& index_name);
 
 }  // namespace suite::ledger

@@ -53,7 +53,14 @@
 // the old index. "C" outside a rebuild empties or makes the index at
 // once; "B"s after it are still committed at "W\1". "W\1" makes the index
 // exactly what "C" and its "B"s describe (an "I" sent in between is lost).
-// "K\0", "X\0", "Y\0" and "Y\3" forget builds not yet committed.
+// A build "W\1" could not commit (kDiskFull, kStoreFailure) is kept, so
+// that "W\1" can be sent again; "K\0", "X\0", "Y\0" and "Y\3" forget
+// builds not yet committed.
+//
+// A full disk is kDiskFull wherever it is met: making the file or its
+// lock file, or committing a change. The lock file's blocks are held on
+// the disk before LMDB writes it through its map (index_file.h), so a full
+// disk is a status, never a signal.
 //
 // Files: the index `name` (drive and directory allowed; any extension is
 // dropped) is the file with the same base name and extension ".IDX",
