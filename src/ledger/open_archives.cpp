@@ -13,6 +13,21 @@ std::int16_t Send(core::Runtime& rt, const std::string& command) {
   return core::DbCommand(rt, command, number);
 }
 
+// An index made for another file (one copied over this one's, or of
+// another key length) would be read as if it were this archive's: a tenth
+// of the entries, or records of another file. It is 63, the index named.
+void CheckIndexBelongs(core::Runtime& rt, std::int16_t status, const ArchiveEntry& how,
+                       const std::string& index_name) {
+  const bool other_file = status == index::ToInt(index::Status::kOtherFile);
+  const bool other_length = status == 0 && rt.index.KeyLength(how.channel) != how.key_length;
+  if (!other_file && !other_length) return;
+  const std::string shown = index_name.substr(index_name.find(':') + 1);
+  throw RuntimeError(
+      kBadRecordNumber,
+      "index " + index_name + (other_file ? " made for another file" : " of another key length"),
+      shown);
+}
+
 }  // namespace
 
 OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInputs& in,
@@ -55,6 +70,7 @@ OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInput
                         index_name);
     opened.index_status = Send(rt, "O\\" + index_name + "\\" + channel);
     RaiseWhenDiskFull(opened.index_status, index_name);
+    CheckIndexBelongs(rt, opened.index_status, how, index_name);
   } catch (const RuntimeError&) {
     rt.files.Close(number);
     throw;

@@ -24,8 +24,12 @@
 // their status is DbStatus (rt.db_status) and comes back in the result, and
 // the caller decides what a missing index means (an empty journal of
 // another year simply has none, and its scan ends at once). The one
-// exception is a full disk met by an index command: it raises 61 (the data
-// file closed again first), as any other write that finds no room does.
+// exceptions, each raised with the data file closed again first: a full
+// disk met by an index command raises 61, as any other write that finds no
+// room does; an index that is not this archive's (made as another file's
+// and copied over it, or of another key length than the catalogue's)
+// raises 63 with the index's name (without its drive) as the index text,
+// and `arcfix rebuild` makes it right.
 #pragma once
 
 #include <cstdint>

@@ -64,7 +64,10 @@
 //
 // Files: the index `name` (drive and directory allowed; any extension is
 // dropped) is the file with the same base name and extension ".IDX",
-// found through the resolver (index_file.h tells the rest). Several
+// found through the resolver (index_file.h tells the rest). "C" notes in
+// the file the base name it made it as; "O" refuses (kOtherFile) an index
+// whose noted name is another, as when one index file was copied over
+// another's. An index made before names were noted opens as it is. Several
 // processes may use one index at once and see each other's commits.
 #pragma once
 
@@ -111,6 +114,9 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   int16_t Command(std::string_view text, float& number);
+
+  // The key length of the index open on handle h; 0 when none is open.
+  int KeyLength(int h);
 
  private:
   class Impl;
