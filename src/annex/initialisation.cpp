@@ -74,7 +74,12 @@ void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, s
           rt, index::Build(std::string(static_cast<std::size_t>(ledger::kAnnexKeyLength), ' ')));
     ShowNumber(rt, progress_row, layout::kProgressColumn, i);
   }
-  core::DbCommand(rt, index::Commit());
+  // No room for the new index: the box, and Enter sends the commit again
+  // (the engine keeps the build); Esc leaves the index as it was.
+  shared::Attempt(rt, [&] {
+    ledger::RaiseWhenDiskFull(core::DbCommand(rt, index::Commit()),
+                              AnnexIndexName(rt, annex_index));
+  });
   core::DbCommand(rt, index::EndRebuild());
 }
 

@@ -29,12 +29,16 @@ constexpr std::array kOpeningOrder = {
     Archive::kAnnexSummary,
 };
 
-// Opens the index, or makes it empty where there is none of ours.
+// Opens the index, or makes it empty where there is none of ours. A disk
+// too full for it is the box: the pass would find no party in it.
 void OpenAnnexIndex(core::Runtime& rt, Archive archive) {
   const ledger::ArchiveEntry& opening = ledger::EntryOf(archive);
   const std::string name = AnnexIndexName(rt, archive);
-  if (core::DbCommand(rt, index::Open(name, opening.channel)) == 0) return;
-  core::DbCommand(rt, index::Create(name, opening.key_length, 1, opening.channel));
+  const std::int16_t opened = core::DbCommand(rt, index::Open(name, opening.channel));
+  ledger::RaiseWhenDiskFull(opened, name);
+  if (opened == 0) return;
+  ledger::RaiseWhenDiskFull(
+      core::DbCommand(rt, index::Create(name, opening.key_length, 1, opening.channel)), name);
 }
 
 }  // namespace
@@ -45,7 +49,7 @@ bool OpenProgramArchives(core::Runtime& rt) {
   for (Archive archive : kOpeningOrder) {
     const ledger::ArchiveEntry& opening = ledger::EntryOf(archive);
     if (opening.index == ledger::IndexUse::kCreateAlways) {
-      OpenAnnexIndex(rt, archive);
+      all_open &= shared::Attempt(rt, [&] { OpenAnnexIndex(rt, archive); });
       continue;
     }
     // A file that holds records but whose index will not open would make

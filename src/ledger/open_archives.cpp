@@ -4,8 +4,27 @@
 
 #include "runtime/error.h"
 #include "runtime/index/command_text.h"
+#include "runtime/index/status.h"
 
 namespace suite::ledger {
+namespace {
+
+// An index made for another file (one copied over this one's, or of
+// another key length) would be read as if it were this archive's: a tenth
+// of the entries, or records of another file. It is 63, the index named.
+void CheckIndexBelongs(core::Runtime& rt, std::int16_t status, const ArchiveEntry& how,
+                       const std::string& index_name) {
+  const bool other_file = status == index::ToInt(index::Status::kOtherFile);
+  const bool other_length = status == 0 && rt.index.KeyLength(how.channel) != how.key_length;
+  if (!other_file && !other_length) return;
+  const std::string shown = index_name.substr(index_name.find(':') + 1);
+  throw RuntimeError(
+      kBadRecordNumber,
+      "index " + index_name + (other_file ? " made for another file" : " of another key length"),
+      shown);
+}
+
+}  // namespace
 
 OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInputs& in,
                           OpenChoice choice) {
@@ -15,8 +34,10 @@ OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInput
   OpenedArchive opened;
 
   if (how.index == IndexUse::kCreateAlways) {
-    opened.index_status = core::DbCommand(
-        rt, index::Create(IndexName(archive, in, year), how.key_length, 1, how.channel));
+    const std::string index_name = IndexName(archive, in, year);
+    opened.index_status =
+        core::DbCommand(rt, index::Create(index_name, how.key_length, 1, how.channel));
+    RaiseWhenDiskFull(opened.index_status, index_name);
     return opened;
   }
 
@@ -37,10 +58,23 @@ OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInput
 
   if (how.index == IndexUse::kNone) return opened;
   const std::string index_name = IndexName(archive, in, year);
-  if (how.index == IndexUse::kCreateWhenEmpty && length == 0)
-    core::DbCommand(rt, index::Create(index_name, how.key_length, 1, how.channel));
-  opened.index_status = core::DbCommand(rt, index::Open(index_name, how.channel));
+  try {
+    if (how.index == IndexUse::kCreateWhenEmpty && length == 0)
+      RaiseWhenDiskFull(
+          core::DbCommand(rt, index::Create(index_name, how.key_length, 1, how.channel)),
+          index_name);
+    opened.index_status = core::DbCommand(rt, index::Open(index_name, how.channel));
+    RaiseWhenDiskFull(opened.index_status, index_name);
+    CheckIndexBelongs(rt, opened.index_status, how, index_name);
+  } catch (const RuntimeError&) {
+    rt.files.Close(number);
+    throw;
+  }
   return opened;
+}
+
+void RaiseWhenDiskFull(std::int16_t status, const std::string& index_name) {
+  if (status == index::ToInt(index::Status::kDiskFull)) Raise(kDiskFull, "index " + index_name);
 }
 
 }  // namespace suite::ledger

@@ -23,10 +23,17 @@
 // retry starts from a closed file number. The index commands never raise;
 // their status is DbStatus (rt.db_status) and comes back in the result, and
 // the caller decides what a missing index means (an empty journal of
-// another year simply has none, and its scan ends at once).
+// another year simply has none, and its scan ends at once). The one
+// exceptions, each raised with the data file closed again first: a full
+// disk met by an index command raises 61, as any other write that finds no
+// room does; an index that is not this archive's (made as another file's
+// and copied over it, or of another key length than the catalogue's)
+// raises 63 with the index's name (without its drive) as the index text,
+// and `arcfix rebuild` makes it right.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ledger/archive_names.h"
 #include "runtime/core/runtime.h"
@@ -50,5 +57,10 @@ struct OpenedArchive {
 
 OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInputs& in,
                           OpenChoice choice = {});
+
+// Raises Disk full (61) when an index command's status says the disk had
+// no room for it: a full disk is the error box's "Disco Pieno" at the step
+// that met it, never an index that quietly stays empty.
+void RaiseWhenDiskFull(std::int16_t status, const std::string& index_name);
 
 }  // namespace suite::ledger

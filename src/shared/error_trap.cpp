@@ -29,6 +29,13 @@ void PrintInside(core::Runtime& rt, int row, int column, std::string_view text) 
   rt.console.screen.PrintAt(row, column, text.substr(0, static_cast<std::size_t>(room)));
 }
 
+// 63 about one index names it on the empty row below the message, so the
+// user knows which index to rebuild.
+void ShowIndexNamed(core::Runtime& rt, const std::string& index_text) {
+  PrintInside(rt, kBoxTop + 2, kTextColumn,
+              CentringBlanks(kInnerWidth - 7, index_text.size()) + "Indice " + index_text);
+}
+
 class ProgramErrorTrap final : public core::ErrorTrap {
  public:
   explicit ProgramErrorTrap(Program program) : program_(program) {}
@@ -86,6 +93,7 @@ std::string ErrorBox(core::Runtime& rt, Program program, const RuntimeError& err
     const std::string message = ErrorMessage(program, number, index_text);
     PrintInside(rt, kBoxTop + 1, kTextColumn,
                 CentringBlanks(kInnerWidth, message.size()) + message);
+    if (number == kBadRecordNumber && !index_text.empty()) ShowIndexNamed(rt, index_text);
   }
 
   input::SetTextColour(console, Colour(rt, handover::kPromptColour));

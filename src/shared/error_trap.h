@@ -23,7 +23,9 @@
 //   3. Index flag "S" and number 53: at row 11, column 21,
 //      (38 - len(index text) - 7) / 2 blanks, "Indice " and the index text
 //      the error carries; at row 12, column 33, "Non Disponibile". Otherwise
-//      at row 11, column 21, (38 - len(message)) / 2 blanks and the message.
+//      at row 11, column 21, (38 - len(message)) / 2 blanks and the message;
+//      63 carrying an index text (an index not its archive's) adds at row
+//      12 "Indice " and the text, centred as above.
 //      Halves go to the even neighbour ("Funzione Illegale" at column 31,
 //      "Disco Pieno" at 35). A text too long for the box gets no blanks and
 //      is cut at the frame, which stays whole.

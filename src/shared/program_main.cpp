@@ -8,6 +8,7 @@
 #include "runtime/input/script_keys.h"
 #include "runtime/input/terminal_keys.h"
 #include "runtime/screen/terminal_backend.h"
+#include "shared/block_check.h"
 #include "shared/frame.h"
 
 namespace suite::shared {
@@ -30,12 +31,23 @@ void WriteExitScreen(const core::Runtime& rt) {
 
 }  // namespace
 
+namespace {
+
+// A block the program cannot work on ends it before anything is opened.
+void CheckBlockAtStart(const core::Runtime& rt, Program program) {
+  if (const std::string fault = SharedBlockFault(rt.block, program); !fault.empty())
+    throw StartFailure(fault);
+}
+
+}  // namespace
+
 int RunProgramIn(core::Runtime& rt, Program program,
                  const std::function<void(core::Runtime&)>& body) {
   int status = 0;
   std::string out;
   std::string err;
   try {
+    CheckBlockAtStart(rt, program);
     const ProgramEnded ended = RunFrame(rt, program, body);
     status = ended.status;
     out = ended.output;

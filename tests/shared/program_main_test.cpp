@@ -41,8 +41,8 @@ class ProgramMainTest : public testing::Test {
     env_.Set("SUITE_BLOCK", (screens_ / "block.txt").string());
     env_.Set("SUITE_NO_CHAIN", "1");
     env_.Unset("SUITE_KEYS");
-    // As the menu hands it over: the programs start on their data drive.
-    WriteFile(screens_ / "block.txt", "DataDrive=F\n");
+    // As the menu hands it over: the programs start on their company's drive.
+    WriteFile(screens_ / "block.txt", "DataDrive=F\nCompanyCode=01\nWorkDate=12-31-2003\n");
   }
 
   Outcome Run(const std::string& script, const std::function<void(core::Runtime&)>& body) {
@@ -113,6 +113,23 @@ TEST_F(ProgramMainTest, ThingsThatStopTheStartAreStatusTwo) {
   const Case cases[] = {
       {"unknown key name", "<Enter><Bogus>", "", "line 1: unknown key name <Bogus>"},
       {"bad block line", "<Enter>", "DataDrive=F\nNoSuchMember=1\n", "line 2: unknown name"},
+      // A block the menu would never write.
+      {"no WorkDate", "", "DataDrive=F\nCompanyCode=01\n", "WorkDate \"\" deve essere una data"},
+      {"a WorkDate that is no date", "", "DataDrive=F\nCompanyCode=01\nWorkDate=bage-03-2003\n",
+       "WorkDate \"bage-03-2003\""},
+      {"a day the month lacks", "", "DataDrive=F\nCompanyCode=01\nWorkDate=02-29-2003\n",
+       "WorkDate \"02-29-2003\""},
+      {"empty CompanyCode", "", "DataDrive=F\nWorkDate=12-31-2003\n", "CompanyCode \"\" deve"},
+      {"CompanyCode too long", "", "DataDrive=F\nCompanyCode=01234\nWorkDate=12-31-2003\n",
+       "CompanyCode \"01234\""},
+      {"CompanyCode leaving the name", "", "DataDrive=F\nCompanyCode=..\nWorkDate=12-31-2003\n",
+       "CompanyCode \"..\""},
+      {"control bytes are shown escaped", "",
+       "DataDrive=F\nCompanyCode=\\x1B[2J\nWorkDate=12-31-2003\n", "CompanyCode \"\\x1B[2J\""},
+      {"DataDrive of two letters", "", "DataDrive=FF\nCompanyCode=01\nWorkDate=12-31-2003\n",
+       "DataDrive \"FF\" deve essere una lettera"},
+      {"DataDrive a digit", "", "DataDrive=1\nCompanyCode=01\nWorkDate=12-31-2003\n",
+       "DataDrive \"1\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,11 +140,13 @@ TEST_F(ProgramMainTest, ThingsThatStopTheStartAreStatusTwo) {
     EXPECT_FALSE(ran);
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
     EXPECT_EQ(o.err.rfind("vatclose: ", 0), 0u) << o.err;
+    EXPECT_EQ(o.err.find('\x1B'), std::string::npos);
   }
 }
 
 TEST_F(ProgramMainTest, TheBodyFindsTheBlockAndDrivesOfTheEnvironment) {
-  WriteFile(screens_ / "block.txt", "DataDrive=F\nCompanyCode=07\nNextProgramParam=3\n");
+  WriteFile(screens_ / "block.txt",
+            "DataDrive=F\nCompanyCode=07\nWorkDate=12-31-2003\nNextProgramParam=3\n");
   WriteFile(drive_ / "DATI.TXT", "x");
   std::string seen;
   bool exists = false;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -41,6 +42,25 @@ class Real final : public HostFiles {
   int FTruncate(int fd, off_t length) override {
     return Retry([&] { return ::ftruncate(fd, length); });
   }
+  int Reserve(int fd, off_t length) override {
+    const int rc = Retry([&] { return ::fallocate(fd, 0, 0, length); });
+    if (rc != -EOPNOTSUPP) return rc;
+    // A file system without fallocate: the missing tail is written as
+    // zero bytes, which is what the file would read there anyway. Bytes
+    // already in the file are never written, as another process may be
+    // using them.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return -errno;
+    static constexpr char kZeros[4096] = {};
+    for (off_t at = st.st_size; at < length;) {
+      const size_t count = static_cast<size_t>(std::min<off_t>(length - at, sizeof kZeros));
+      const ssize_t put = Retry([&] { return ::pwrite(fd, kZeros, count, at); });
+      if (put < 0) return static_cast<int>(put);
+      if (put == 0) return -ENOSPC;
+      at += put;
+    }
+    return 0;
+  }
   int FStat(int fd, struct stat& st) override {
     return Retry([&] { return ::fstat(fd, &st); });
   }
@@ -49,6 +69,9 @@ class Real final : public HostFiles {
   }
   int LStat(const char* path, struct stat& st) override {
     return Retry([&] { return ::lstat(path, &st); });
+  }
+  int StatFs(const char* path, struct statvfs& st) override {
+    return Retry([&] { return ::statvfs(path, &st); });
   }
   int Rename(const char* from, const char* to) override {
     return Retry([&] { return ::rename(from, to); });

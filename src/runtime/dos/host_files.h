@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -27,9 +28,16 @@ class HostFiles {
   // fcntl with F_OFD_SETLK or F_OFD_GETLK.
   virtual int Lock(int fd, int command, struct flock& lock) = 0;
   virtual int FTruncate(int fd, off_t length) = 0;
+  // Makes the disk hold blocks for bytes 0..length of the file (the file
+  // grows to length when shorter, with zero bytes; what is there stays),
+  // so that writing them later through a memory map cannot fail for want
+  // of space.
+  virtual int Reserve(int fd, off_t length) = 0;
   virtual int FStat(int fd, struct stat& st) = 0;
   virtual int Stat(const char* path, struct stat& st) = 0;
   virtual int LStat(const char* path, struct stat& st) = 0;  // of a link itself
+  // statvfs: the free space of the file system that holds path.
+  virtual int StatFs(const char* path, struct statvfs& st) = 0;
   virtual int Rename(const char* from, const char* to) = 0;
   virtual int Unlink(const char* path) = 0;
   virtual int MakeDir(const char* path, mode_t mode) = 0;

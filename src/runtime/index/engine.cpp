@@ -20,6 +20,27 @@ int16_t Engine::Command(std::string_view text, float& number) {
   }
 }
 
+int Engine::KeyLength(int h) { return impl_->KeyLength(h); }
+
+int Engine::Impl::KeyLength(int h) {
+  if (h < 1 || h > kMaxHandles || !handles_[static_cast<size_t>(h)].is_open()) return 0;
+  Handle& handle = handles_[static_cast<size_t>(h)];
+  if (Ready(handle) != Status::kDone) return 0;
+  return handle.view.layout().key_length;
+}
+
+namespace {
+
+// The name "C" notes in an index: its file's base name in upper case.
+std::string BuiltFor(const std::filesystem::path& path) {
+  std::string name = path.stem().string();
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return name.size() <= kMaxBuiltForLength ? name : std::string();
+}
+
+}  // namespace
+
 Engine::Impl::Impl(Resolver resolve, EngineOptions options)
     : resolve_(std::move(resolve)),
       files_(options.files ? std::move(options.files)
@@ -148,6 +169,11 @@ Status Engine::Impl::Open(std::string_view rest) {
     handle.Close();
     return s;
   }
+  const std::string& built_for = handle.view.layout().built_for;
+  if (!built_for.empty() && built_for != BuiltFor(path)) {
+    handle.Close();
+    return Status::kOtherFile;
+  }
   return Status::kDone;
 }
 
@@ -167,7 +193,7 @@ Status Engine::Impl::Create(std::string_view rest) {
   std::shared_ptr<IndexFile> file;
   if (Status s = files_->Acquire(path, true, file); s != Status::kDone) return s;
 
-  Layout layout{static_cast<uint16_t>(length), static_cast<uint16_t>(count), 0};
+  Layout layout{static_cast<uint16_t>(length), static_cast<uint16_t>(count), 0, BuiltFor(path)};
   Status s = file->Write([&](WriteTxn& w) {
     Layout old;
     switch (w.Meta(old)) {

@@ -53,11 +53,21 @@
 // the old index. "C" outside a rebuild empties or makes the index at
 // once; "B"s after it are still committed at "W\1". "W\1" makes the index
 // exactly what "C" and its "B"s describe (an "I" sent in between is lost).
-// "K\0", "X\0", "Y\0" and "Y\3" forget builds not yet committed.
+// A build "W\1" could not commit (kDiskFull, kStoreFailure) is kept, so
+// that "W\1" can be sent again; "K\0", "X\0", "Y\0" and "Y\3" forget
+// builds not yet committed.
+//
+// A full disk is kDiskFull wherever it is met: making the file or its
+// lock file, or committing a change. The lock file's blocks are held on
+// the disk before LMDB writes it through its map (index_file.h), so a full
+// disk is a status, never a signal.
 //
 // Files: the index `name` (drive and directory allowed; any extension is
 // dropped) is the file with the same base name and extension ".IDX",
-// found through the resolver (index_file.h tells the rest). Several
+// found through the resolver (index_file.h tells the rest). "C" notes in
+// the file the base name it made it as; "O" refuses (kOtherFile) an index
+// whose noted name is another, as when one index file was copied over
+// another's. An index made before names were noted opens as it is. Several
 // processes may use one index at once and see each other's commits.
 #pragma once
 
@@ -104,6 +114,9 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   int16_t Command(std::string_view text, float& number);
+
+  // The key length of the index open on handle h; 0 when none is open.
+  int KeyLength(int h);
 
  private:
   class Impl;

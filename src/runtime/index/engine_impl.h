@@ -49,6 +49,7 @@ class Engine::Impl {
   ~Impl();
 
   Status Run(std::string_view text, float& number);
+  int KeyLength(int h);
 
  private:
   // engine.cpp

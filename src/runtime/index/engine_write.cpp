@@ -101,12 +101,14 @@ Status Engine::Impl::Add(std::string_view rest, float& number) {
 
 Status Engine::Impl::Commit(std::string_view rest) {
   if (rest != "1") return Status::kBadCommand;
+  // A build that could not be committed (a full disk) stays, so that "W\1"
+  // can be sent again once there is room.
   Status result = Status::kDone;
-  for (Build& build : builds_) {
+  std::erase_if(builds_, [&](Build& build) {
     Status s = build.Commit();
     if (result == Status::kDone) result = s;
-  }
-  ForgetBuilds();
+    return s == Status::kDone;
+  });
   return result;
 }
 

@@ -1,6 +1,7 @@
 #include "runtime/index/format.h"
 
 #include <cstring>
+#include <utility>
 
 namespace suite::index {
 
@@ -31,12 +32,23 @@ std::string EncodeMeta(const Layout& layout) {
   PutLe(&out[10], layout.key_length, 2);
   PutLe(&out[12], layout.key_count, 2);
   PutLe(&out[14], layout.highest, 4);
+  if (!layout.built_for.empty() && layout.built_for.size() <= kMaxBuiltForLength) {
+    out.push_back(static_cast<char>(layout.built_for.size()));
+    out += layout.built_for;
+  }
   return out;
 }
 
 MetaKind DecodeMeta(std::string_view value, Layout& out) {
-  if (value.size() != kMetaBytes || std::memcmp(value.data(), kMagic, sizeof kMagic) != 0)
+  if (value.size() < kMetaBytes || std::memcmp(value.data(), kMagic, sizeof kMagic) != 0)
     return MetaKind::kForeign;
+  std::string built_for;
+  if (value.size() > kMetaBytes) {
+    const size_t m = static_cast<unsigned char>(value[kMetaBytes]);
+    if (m < 1 || m > kMaxBuiltForLength || value.size() != kMetaBytes + 1 + m)
+      return MetaKind::kForeign;
+    built_for = value.substr(kMetaBytes + 1);
+  }
   if (GetLe(&value[8], 2) != kVersion) return MetaKind::kForeign;
   Layout layout;
   layout.key_length = static_cast<uint16_t>(GetLe(&value[10], 2));
@@ -45,7 +57,8 @@ MetaKind DecodeMeta(std::string_view value, Layout& out) {
   if (layout.key_length < 1 || layout.key_length > kMaxKeyLength || layout.key_count < 1 ||
       layout.key_count > kMaxKeys || layout.highest > kMaxRecordNumber)
     return MetaKind::kForeign;
-  out = layout;
+  layout.built_for = std::move(built_for);
+  out = std::move(layout);
   return MetaKind::kOurs;
 }
 

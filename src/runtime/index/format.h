@@ -16,6 +16,14 @@
 //                  offset 12, 2 bytes key count n, uint16 LE, 1..kMaxKeys
 //                  offset 14, 4 bytes highest record number the index has
 //                                     ever held, uint32 LE
+//                then, in indexes made since the check of the data file
+//                they belong to (older ones end at offset 18):
+//                  offset 18, 1 byte  length m of the name, 1..kMaxBuiltForLength
+//                  offset 19, m bytes the base name of the index file it was
+//                                     made as, upper case ("MOV301"); an
+//                                     index copied over another's keeps the
+//                                     name it was made with, which "O"
+//                                     then refuses
 //   entry        key   1 + L + 4 bytes: the key number k (1..n), the key
 //                      text blank-padded or cut to L bytes, the record
 //                      number as uint32 big-endian
@@ -43,11 +51,15 @@ inline constexpr int kMaxKeyLength = 250;
 // programs keep record numbers in.
 inline constexpr uint32_t kMaxRecordNumber = 16777216;
 inline constexpr size_t kMaxEntryBytes = 1 + kMaxKeyLength + 4;
+inline constexpr size_t kMaxBuiltForLength = 64;
 
 struct Layout {
   uint16_t key_length = 0;
   uint16_t key_count = 0;
   uint32_t highest = 0;  // highest record number ever held
+  // The base name the index was made as; empty in an index older than it
+  // (or a name too long to keep).
+  std::string built_for;
 };
 
 enum class MetaKind {

@@ -1,6 +1,9 @@
 #include "runtime/index/index_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <string>
@@ -15,6 +18,14 @@ constexpr unsigned kMaxReaders = 512;
 constexpr size_t kMaxMapBytes = size_t{1} << 40;
 // Grow-and-retry rounds before a write gives up.
 constexpr int kWriteAttempts = 48;
+// The size LMDB gives a lock file of kMaxReaders slots: a 192-byte header
+// (two cache lines of counters and the first slot's line) and one 64-byte
+// cache line per further slot. LMDB extends a shorter lock file with
+// ftruncate and then writes it through a map; on a full disk those writes
+// kill the process with SIGBUS, so the space is reserved first. A file of
+// another size would give processes different slot counts, so an existing
+// lock file keeps its size.
+constexpr off_t kLockFileBytes = off_t{kMaxReaders - 1} * 64 + 192;
 
 MDB_val Val(std::string_view bytes) {
   return MDB_val{bytes.size(), const_cast<char*>(bytes.data())};
@@ -50,6 +61,10 @@ Status FailureStatus(int rc) {
     case MDB_INVALID:
     case MDB_VERSION_MISMATCH:
       return Status::kNotOurs;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return Status::kDiskFull;
     default:
       return Status::kStoreFailure;
   }
@@ -158,18 +173,30 @@ Status IndexFile::Write(const std::function<Status(WriteTxn&)>& body) {
         if (!Grow()) return Status::kStoreFailure;
         continue;
       }
-      return failure != 0 ? FailureStatus(failure) : status;
+      return failure != 0 ? WriteFailure(failure) : status;
     }
     rc = mdb_txn_commit(txn);
     if (rc == MDB_MAP_FULL) {
       if (!Grow()) return Status::kStoreFailure;
       continue;
     }
-    if (rc != 0) return FailureStatus(rc);
+    if (rc != 0) return WriteFailure(rc);
     ResetViews();
     return Status::kDone;
   }
   return Status::kStoreFailure;
+}
+
+Status IndexFile::WriteFailure(int rc) {
+  if (rc == EIO) {
+    // Less free than a few pages after a short write: the disk is full.
+    constexpr unsigned long long kNearlyFull = 64 * 1024;
+    struct statvfs fs {};
+    if (host_.StatFs(path_.c_str(), fs) == 0 &&
+        static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < kNearlyFull)
+      return Status::kDiskFull;
+  }
+  return FailureStatus(rc);
 }
 
 // ---- FileRegistry ----
@@ -210,9 +237,21 @@ Status FileRegistry::Acquire(const std::filesystem::path& path, bool create,
   return rc == 0 ? Status::kDone : FailureStatus(rc);
 }
 
+int FileRegistry::ReserveLockFile(const std::filesystem::path& path) {
+  const std::string lock = path.string() + "-lock";
+  const int fd = host_.Open(lock.c_str(), O_RDWR | O_CREAT, 0664);
+  if (fd < 0) return -fd;
+  struct stat st {};
+  int rc = host_.FStat(fd, st);
+  if (rc == 0) rc = host_.Reserve(fd, st.st_size > 0 ? st.st_size : kLockFileBytes);
+  host_.Close(fd);
+  return -rc;
+}
+
 int FileRegistry::OpenEnvironment(const std::filesystem::path& path,
                                   std::shared_ptr<IndexFile>& out) {
-  std::shared_ptr<IndexFile> file(new IndexFile());
+  if (const int rc = ReserveLockFile(path); rc != 0) return rc;
+  std::shared_ptr<IndexFile> file(new IndexFile(host_));
   file->path_ = path;
   int rc = mdb_env_create(&file->env_);
   if (rc != 0) {

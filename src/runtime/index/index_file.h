@@ -118,8 +118,13 @@ class IndexFile {
 
  private:
   friend class FileRegistry;
-  IndexFile() = default;
+  explicit IndexFile(dos::HostFiles& host) : host_(host) {}
   bool Grow();
+  // The status of a failed write: LMDB reports a short write as EIO, which
+  // on a local disk means that the disk filled up during it.
+  Status WriteFailure(int rc);
+
+  dos::HostFiles& host_;
 
   MDB_env* env_ = nullptr;
   bool opened_ = false;
@@ -147,6 +152,9 @@ class FileRegistry {
   Status Acquire(const std::filesystem::path& path, bool create, std::shared_ptr<IndexFile>& out);
 
  private:
+  // 0, or the system error that stopped it: the lock file beside path
+  // made and its blocks held on the disk before LMDB maps it.
+  int ReserveLockFile(const std::filesystem::path& path);
   // 0, or the LMDB or system error that stopped it.
   int OpenEnvironment(const std::filesystem::path& path, std::shared_ptr<IndexFile>& out);
 

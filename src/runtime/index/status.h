@@ -28,6 +28,8 @@ enum class Status : int16_t {
   kNextGreater = 15,    // G found a greater key, whose record number comes back
   kNoBuild = 16,        // B with no index created by C to add to
   kStoreFailure = 17,   // the file could not be read, written, grown or locked
+  kDiskFull = 18,       // the disk has no room for what the command had to write
+  kOtherFile = 19,      // O on an index made as another file's (copied over this one)
 };
 
 constexpr int16_t ToInt(Status s) { return static_cast<int16_t>(s); }

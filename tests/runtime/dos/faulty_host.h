@@ -17,9 +17,11 @@ enum class Call {
   kWrite,
   kLock,
   kFTruncate,
+  kReserve,
   kFStat,
   kStat,
   kLStat,
+  kStatFs,
   kRename,
   kUnlink,
   kMakeDir,
@@ -54,6 +56,9 @@ class FaultyHostFiles final : public HostFiles {
   int FTruncate(int fd, off_t length) override {
     return Check(Call::kFTruncate, [&] { return real_.FTruncate(fd, length); });
   }
+  int Reserve(int fd, off_t length) override {
+    return Check(Call::kReserve, [&] { return real_.Reserve(fd, length); });
+  }
   int FStat(int fd, struct stat& st) override {
     return Check(Call::kFStat, [&] { return real_.FStat(fd, st); });
   }
@@ -62,6 +67,9 @@ class FaultyHostFiles final : public HostFiles {
   }
   int LStat(const char* path, struct stat& st) override {
     return Check(Call::kLStat, [&] { return real_.LStat(path, st); });
+  }
+  int StatFs(const char* path, struct statvfs& st) override {
+    return Check(Call::kStatFs, [&] { return real_.StatFs(path, st); });
   }
   int Rename(const char* from, const char* to) override {
     return Check(Call::kRename, [&] { return real_.Rename(from, to); });

@@ -111,11 +111,13 @@ class FailingWrites final : public HostFiles {
   ssize_t Write(int, const void*, size_t) override { return -err_; }
   int Lock(int, int, struct flock&) override { return -EBADF; }
   int FTruncate(int, off_t) override { return -EBADF; }
+  int Reserve(int, off_t) override { return -EBADF; }
   int FStat(int, struct stat&) override { return -EBADF; }
   int Unlink(const char*) override { return -EBADF; }
   int MakeDir(const char*, mode_t) override { return -EBADF; }
   int Stat(const char*, struct stat&) override { return -EBADF; }
   int LStat(const char*, struct stat&) override { return -EBADF; }
+  int StatFs(const char*, struct statvfs&) override { return -EBADF; }
   int Rename(const char*, const char*) override { return -EBADF; }
   int GetOpenFileLimit(struct rlimit&) override { return -EBADF; }
   int SetOpenFileLimit(const struct rlimit&) override { return -EBADF; }
