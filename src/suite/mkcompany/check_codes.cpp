@@ -11,11 +11,6 @@ namespace {
 constexpr std::string_view kMonthLetters = "ABCDEHLMPRST";
 constexpr std::string_view kVowels = "AEIOU";
 
-// The value of a digit or letter in an odd position: 0/A ... 9/J, then K .. Z.
-constexpr std::array<int, 26> kOddValue = {1,  0,  5, 7, 9, 13, 15, 17, 19, 21, 2,  4,  18,
-                                           20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 std::string Letters(std::string_view name) {
@@ -45,23 +40,6 @@ std::string TwoDigits(int n) {
 
 }  // namespace
 
-char FiscalCodeCheck(std::string_view first15) {
-  if (first15.size() != 15) return '?';
-  int sum = 0;
-  for (std::size_t i = 0; i < 15; ++i) {
-    const char c = first15[i];
-    int value = 0;
-    if (IsDigit(c))
-      value = c - '0';
-    else if (IsUpper(c))
-      value = c - 'A';
-    else
-      return '?';
-    sum += i % 2 == 0 ? kOddValue[static_cast<std::size_t>(value)] : value;
-  }
-  return static_cast<char>('A' + sum % 26);
-}
-
 std::string FiscalCode(std::string_view surname, std::string_view first_name,
                        const BirthData& birth) {
   std::string code = NamePart(surname, false) + NamePart(first_name, true);
@@ -71,36 +49,6 @@ std::string FiscalCode(std::string_view surname, std::string_view first_name,
   code += std::string(birth.town_code.substr(0, 4));
   code += FiscalCodeCheck(code);
   return code;
-}
-
-bool IsValidFiscalCode(std::string_view code) {
-  if (code.size() != 16) return false;
-  // Letters at 1-6, 9, 12, 16; digits at 7-8, 10-11, 13-15.
-  constexpr std::string_view kForm = "LLLLLLDDLDDLDDDL";
-  for (std::size_t i = 0; i < 16; ++i)
-    if (kForm[i] == 'L' ? !IsUpper(code[i]) : !IsDigit(code[i])) return false;
-  if (kMonthLetters.find(code[8]) == std::string_view::npos) return false;
-  return FiscalCodeCheck(code.substr(0, 15)) == code[15];
-}
-
-char VatNumberCheck(std::string_view first10) {
-  if (first10.size() != 10) return '?';
-  int sum = 0;
-  for (std::size_t i = 0; i < 10; ++i) {
-    if (!IsDigit(first10[i])) return '?';
-    int d = first10[i] - '0';
-    if (i % 2 == 1) {
-      d *= 2;
-      if (d > 9) d -= 9;
-    }
-    sum += d;
-  }
-  return static_cast<char>('0' + (10 - sum % 10) % 10);
-}
-
-bool IsValidVatNumber(std::string_view number) {
-  return number.size() == 11 && IsDigit(number[10]) &&
-         VatNumberCheck(number.substr(0, 10)) == number[10];
 }
 
 }  // namespace suite::company

@@ -22,6 +22,7 @@
 #include "ledger/records.h"
 #include "ledger/vat_code.h"
 #include "runtime/basic/amount.h"
+#include "suite/mkcompany/telematic_settings.h"
 
 namespace suite::company {
 
@@ -52,6 +53,10 @@ struct Company {
   std::vector<ledger::CustomerRecord> customers;  // CLIcc.DAT
   std::vector<ledger::SupplierRecord> suppliers;  // FORcc.DAT
   std::map<int, std::vector<Entry>> journals;     // by year: MOV/MVI/MVC y cc
+  // TELTAB.SYS on the drive (none written when empty), and a directory to
+  // make for the telematic files (none when empty), "\IVC".
+  std::vector<TelematicSettings> telematic_settings;
+  std::string telematic_dir;
 };
 
 // The company's standard tables (standard_tables.h), chart of general

@@ -136,6 +136,19 @@ void WriteTables(const DriveAccess& drive, const Company& c) {
   WriteZeroRecords(drive, ledger::DataFileName(Archive::kCommunication, in),
                    ledger::EntryOf(Archive::kCommunication).record_length, 0);
 
+  if (!c.telematic_settings.empty()) {
+    SequentialFile settings_file(drive, drive.Name(kTelematicSettingsFile));
+    for (const TelematicSettings& t : c.telematic_settings) settings_file.Append(t.Encode());
+    settings_file.Close();
+  }
+  if (!c.telematic_dir.empty()) {
+    try {
+      dos::MakeDir(drive.drives, drive.Name(c.telematic_dir));
+    } catch (const RuntimeError& e) {
+      if (e.number() != kPathAccessError) throw;  // 75: it is there already
+    }
+  }
+
   WritePathFileAndLayouts(drive, c);
 }
 

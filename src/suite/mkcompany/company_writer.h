@@ -13,6 +13,8 @@
 //   MOV/MVI/MVC y01.DAT + indexes for every year of `journals`
 //   PROGA/PROGV/PROGC/PROGS01.SYS: one zero record per VAT code
 //   IMPAL01.SYS: one zero record; IVAAN01.DAT: empty
+//   TELTAB.SYS (when the company has telematic settings) and the
+//   directory for the telematic files (when it names one)
 //   DBGPATH<n>.SYS: TemplatePath as its only line
 //   the template folder, with the layouts' .TRK files copied in
 // Every file is replaced whole. Indexes are built on the channels of the
@@ -29,6 +31,9 @@
 #include "suite/mkcompany/journal_writer.h"
 
 namespace suite::company {
+
+// The telematic settings' data file, as TEL-TAB.TRK names it.
+inline constexpr const char* kTelematicSettingsFile = "TELTAB.SYS";
 
 // Everything but the journals.
 void WriteTables(const DriveAccess& drive, const Company& company);

@@ -31,6 +31,8 @@ Company RandomTables(const GeneratorOptions& o) {
   c.pro_rata_setting = o.pro_rata_setting;
   c.pro_rata_file = "100,80,60,100,100,100,100,100,100\r\n";
   c.flat_rate_pct = 50.0f;
+  c.telematic_settings = {DemoTelematicSettings(o.drive, o.year)};
+  c.telematic_dir = "\\IVC";
 
   Prng rng = StreamOf(o, kParties);
   c.customers = RandomCustomers(rng, PartyCount(o.customers, o.entries, 10, 30));

@@ -21,6 +21,7 @@
 #include "shared/archive/name_pattern.h"
 #include "suite/mkcompany/drive_fixture.h"
 #include "suite/mkcompany/random_company.h"
+#include "suite/mkcompany/telematic_settings.h"
 
 namespace suite::company {
 namespace {
@@ -129,6 +130,10 @@ const Row kRows[] = {
     {"VATCOMM.TRK", Archive::kCommunication, false},
 };
 
+// Layouts of the telematic program, which are no archives of the ledger.
+const char* const kTelematicLayouts[] = {"TEL-TAB.TRK", "TELANN-A.TRK", "TELANN-B.TRK",
+                                         "TELANN-Z.TRK"};
+
 archive::NameContext Context() { return {"F:\\TRK\\", "F", "01", 1, "12-31-2003"}; }
 
 TEST(Layouts, EveryShippedFileHasItsRow) {
@@ -136,7 +141,36 @@ TEST(Layouts, EveryShippedFileHasItsRow) {
   for (const auto& item : fs::directory_iterator(kLayouts))
     shipped.insert(item.path().filename().string());
   for (const Row& r : kRows) rows.insert(r.file);
+  for (const char* file : kTelematicLayouts) rows.insert(file);
   EXPECT_EQ(shipped, rows);
+}
+
+// The telematic settings as mkcompany writes them lie field for field
+// under TEL-TAB.TRK; the three views of the telematic working file have
+// one record length and one data file.
+TEST(Layouts, TelematicLayouts) {
+  const Layout settings = Parse(Items(FileText(kLayouts / "TEL-TAB.TRK")));
+  EXPECT_EQ(settings.pattern, "#:TELTAB.SYS");
+  ASSERT_EQ(settings.fields.size(), kTelematicWidths.size());
+  for (std::size_t i = 0; i < kTelematicWidths.size(); ++i)
+    EXPECT_EQ(settings.fields[i].width, kTelematicWidths[i]) << "field " << i + 1;
+  EXPECT_EQ(static_cast<std::size_t>(settings.RecordLength()),
+            DemoTelematicSettings('F', 2003).Encode().size());
+
+  const struct {
+    const char* file;
+    std::size_t fields;
+  } views[] = {{"TELANN-A.TRK", 13}, {"TELANN-B.TRK", 51}, {"TELANN-Z.TRK", 6}};
+  for (const auto& v : views) {
+    const Layout l = Parse(Items(FileText(kLayouts / v.file)));
+    EXPECT_EQ(l.pattern, "TELANN%.TMP") << v.file;
+    EXPECT_EQ(l.fields.size(), v.fields) << v.file;
+    EXPECT_EQ(l.RecordLength(), 1900) << v.file;
+    ASSERT_GE(l.fields.size(), 2u);
+    EXPECT_EQ(l.fields[l.fields.size() - 2].width, 1) << v.file;
+    EXPECT_EQ(l.fields.back().width, 2) << v.file;
+    for (const Field& f : l.fields) EXPECT_EQ(f.type, 'C') << v.file << " " << f.name;
+  }
 }
 
 TEST(Layouts, DescribeTheirArchives) {

@@ -1,0 +1,88 @@
+// VATFILE: one stored annual VAT communication turned into the telematic
+// file (records A, B, Z of records.h, 1900 characters each in the shipped
+// layouts), the communication then marked as transmitted.
+//
+// The run, in the frame of shared/frame.h with the archive library's
+// start (ProgramName "VATFILE", ScreenRows 25, TemplatePath from the path
+// file):
+//  1. Title "  GENERAZIONE FILE COMUNICAZIONE IVA ANNUALE".
+//  2. The working file left by an earlier run deleted: the bare name
+//     "TELANN" + workstation number + ".TMP" (kWorkingPattern).
+//  3. TEL-TAB.TRK into slot 4, VATCOMM.TRK into slot 5; the three TELANN
+//     layouts read and checked (13, 51 and 6 fields, one record length,
+//     text fields, the last two one and two characters wide, every one
+//     naming the working file). A layout that is missing or wrong is named
+//     in a message box and the run ends there, before anything is written.
+//  4. The record number is the value of NextProgramParam: below 1 or past
+//     the communication archive's records, or no settings record at all,
+//     ends the run silently.
+//  5. The communication read; its field 27 selects the settings record:
+//     not above 0 or past the table ends the run silently.
+//  6. Row 8, column 20 "Intermediario/Fornitore: " + settings field 3;
+//     row 10, column 20 "Directory: " + settings field 34.
+//  7. Field 28 "1": "Attenzione! Dichiarazione già trasmessa." in a message
+//     box (any key); the run goes on.
+//  8. Row 12, column 20 "File generato:", the name edited at column 40 (30
+//     characters, mixed case), proposed as "DA" + the last three characters
+//     of "000" + CompanyData 1 + "-" + the year's last two + ".IVC". Esc
+//     (or any key that leaves the field) ends the run; an empty name is
+//     asked again.
+//  9. Directory = settings field 34 right-trimmed, "\" added unless it ends
+//     in one; the path = directory + name. The checks of data_checks.h:
+//     problems are listed in a box, Enter goes on, Esc ends the run.
+// 10. An existing file: ChoiceBox "File: " + path + " già esistente" with
+//     " Aggiungi la Dichiarazione al file" (copied to the working file) and
+//     " Sovrascrivi file con dichiarazione" (deleted); Esc ends the run.
+// 11. A natural person (CompanyData 4 "S"): "Cognome:" at row 19 and
+//     "Nome:" at row 21, column 20, edited at column 40 (24 and 20
+//     characters) from the proposal of formatting.h; Esc ends the run.
+// 12. Row 24, column 20 "Confermi (S/N) ? ": the key "N" as typed ends the
+//     run, any other goes on (a lower-case "n" included).
+// 13. TELANN-A/B/Z.TRK into slots 1, 2 and 3 (the working file opened).
+// 14. B records already there = records of the working file - 2 (not below
+//     0). 15. A written as record 1, the new B after the existing ones, Z
+//     after it with the new count.
+// 16. The working file closed and copied to the path, then deleted. The
+//     copy goes to "TELANN<n>.NEW" in the output directory and replaces the
+//     file only once it is whole, so a disk that fills up leaves the old
+//     file as it was.
+// 17. Field 28 set to "1", the communication written back.
+// 18. NextProgramParam "VATCOMM.DBG\!NR" + the record number, exit to
+//     ZIDUZO.
+// Every file statement runs under the error trap; Esc in the error box
+// ends the run as an abandon does (nothing marked). Ending the run:
+// NextProgramParam empty, ProgramExit with no successor (the menu, or
+// ARCFIX when ArcFixFlag is "S").
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "runtime/core/runtime.h"
+#include "runtime/dos/host_files.h"
+
+namespace suite::telematic {
+
+inline constexpr std::string_view kTitle = "  GENERAZIONE FILE COMUNICAZIONE IVA ANNUALE";
+inline constexpr std::string_view kSettingsLayout = "TEL-TAB.TRK";
+inline constexpr std::string_view kCommunicationLayout = "VATCOMM.TRK";
+inline constexpr std::string_view kLayoutA = "TELANN-A.TRK";
+inline constexpr std::string_view kLayoutB = "TELANN-B.TRK";
+inline constexpr std::string_view kLayoutZ = "TELANN-Z.TRK";
+inline constexpr std::string_view kWorkingPattern = "TELANN%.TMP";
+inline constexpr std::string_view kTransmittedText = "Attenzione! Dichiarazione gi\x85 trasmessa.";
+inline constexpr std::string_view kQuestionText = "Confermi (S/N) ? ";
+inline constexpr std::string_view kSuccessor = "ZIDUZO";
+
+// The body VATFILE runs in its frame; the host calls for deleting,
+// testing and copying the telematic file go through `host`.
+void RunVatFile(core::Runtime& rt, dos::HostFiles& host);
+void RunVatFile(core::Runtime& rt);
+
+// The executable's main: "vatfile" runs the program, "vatfile --check
+// FILE" checks a telematic file (file_check.h) and prints one line per
+// problem; 0 when the file is sound, 1 when it is not, 2 for a file that
+// cannot be read or a wrong command line.
+int VatFileMain(int argc, char** argv);
+
+}  // namespace suite::telematic

@@ -1,0 +1,600 @@
+// VATFILE as the user meets it: a stored communication turned into the
+// telematic file on a company written by the company writer, the file
+// compared byte for byte and checked as the authority would, and the runs
+// that must end without writing or marking anything.
+#include "telematic/vatfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/child_process.h"
+#include "common/host_files.h"
+#include "common/scratch_dir.h"
+#include "ledger/communication_record.h"
+#include "runtime/dos/faulty_host.h"
+#include "runtime/input/script_keys.h"
+#include "shared/frame.h"
+#include "shared/frame_fixture.h"
+#include "suite/mkcompany/company.h"
+#include "suite/mkcompany/company_writer.h"
+#include "telematic/file_check.h"
+
+namespace suite::telematic {
+namespace {
+
+using basic::Amount;
+using ledger::CommunicationRecord;
+using ledger::Total;
+
+struct Outcome {
+  shared::ProgramEnded ended;
+  handover::SharedBlock block;
+  screen::Screen screen;
+  std::size_t keys_left = 0;
+};
+
+// A whole 1900-character record: `type` at 1, the texts at their
+// positions (from 1), "A" at 1898 and CR LF.
+struct At {
+  std::size_t position;
+  std::string text;
+};
+std::string Expected(char type, const std::vector<At>& texts) {
+  std::string r(kRecordLength, ' ');
+  r[0] = type;
+  for (const At& t : texts) r.replace(t.position - 1, t.text.size(), t.text);
+  r.replace(1897, 3, "A\r\n");
+  return r;
+}
+
+std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+
+class VatFileTest : public ::testing::Test {
+ protected:
+  VatFileTest() {
+    company.layouts = std::filesystem::path(SUITE_SOURCE_DIR) / "layouts";
+    company.telematic_settings = {company::DemoTelematicSettings('F', 2003)};
+    company.telematic_dir = "\\IVC";
+    intermediary = company.telematic_settings[0].Field(3);
+    communications.push_back(Communication());
+  }
+
+  // A communication as the form program leaves it: the totals, the
+  // settings entry 1.
+  static CommunicationRecord Communication() {
+    CommunicationRecord r = CommunicationRecord::NewForYear("12-31-2003");
+    r.SetTotal(Total::kActiveTotal, Amount::FromText("987"));
+    r.SetTotal(Total::kPassiveTotal, Amount::FromText("-500"));
+    r.SetTotal(Total::kVatDue, Amount::FromText("1234567"));
+    r.SetTotal(Total::kScrapVat, Amount::FromText("42"));
+    r.SetField(27, "1");
+    return r;
+  }
+
+  std::filesystem::path Drive() const { return scratch_ / "f"; }
+  std::filesystem::path OutputFile(const char* name = "DA001-03.IVC") const {
+    return Drive() / "IVC" / name;
+  }
+
+  void Write() {
+    std::filesystem::create_directories(Drive());
+    {
+      core::Runtime rt({{'F', Drive()}}, "");
+      company::WriteCompany(company::DriveAccess{rt.drives, rt.files, rt.index, 'F'}, company);
+    }
+    WriteCommunications();
+  }
+
+  void WriteCommunications() {
+    std::string bytes;
+    for (const CommunicationRecord& r : communications)
+      bytes.append(r.bytes.data(), r.bytes.size());
+    testkit::WriteFile(Drive() / "IVAAN01.DAT", bytes + communication_tail);
+  }
+
+  CommunicationRecord Stored(int record) const {
+    const std::string bytes = testkit::ReadFile(Drive() / "IVAAN01.DAT");
+    return CommunicationRecord::Decode(
+        std::string_view(bytes).substr(static_cast<std::size_t>(record - 1) * 200, 200));
+  }
+
+  Outcome Run(std::string_view keys, std::string param = " 1",
+              const std::function<void(core::Runtime&)>& prepare = {},
+              dos::HostFiles* host = nullptr) {
+    core::Runtime rt({{'F', Drive()}}, keys, ScreenDir());
+    rt.block.data_drive = "F";
+    rt.block.company_code = "01";
+    rt.block.work_date = "12-31-2003";
+    rt.block.workstation_no = 1;
+    rt.block.company_data = company_data;
+    rt.block.next_program_param = std::move(param);
+    frametest::DistinctColours(rt.block);
+    rt.chain.no_chain = true;
+    rt.chain.block_path = scratch_ / "block.txt";
+    if (prepare) prepare(rt);
+    Outcome o;
+    o.ended = shared::RunFrame(rt, shared::Program::kVatFile, [&](core::Runtime& r) {
+      if (host != nullptr)
+        RunVatFile(r, *host);
+      else
+        RunVatFile(r);
+    });
+    o.block = rt.block;
+    o.screen = rt.console.screen;
+    if (auto* script = dynamic_cast<input::ScriptKeys*>(rt.console.keys))
+      o.keys_left = script->KeysLeft();
+    return o;
+  }
+
+  std::string ScreenDir() {
+    std::filesystem::create_directories(scratch_ / "screens");
+    return (scratch_ / "screens").string();
+  }
+  std::string Snap(std::string_view name) {
+    return testkit::ReadFile(scratch_ / "screens" / (std::string(name) + ".txt"));
+  }
+
+  // The records of a written file, each checked as the authority would.
+  std::vector<std::string> Records(const std::filesystem::path& file) const {
+    const std::string bytes = testkit::ReadFile(file);
+    EXPECT_EQ(CheckTelematicFile(bytes), std::vector<std::string>{}) << file;
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength)
+      out.push_back(bytes.substr(at, kRecordLength));
+    EXPECT_EQ(bytes.size() % kRecordLength, 0u);
+    return out;
+  }
+
+  std::string RecordA() const {
+    return Expected('A', {{16, "IVC04"}, {21, "10"}, {23, intermediary}, {522, "00000000"}});
+  }
+
+  // Record B of Communication() for the fixture's company.
+  std::string RecordB(const std::vector<At>& changes = {}) const {
+    std::vector<At> texts = {
+        {2, "01234567897"},
+        {74, "53190277314"},
+        {90, "1"},
+        {91, "DEMO COMMERCIALE S.R.L."},
+        {195, "2003"},
+        {199, "01234567897"},
+        {210, "51470"},
+        {215, "000"},
+        {234, "0000000000000"},
+        {247, Blanks(8) + "987"},                                       // 21 active total
+        {258, Blanks(10) + "0"},                                        // 22
+        {269, Blanks(10) + "0"},                                        // 23
+        {280, Blanks(10) + "0"},                                        // 24
+        {291, Blanks(7) + "-500"},                                      // 25 passive total
+        {302, Blanks(10) + "0" + Blanks(10) + "0"},                     // 26, 27
+        {324, Blanks(10) + "0" + Blanks(10) + "0"},                     // 28, 29
+        {346, Blanks(10) + "0" + Blanks(10) + "0"},                     // 30, 31 scrap taxable
+        {368, Blanks(9) + "42"},                                        // 32 scrap VAT
+        {379, Blanks(4) + "1234567"},                                   // 33 VAT due
+        {390, Blanks(10) + "0" + Blanks(10) + "0" + Blanks(10) + "0"},  // 34-36
+        {423, "0"},
+        {424, intermediary},
+        {440, "00123"},
+        {445, "0000000000"},
+        {455, "0"},
+    };
+    texts.insert(texts.end(), changes.begin(), changes.end());
+    return Expected('B', texts);
+  }
+
+  std::string RecordZ(const char* count) const { return Expected('Z', {{16, count}}); }
+
+  company::Company company = company::BaseCompany("01", 2003);
+  decltype(handover::SharedBlock::company_data) company_data = [] {
+    decltype(handover::SharedBlock::company_data) d{};
+    d[1] = "01";
+    d[2] = "DEMO COMMERCIALE S.R.L.";
+    d[4] = "N";
+    d[13] = "01234567897";
+    d[14] = "01234567897";
+    d[15] = "51470";
+    return d;
+  }();
+  std::vector<CommunicationRecord> communications;
+  std::string communication_tail;  // bytes after the last whole record
+  std::string intermediary;
+  testkit::ScratchDir scratch_{"vatfile_test"};
+};
+
+bool Has(const std::string& text, std::string_view part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST_F(VatFileTest, NewFileHoldsRecordsABAndZAndTheCommunicationIsMarked) {
+  Write();
+  const Outcome o = Run("<Snap name><Enter><Snap confirm>S");
+  EXPECT_EQ(o.ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(o.block.next_program_param, "VATCOMM.DBG\\!NR 1");
+  EXPECT_EQ(o.keys_left, 0u);
+
+  const std::vector<std::string> records = Records(OutputFile());
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0], RecordA());
+  EXPECT_EQ(records[1], RecordB());
+  EXPECT_EQ(records[2], RecordZ("000000001"));
+  EXPECT_TRUE(Stored(1).IsTransmitted());
+  EXPECT_FALSE(std::filesystem::exists(Drive() / "TELANN1.TMP"));
+  EXPECT_FALSE(std::filesystem::exists(Drive() / "IVC" / "TELANN1.NEW"));
+
+  const std::string name = Snap("name");
+  EXPECT_TRUE(Has(name, "GENERAZIONE FILE COMUNICAZIONE IVA ANNUALE"));
+  EXPECT_TRUE(Has(name, Blanks(19) + "Intermediario/Fornitore: " + intermediary));
+  EXPECT_TRUE(Has(name, Blanks(19) + "Directory: F:\\IVC\\"));
+  EXPECT_TRUE(Has(name, Blanks(19) + "File generato:" + Blanks(6) + "DA001-03.IVC"));
+  EXPECT_TRUE(Has(Snap("confirm"), Blanks(19) + "Confermi (S/N) ?"));
+}
+
+TEST_F(VatFileTest, RunsThatEndAtOnceWithoutAWord) {
+  struct Case {
+    const char* name;
+    std::string param;
+    std::string entry;  // field 27 of the communication
+  };
+  const Case cases[] = {
+      {"empty parameter", "", "1"}, {"no number", "VATCOMM", "1"},
+      {"zero", " 0", "1"},          {"past the archive", " 2", "1"},
+      {"huge", "1E+999", "1"},      {"blank entry", " 1", "  "},
+      {"entry 0", " 1", "0"},       {"entry past the table", " 1", "2"},
+  };
+  for (const Case& c : cases) {
+    communications[0].SetField(27, c.entry);
+    Write();
+    const Outcome o = Run("S", c.param);
+    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << c.name;
+    EXPECT_EQ(o.block.next_program_param, "") << c.name;
+    EXPECT_EQ(o.keys_left, 1u) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(OutputFile())) << c.name;
+    EXPECT_FALSE(Stored(1).IsTransmitted()) << c.name;
+  }
+}
+
+TEST_F(VatFileTest, AnAbandonGoesToArcFixWhenTheFlagAsksForIt) {
+  Write();
+  const Outcome o = Run("<Enter>N", " 1", [](core::Runtime& rt) { rt.block.arc_fix_flag = "S"; });
+  EXPECT_EQ(o.ended.output, "CHAIN ARCFIX\n");
+  EXPECT_EQ(o.block.next_program_param, "");
+  EXPECT_FALSE(std::filesystem::exists(OutputFile()));
+}
+
+TEST_F(VatFileTest, ATransmittedCommunicationIsWarnedOfAndStillGenerated) {
+  communications[0].MarkTransmitted();
+  Write();
+  const Outcome o = Run("<Snap warned>x<Enter>S");
+  EXPECT_TRUE(Has(Snap("warned"), "Attenzione! Dichiarazione già trasmessa."));
+  EXPECT_EQ(o.ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(Records(OutputFile()).size(), 3u);
+}
+
+TEST_F(VatFileTest, OnlyAnUpperCaseNAtTheQuestionAbandons) {
+  struct Case {
+    const char* key;
+    bool generated;
+  };
+  const Case cases[] = {{"N", false}, {"n", true}, {"S", true}, {"<Esc>", true}, {"<F1>", true}};
+  for (const Case& c : cases) {
+    Write();
+    std::filesystem::remove(OutputFile());
+    const Outcome o = Run(std::string("<Enter>") + c.key);
+    EXPECT_EQ(std::filesystem::exists(OutputFile()), c.generated) << c.key;
+    EXPECT_EQ(Stored(1).IsTransmitted(), c.generated) << c.key;
+    EXPECT_EQ(o.ended.output, c.generated ? "CHAIN ZIDUZO\n" : "CHAIN RIRORUZ\n") << c.key;
+  }
+}
+
+TEST_F(VatFileTest, AppendingPutsTheNewRecordBeforeANewTrailer) {
+  for (int i = 0; i < 2; ++i) communications.push_back(Communication());
+  communications[1].SetTotal(Total::kActiveTotal, Amount::FromText("2000"));
+  communications[2].SetTotal(Total::kActiveTotal, Amount::FromText("3000"));
+  Write();
+  EXPECT_EQ(Run("<Enter>S", " 1").ended.output, "CHAIN ZIDUZO\n");
+  // The existing file: Enter takes the first choice, append.
+  EXPECT_EQ(Run("<Enter><Snap choice><Enter>S", " 2").ended.output, "CHAIN ZIDUZO\n");
+  const std::string choice = Snap("choice");
+  EXPECT_TRUE(Has(choice, "File: F:\\IVC\\DA001-03.IVC già esistente"));
+  EXPECT_TRUE(Has(choice, "Aggiungi la Dichiarazione al file"));
+  EXPECT_TRUE(Has(choice, "Sovrascrivi file con dichiarazione"));
+  ASSERT_EQ(Records(OutputFile()).size(), 4u);  // A, B, B, Z
+
+  const Outcome o = Run("<Enter><Enter>S", " 3");
+  EXPECT_EQ(o.block.next_program_param, "VATCOMM.DBG\\!NR 3");
+  const std::vector<std::string> records = Records(OutputFile());
+  ASSERT_EQ(records.size(), 5u);
+  EXPECT_EQ(records[0], RecordA());
+  EXPECT_EQ(records[1], RecordB());
+  EXPECT_EQ(records[2], RecordB({{247, Blanks(7) + "2000"}}));
+  EXPECT_EQ(records[3], RecordB({{247, Blanks(7) + "3000"}}));
+  EXPECT_EQ(records[4], RecordZ("000000003"));
+  for (int r = 1; r <= 3; ++r) EXPECT_TRUE(Stored(r).IsTransmitted()) << r;
+}
+
+TEST_F(VatFileTest, OverwriteDeletesTheOldFileFirst) {
+  Write();
+  Run("<Enter>S");
+  WriteCommunications();
+  Run("<Enter><Enter>S");
+  ASSERT_EQ(Records(OutputFile()).size(), 4u);
+
+  // Overwrite, then refuse at the question: no file is left.
+  WriteCommunications();
+  EXPECT_EQ(Run("<Enter><Down><Enter>N").ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_FALSE(std::filesystem::exists(OutputFile()));
+
+  Write();
+  Run("<Enter>S");
+  WriteCommunications();
+  Run("<Enter><Enter>S");
+  WriteCommunications();
+  EXPECT_EQ(Run("<Enter><Down><Enter>S").ended.output, "CHAIN ZIDUZO\n");
+  const std::vector<std::string> records = Records(OutputFile());
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[2], RecordZ("000000001"));
+}
+
+TEST_F(VatFileTest, EscAtTheChoiceOrTheNameEndsTheRunAndKeepsTheFile) {
+  Write();
+  Run("<Enter>S");
+  const std::string before = testkit::ReadFile(OutputFile());
+  communications[0].SetField(28, " ");
+  for (const char* keys : {"<Enter><Esc>", "<Esc>"}) {
+    WriteCommunications();
+    const Outcome o = Run(keys);
+    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << keys;
+    EXPECT_EQ(o.keys_left, 0u) << keys;
+    EXPECT_EQ(testkit::ReadFile(OutputFile()), before) << keys;
+    EXPECT_FALSE(Stored(1).IsTransmitted()) << keys;
+  }
+}
+
+TEST_F(VatFileTest, TheDirectoryGetsItsBackslashWhenItLacksOne) {
+  for (const char* directory : {"F:\\IVC\\", "F:\\IVC", "F:\\IVC\\   "}) {
+    company.telematic_settings[0].Field(34) = directory;
+    Write();
+    std::filesystem::remove(OutputFile());
+    const Outcome o = Run("<Enter>S");
+    EXPECT_EQ(o.ended.output, "CHAIN ZIDUZO\n") << directory;
+    EXPECT_EQ(Records(OutputFile()).size(), 3u) << directory;
+  }
+}
+
+TEST_F(VatFileTest, TheFileNameCanBeEdited) {
+  Write();
+  EXPECT_EQ(Run("<End><Backspace><Backspace><Backspace>txt<Enter>S").ended.output,
+            "CHAIN ZIDUZO\n");
+  EXPECT_EQ(Records(OutputFile("DA001-03.TXT")).size(), 3u);
+}
+
+TEST_F(VatFileTest, ANaturalPersonConfirmsTheProposedNames) {
+  company_data[2] = "BAR SPORT DI ALFA BETA";
+  company_data[4] = "s";
+  Write();
+  const Outcome o = Run("<Enter><Enter><Snap names><End>A<Enter>S");
+  const std::string names = Snap("names");
+  EXPECT_TRUE(Has(names, Blanks(19) + "Cognome:" + Blanks(12) + "ALFA"));
+  EXPECT_TRUE(Has(names, Blanks(19) + "Nome:" + Blanks(15) + "BETA"));
+  EXPECT_EQ(o.ended.output, "CHAIN ZIDUZO\n");
+  const std::vector<std::string> records = Records(OutputFile());
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1], RecordB({{91, Blanks(60)}, {151, "ALFA"}, {175, "BETAA"}}));
+}
+
+TEST_F(VatFileTest, ACompanyNameIsJoinedWithItsContinuationInUpperCase) {
+  company_data[2] = "Alfa & C. Snc   ";
+  company_data[3] = "di Beta";
+  Write();
+  Run("<Enter>S");
+  const std::vector<std::string> records = Records(OutputFile());
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1].substr(90, 60), "ALFA & C. SNC DI BETA" + Blanks(39));
+}
+
+TEST_F(VatFileTest, TheCommunicationsOwnFieldsAreFormatted) {
+  CommunicationRecord& c = communications[0];
+  c.SetField(2, "x");
+  c.SetField(4, "X");
+  c.SetField(5, "rssmra85t10a562s");
+  c.SetField(6, "123");
+  c.SetField(7, "1");
+  c.SetField(22, "X");
+  c.SetField(23, "x");
+  c.SetField(25, "15/01/03");
+  c.SetField(26, "Y");
+  Write();
+  Run("<Enter>S");
+  const std::vector<std::string> records = Records(OutputFile());
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1], RecordB({{215, "101"},
+                                 {218, "RSSMRA85T10A562S"},
+                                 {234, "01"},
+                                 {236, "00000000123"},
+                                 {423, "1"},
+                                 {445, "10150120030"}}));
+}
+
+TEST_F(VatFileTest, ALowerCaseSInTheSettingsBlanksTheIntermediaryFields) {
+  CommunicationRecord& c = communications[0];
+  c.SetField(23, "X");
+  c.SetField(24, "X");
+  c.SetField(25, "15/01/98");
+  c.SetField(26, "X");
+  company.telematic_settings[0].Field(35) = "s";
+  Write();
+  Run("<Enter>S");
+  const std::vector<std::string> records = Records(OutputFile());
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1].substr(423, 32), Blanks(16) + "00000" + "0" + "0" + "00000000" + "0");
+  EXPECT_EQ(records[0].substr(22, 16), intermediary);  // record A keeps the supplier
+}
+
+TEST_F(VatFileTest, DataTheAuthorityWouldRefuseAreShownBeforeAnythingIsWritten) {
+  company_data[13] = "01234567890";
+  communications[0].SetField(24, "X");
+  Write();
+  Run("<Enter><Enter>S");  // the file of another run, to see that Esc keeps it
+  const std::string before = testkit::ReadFile(OutputFile());
+  WriteCommunications();
+
+  const Outcome left = Run("<Enter><Snap warning><Esc>");
+  const std::string warning = Snap("warning");
+  EXPECT_TRUE(Has(warning, "Codice fiscale contribuente errato: 01234567890"));
+  EXPECT_TRUE(Has(warning, "Data impegno mancante"));
+  EXPECT_EQ(left.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(testkit::ReadFile(OutputFile()), before);
+
+  WriteCommunications();
+  const Outcome accepted = Run("<Enter>x<Enter><Down><Enter>S");
+  EXPECT_EQ(accepted.ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(accepted.keys_left, 0u);
+}
+
+TEST_F(VatFileTest, AMissingLayoutIsNamed) {
+  for (const char* layout : {"TELANN-B.TRK", "TEL-TAB.TRK", "VATCOMM.TRK"}) {
+    Write();
+    std::filesystem::remove(Drive() / "TRK" / layout);
+    const Outcome o = Run("<Snap missing><Enter><Enter>S");
+    EXPECT_TRUE(Has(Snap("missing"), std::string("F:\\TRK\\") + layout)) << layout;
+    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << layout;
+    EXPECT_FALSE(std::filesystem::exists(OutputFile())) << layout;
+    EXPECT_FALSE(Stored(1).IsTransmitted()) << layout;
+  }
+}
+
+TEST_F(VatFileTest, WorkingLayoutsThatDisagreeAreRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* name;
+    const char* layout;
+    const char* from;
+    const char* to;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"length", "TELANN-Z.TRK", "\"FILLER 25-1897\",\"C\",1873", "\"FILLER 25-1897\",\"C\",1872",
+       "record di lunghezze diverse (1900, 1900, 1899)"},
+      {"working file", "TELANN-A.TRK", "\"TELANN%.TMP\"", "\"TELANNX.TMP\"",
+       "il file di lavoro deve essere TELANN1.TMP in tutti e tre"},
+      {"field count", "TELANN-B.TRK", "51,0,0,0,0", "50,0,0,0,0", "50 campi invece di 51"},
+      {"amount field", "TELANN-B.TRK", "\"IVA DOVUTA\",\"C\",11", "\"IVA DOVUTA\",\"#\",11",
+       "il campo 35 non è di testo"},
+  };
+  for (const Case& c : cases) {
+    Write();
+    std::filesystem::remove(OutputFile());
+    Run("<Enter>S");
+    WriteCommunications();
+    const std::string before = testkit::ReadFile(OutputFile());
+    const std::filesystem::path file = Drive() / "TRK" / c.layout;
+    std::string text = testkit::ReadFile(file);
+    ASSERT_NE(text.find(c.from), std::string::npos) << c.name;
+    text.replace(text.find(c.from), std::string_view(c.from).size(), c.to);
+    testkit::WriteFile(file, text);
+
+    const Outcome o = Run("<Snap refused><Enter><Down><Enter>S");
+    EXPECT_TRUE(Has(Snap("refused"), c.message)) << c.name;
+    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << c.name;
+    EXPECT_EQ(testkit::ReadFile(OutputFile()), before) << c.name;
+    EXPECT_FALSE(Stored(1).IsTransmitted()) << c.name;
+  }
+}
+
+TEST_F(VatFileTest, APartialLastCommunicationIsNoRecord) {
+  communication_tail = std::string(120, 'Q');
+  Write();
+  EXPECT_EQ(Run("<Enter>S", " 2").ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(Run("<Enter>S", " 1").ended.output, "CHAIN ZIDUZO\n");
+  const std::string bytes = testkit::ReadFile(Drive() / "IVAAN01.DAT");
+  EXPECT_EQ(bytes.size(), 320u);
+  EXPECT_EQ(bytes.substr(200), communication_tail);
+  EXPECT_TRUE(Stored(1).IsTransmitted());
+}
+
+TEST_F(VatFileTest, AnOutputDirectoryThatCannotBeWrittenMarksNothing) {
+  company.telematic_settings[0].Field(34) = "F:\\MANCA\\";
+  Write();
+  const Outcome o = Run("<Enter>S<Snap box><Enter><Esc>");
+  EXPECT_TRUE(Has(Snap("box"), "<Enter> Ritenta ... <Esc> Continua"));
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.keys_left, 0u);
+  EXPECT_FALSE(Stored(1).IsTransmitted());
+  EXPECT_FALSE(std::filesystem::exists(Drive() / "MANCA"));
+}
+
+TEST_F(VatFileTest, AFullDiskDuringTheCopyLeavesTheOldFileWhole) {
+  communications.push_back(Communication());
+  Write();
+  Run("<Enter>S");
+  const std::string before = testkit::ReadFile(OutputFile());
+  // The copy of the old file into the working file takes one write; the
+  // copy back fails.
+  dos::dostest::FaultyHostFiles host;
+  host.Fail(dos::dostest::Call::kWrite, ENOSPC, 1);
+  const Outcome o = Run("<Enter><Enter>S<Snap full><Enter><Esc>", " 2", {}, &host);
+  EXPECT_TRUE(Has(Snap("full"), "Ritenta"));
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(testkit::ReadFile(OutputFile()), before);
+  EXPECT_FALSE(Stored(2).IsTransmitted());
+  EXPECT_FALSE(std::filesystem::exists(Drive() / "IVC" / "TELANN1.NEW"));
+}
+
+TEST_F(VatFileTest, TheWorkingFileCarriesTheWholeWorkstationNumber) {
+  Write();
+  testkit::WriteFile(Drive() / "TELANN12.TMP", "left over");
+  const Outcome o = Run("<Enter>S", " 1", [](core::Runtime& rt) { rt.block.workstation_no = 12; });
+  // Workstation 12 has its own path file; without it the layouts are looked
+  // for on the data drive, where there are none.
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  testkit::WriteFile(Drive() / "DBGPATH12.SYS", "F:\\TRK\\\r\n");
+  const Outcome again =
+      Run("<Enter>S", " 1", [](core::Runtime& rt) { rt.block.workstation_no = 12; });
+  EXPECT_EQ(again.ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_FALSE(std::filesystem::exists(Drive() / "TELANN12.TMP"));
+  EXPECT_EQ(Records(OutputFile()).size(), 3u);
+}
+
+TEST(VatFileCheckCommand, ExitsZeroOnlyForASoundFile) {
+  testkit::ScratchDir dir("vatfile_check");
+  std::string sound;
+  for (char type : {'A', 'B', 'Z'}) {
+    std::string r = Expected(type, {});
+    if (type == 'A') r.replace(22, 16, "RSSMRA85T10A562S");
+    if (type == 'B') r.replace(1, 11, "01234567897");
+    if (type == 'Z') r.replace(15, 9, "000000001");
+    sound += r;
+  }
+  testkit::WriteFile(dir.path() / "good.ivc", sound);
+  testkit::WriteFile(dir.path() / "bad.ivc", sound.substr(0, 3 * kRecordLength - 1));
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"--check", (dir.path() / "good.ivc").string()}, 0, ""},
+      {{"--check", (dir.path() / "bad.ivc").string()},
+       1,
+       "record 3: non termina con CR LF\nrecord 3: lunghezza 1899 invece di 1900\n"},
+      {{"--check", (dir.path() / "none.ivc").string()}, 2, ""},
+      {{"--check"}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    testkit::ChildCommand command;
+    command.program = std::filesystem::path(SUITE_BIN_DIR) / "vatfile";
+    command.arguments = c.arguments;
+    command.out = dir.path() / "out.txt";
+    command.err = dir.path() / "err.txt";
+    const testkit::ChildResult result = testkit::RunChild(command);
+    EXPECT_EQ(result.status, c.status) << c.arguments.back();
+    EXPECT_EQ(result.out, c.out) << c.arguments.back();
+  }
+}
+
+}  // namespace
+}  // namespace suite::telematic
