@@ -87,7 +87,7 @@ TEST_F(MenuTest, ChosenCompanyAndProgramGoIntoTheBlock) {
       {Repeat("<Down>", 9) + "<Enter>", "setupco", "10"},
       {Repeat("<Down>", 10) + "<Enter>", "davuzare", ""},
       {"<Up><Up><Enter>", "vatcomm", ""},
-      {"<End><Enter>", "vatfile", ""},
+      {"<End><Enter>", "ziduzo", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
