@@ -51,7 +51,7 @@ std::string Repeat(const std::string& key, int n) {
 class MenuTest : public testing::Test {
  protected:
   MenuTest() : config_(ParseMenuConfig(kConfig, "menu.conf")) {
-    for (const char* name : {"setupco", "davuzare", "vatcomm", "vatfile"})
+    for (const char* name : {"setupco", "davuzare", "vatcomm", "vatfile", "ziduzo"})
       frametest::MakeExecutable(bin_ / name);  // no vatclose: not installed
   }
 
