@@ -40,7 +40,9 @@ constexpr MenuEntry kSetupCoEntries[] = {
 constexpr MenuEntry kDavuzareEntries[] = {{"Aggiornamento Dati per Davuzare", ""}};
 constexpr MenuEntry kVatCloseEntries[] = {{"Chiusura Iva Annuale", ""}};
 constexpr MenuEntry kVatCommEntries[] = {{"Comunicazione Annuale Dati Iva", ""}};
-constexpr MenuEntry kVatFileEntries[] = {{"File Telematico Comunicazione Iva", ""}};
+// The telematic file is made from a communication the user picks and
+// completes in the form program, which starts VATFILE on it.
+constexpr MenuEntry kFormEntries[] = {{"File Telematico Comunicazione Iva", ""}};
 
 // One row per Program, in the enum's order, so a program is its row.
 constexpr ProgramTraits kPrograms[] = {
@@ -130,7 +132,7 @@ constexpr ProgramTraits kPrograms[] = {
         .sets_last_error_text = false,
         .box_polls_first = true,
         .box_skips_wait_while_pending = false,
-        .menu_entries = kVatFileEntries,
+        .menu_entries = {},
     },
     {
         .program = Program::kRiroruz,
@@ -164,7 +166,7 @@ constexpr ProgramTraits kPrograms[] = {
         .sets_last_error_text = true,
         .box_polls_first = false,
         .box_skips_wait_while_pending = false,
-        .menu_entries = {},
+        .menu_entries = kFormEntries,
     },
     {
         .program = Program::kArcFix,

@@ -1,8 +1,9 @@
 // The main roads of the real programs in a real terminal, on a company
 // written by mkcompany: the menu starts DAVUZARE, which totals the year and
 // comes back; then VATCOMM, which appends the communication and hands it to
-// the form program (not installed here: the box says so and Esc ends it);
-// VATCLOSE, provisional and final, printing to a file and through a pipe.
+// the form program ZIDUZO, where the declarant and the settings entry are
+// filled in and stored before Esc goes back to the menu; VATCLOSE,
+// provisional and final, printing to a file and through a pipe.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -30,7 +31,7 @@ class ProgramsEndToEnd : public testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     // The programs start each other from their own directory.
-    for (const char* name : {"riroruz", "davuzare", "vatcomm", "vatclose", "arcfix"})
+    for (const char* name : {"riroruz", "davuzare", "vatcomm", "vatclose", "ziduzo", "arcfix"})
       fs::copy_file(fs::path(SUITE_BIN_DIR) / name, dir_ / name);
     fs::create_directories(dir_ / "F");
     const std::string write = (fs::path(SUITE_BIN_DIR) / "mkcompany").string() + " --drive " +
@@ -71,7 +72,7 @@ bool AllZero(const std::string& bytes) {
   return bytes.find_first_not_of('\0') == std::string::npos;
 }
 
-TEST_F(ProgramsEndToEnd, DavuzareThenVatcommFromTheMenu) {
+TEST_F(ProgramsEndToEnd, DavuzareThenVatcommAndTheFormFromTheMenu) {
   ASSERT_TRUE(AllZero(ReadFile(dir_ / "F" / "PROGV01.SYS")));
   Terminal t(dir_);
   ASSERT_TRUE(t.Start(Command()));
@@ -102,11 +103,29 @@ TEST_F(ProgramsEndToEnd, DavuzareThenVatcommFromTheMenu) {
   ASSERT_TRUE(t.WaitFor("Confermi (S/N)")) << t.Screen();
   t.Keys("x");  // anything but S or N is ignored
   t.Keys("s");
-  ASSERT_TRUE(t.WaitFor("Programma non Disponibile")) << t.Screen();  // no ZIDUZO here
+  ASSERT_TRUE(t.WaitFor("Comunicazione N. 1")) << t.Screen();  // the form program
+  ASSERT_TRUE(t.WaitFor("F5 Genera File Telematico")) << t.Screen();
   EXPECT_EQ(Size("IVAAN01.DAT"), 200u);
+
+  // The declarant's fiscal code (the fourth field) and the settings entry
+  // (the last), stored with F2.
+  t.Keys("Enter Down Down Down RSSMRA85T10A562S Enter");
+  t.Keys("Down Down Down Down Down Down Down Down Down 1 Enter");
+  t.Keys("F2");
+  ASSERT_TRUE(t.WaitFor("Registrata")) << t.Screen();
+  const std::string record = ReadFile(dir_ / "F" / "IVAAN01.DAT");
+  ASSERT_EQ(record.size(), 200u);
+  EXPECT_EQ(record.substr(7, 16), "RSSMRA85T10A562S");
+  EXPECT_EQ(record.substr(160, 2), "1 ");
+
+  // Esc: back to the menu, and the end of the day.
   t.Keys("Escape");
+  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
+  t.Keys("Escape");
+  ASSERT_TRUE(t.WaitFor("Confermi (S/N)")) << t.Screen();
+  t.Keys("s");
   ASSERT_TRUE(t.WaitForFile(dir_ / "status.txt")) << t.Screen();
-  EXPECT_EQ(ReadFile(dir_ / "status.txt"), "EXIT=1\n") << ReadFile(dir_ / "stderr.txt");
+  EXPECT_EQ(ReadFile(dir_ / "status.txt"), "EXIT=0\n") << ReadFile(dir_ / "stderr.txt");
 }
 
 // VATCLOSE, the twelfth entry: a provisional closing printed to a file, the

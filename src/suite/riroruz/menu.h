@@ -10,9 +10,11 @@
 //      missing, shows the error box "Disco non Pronto" (71): Enter looks
 //      again, Esc goes back to the company list.
 //   3. The program list (ChoiceBox "Scelta Programma"): SETUPCO's ten
-//      tables, DAVUZARE, VATCLOSE, VATCOMM and VATFILE, the menu entries of
-//      the program table (shared/program_table.h). Esc goes back to the
-//      company list.
+//      tables, DAVUZARE, VATCLOSE, VATCOMM and the telematic file, which
+//      opens the form program ZIDUZO on the list of the company's
+//      communications (it starts VATFILE on the one chosen): the menu
+//      entries of the program table (shared/program_table.h). Esc goes back
+//      to the company list.
 //   4. The received members of the shared block are filled from the
 //      configuration and the company (DataDrive, CompanyCode, CompanyData,
 //      WorkDate, WorkstationNo, ArcFixFlag, colours, printer, currency and

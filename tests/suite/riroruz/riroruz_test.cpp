@@ -51,7 +51,7 @@ std::string Repeat(const std::string& key, int n) {
 class MenuTest : public testing::Test {
  protected:
   MenuTest() : config_(ParseMenuConfig(kConfig, "menu.conf")) {
-    for (const char* name : {"setupco", "davuzare", "vatcomm", "vatfile"})
+    for (const char* name : {"setupco", "davuzare", "vatcomm", "vatfile", "ziduzo"})
       frametest::MakeExecutable(bin_ / name);  // no vatclose: not installed
   }
 
@@ -87,7 +87,7 @@ TEST_F(MenuTest, ChosenCompanyAndProgramGoIntoTheBlock) {
       {Repeat("<Down>", 9) + "<Enter>", "setupco", "10"},
       {Repeat("<Down>", 10) + "<Enter>", "davuzare", ""},
       {"<Up><Up><Enter>", "vatcomm", ""},
-      {"<End><Enter>", "vatfile", ""},
+      {"<End><Enter>", "ziduzo", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);

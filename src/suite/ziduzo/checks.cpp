@@ -1,0 +1,70 @@
+#include "suite/ziduzo/checks.h"
+
+#include <string_view>
+
+#include "ledger/fiscal_code.h"
+#include "runtime/basic/date.h"
+
+namespace suite::ziduzo {
+namespace {
+
+constexpr std::size_t kLineWidth = 80;
+
+std::string_view Stored(const ledger::CommunicationRecord& record, int field) {
+  std::string_view text = record.Field(field);
+  const size_t end = text.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+}
+
+// The entry number of field 27: leading blanks allowed, then digits only.
+std::optional<long> EntryNumber(std::string_view text) {
+  const size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return std::nullopt;
+  long n = 0;
+  for (const char c : text.substr(start)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1) return std::nullopt;
+  return n;
+}
+
+}  // namespace
+
+std::vector<std::string> CheckRecord(const ledger::CommunicationRecord& record,
+                                     const SettingsTable& settings) {
+  std::vector<std::string> findings;
+  const std::string_view declarant = Stored(record, 5);
+  if (!declarant.empty() && !ledger::IsValidTaxCode(declarant))
+    findings.emplace_back("C.F. dichiarante errato");
+  const std::string_view company = Stored(record, 6);
+  if (!company.empty() && !ledger::IsValidVatNumber(company))
+    findings.emplace_back("C.F. societ\x85 errato");
+  const std::string_view date = Stored(record, ledger::CommunicationRecord::kDateField);
+  if (!date.empty() && basic::CheckDate(date) == basic::kBadDate)
+    findings.emplace_back("data impegno errata");
+
+  const std::optional<long> entry = EntryNumber(Stored(record, 27));
+  if (!entry) {
+    findings.emplace_back("N. intermediario mancante");
+  } else if (!settings.records) {
+    findings.emplace_back("TEL-TAB assente: N. intermediario non controllato");
+  } else if (*entry > *settings.records) {
+    findings.emplace_back("N. intermediario " + std::to_string(*entry) + " oltre TEL-TAB (" +
+                          std::to_string(*settings.records) + ")");
+  }
+  return findings;
+}
+
+std::string StatusText(const std::vector<std::string>& findings) {
+  if (findings.empty()) return "Registrata.";
+  std::string text = "Registrata - da controllare: ";
+  for (size_t i = 0; i < findings.size(); ++i) {
+    if (i > 0) text += "; ";
+    text += findings[i];
+  }
+  if (text.size() > kLineWidth) text.resize(kLineWidth);
+  return text;
+}
+
+}  // namespace suite::ziduzo

@@ -1,0 +1,45 @@
+// What the form checks before it stores a communication: nothing here
+// refuses the store, it only says what the user should look at again.
+//
+// CheckRecord(record, settings) gives the findings in field order, each a
+// short Italian text (code page 437):
+//   field 5, not blank and neither a person's 16-character code nor an
+//     11-digit code with its check character:  "C.F. dichiarante errato"
+//   field 6, not blank and not 11 digits with their check digit:
+//     "C.F. societ\x85 errato"
+//   field 25, not blank and not a date CheckDate takes:
+//     "data impegno errata"
+//   field 27 (the telematic settings entry the file is made with):
+//     blank or not a number above 0: "N. intermediario mancante";
+//     with the settings table's record count known, a number above it:
+//     "N. intermediario 7 oltre TEL-TAB (3)";
+//     with the table not there: "TEL-TAB assente: N. intermediario non
+//     controllato" (a note, not a fault).
+// Blank texts are not findings: a communication is completed a step at a
+// time. Texts are taken without their trailing blanks.
+//
+// StatusText(findings) is the status line after a store: "Registrata." or
+// "Registrata - da controllare: " + the findings joined by "; ", cut to the
+// 80 columns of the line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ledger/communication_record.h"
+
+namespace suite::ziduzo {
+
+// How many entries the telematic settings table has; none when it cannot
+// be known (its layout is not installed).
+struct SettingsTable {
+  std::optional<long> records;
+};
+
+std::vector<std::string> CheckRecord(const ledger::CommunicationRecord& record,
+                                     const SettingsTable& settings);
+
+std::string StatusText(const std::vector<std::string>& findings);
+
+}  // namespace suite::ziduzo

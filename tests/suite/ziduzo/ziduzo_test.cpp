@@ -1,0 +1,424 @@
+// The form program run in-process on a company written by the company
+// writer onto a scratch drive F, with communication records written by the
+// ledger's codec as the communication program appends them.
+#include "suite/ziduzo/ziduzo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "common/host_files.h"
+#include "common/scratch_dir.h"
+#include "ledger/communication_record.h"
+#include "runtime/basic/codec.h"
+#include "runtime/handover/block_file.h"
+#include "runtime/input/keys.h"
+#include "shared/frame.h"
+#include "shared/frame_fixture.h"
+#include "suite/mkcompany/company.h"
+#include "suite/mkcompany/company_writer.h"
+
+namespace suite::ziduzo {
+namespace {
+
+using basic::Amount;
+using ledger::CommunicationRecord;
+using ledger::Total;
+namespace key = input::key;
+
+struct Outcome {
+  shared::ProgramEnded ended;
+  handover::SharedBlock block;
+  screen::Screen screen;
+};
+
+// A record for `year` as the communication program appends it, with a few
+// figures that tell the records apart.
+CommunicationRecord Appended(int year, std::int64_t active) {
+  CommunicationRecord r = CommunicationRecord::NewForYear("12-31-" + std::to_string(year));
+  r.SetTotal(Total::kActiveTotal, Amount::FromWhole(active));
+  r.SetTotal(Total::kVatDue, Amount::FromWhole(20000));
+  r.SetTotal(Total::kVatDeducted, Amount::FromWhole(15000));
+  r.SetTotal(Total::kScrapVat, Amount::FromWhole(7));
+  return r;
+}
+
+std::string Repeat(const std::string& key, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += key;
+  return out;
+}
+
+// The keys that walk the editable fields from the first, typing `typed[i]`
+// into field i (an empty text keeps what the field holds).
+std::string TypeFields(const std::vector<std::string>& typed) {
+  std::string keys = "<Enter>";
+  for (const std::string& t : typed) keys += t + "<Enter>";
+  return keys;
+}
+
+class ZiduzoTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Drive() const { return scratch_ / "drive"; }
+  std::filesystem::path Templates() const { return Drive() / "TRK"; }
+
+  void SetUp() override {
+    std::filesystem::create_directories(Drive());
+    company::Company c = company::BaseCompany("01", 2003);
+    c.layouts = SUITE_SOURCE_DIR "/layouts";
+    core::Runtime rt({{'F', Drive()}}, "");
+    company::WriteCompany(company::DriveAccess{rt.drives, rt.files, rt.index, 'F'}, c);
+    SettingsTable(3);
+  }
+
+  // A telematic settings table of `records` entries of the test's own.
+  void SettingsTable(int records) {
+    testkit::WriteFile(Templates() / "TEL-TAB.TRK",
+                       "\"#:ZTELTST.DAT\"\r\n2,0,0,0,40\r\n\"CODICE\",\"C\",5\r\n"
+                       "\"NOME\",\"C\",35\r\n");
+    testkit::WriteFile(Drive() / "ZTELTST.DAT",
+                       std::string(static_cast<size_t>(records) * 40, 'T'));
+  }
+
+  void WriteRecords(const std::vector<CommunicationRecord>& records) {
+    std::string bytes;
+    for (const CommunicationRecord& r : records) bytes.append(r.bytes.data(), r.bytes.size());
+    testkit::WriteFile(Drive() / "IVAAN01.DAT", bytes);
+  }
+
+  std::vector<CommunicationRecord> Records() const {
+    const std::string bytes = testkit::ReadFile(Drive() / "IVAAN01.DAT");
+    std::vector<CommunicationRecord> out;
+    for (size_t at = 0; at + CommunicationRecord::kLength <= bytes.size();
+         at += CommunicationRecord::kLength)
+      out.push_back(CommunicationRecord::Decode(
+          std::string_view(bytes).substr(at, CommunicationRecord::kLength)));
+    return out;
+  }
+
+  Outcome Run(std::string_view keys, std::string_view param,
+              const std::function<void(core::Runtime&)>& prepare = {}) {
+    const std::filesystem::path screens = scratch_ / "screens";
+    std::filesystem::create_directories(screens);
+    core::Runtime rt({{'F', Drive()}}, keys, screens.string());
+    rt.block.data_drive = "F";
+    rt.block.company_code = "01";
+    rt.block.company_data[2] = "DEMO S.R.L.";
+    rt.block.work_date = "12-31-2003";
+    rt.block.workstation_no = 1;
+    rt.block.amount_separator1 = '.';
+    rt.block.amount_separator2 = ',';
+    rt.block.next_program_param = std::string(param);
+    frametest::DistinctColours(rt.block);
+    rt.chain.no_chain = true;
+    rt.chain.block_path = scratch_ / "block.txt";
+    if (prepare) prepare(rt);
+    Outcome o;
+    o.ended = shared::RunFrame(rt, shared::Program::kZiduzo, RunZiduzo);
+    o.block = rt.block;
+    o.screen = rt.console.screen;
+    return o;
+  }
+
+  // Row `row` (1..25) of a snapshot, as UTF-8.
+  std::string SnapRow(const std::string& name, int row) const {
+    std::istringstream in(testkit::ReadFile(scratch_ / "screens" / (name + ".txt")));
+    std::string line;
+    for (int r = 1; std::getline(in, line); ++r)
+      if (r == row) return line;
+    return {};
+  }
+  std::string Snap(const std::string& name) const {
+    return testkit::ReadFile(scratch_ / "screens" / (name + ".txt"));
+  }
+
+  testkit::ScratchDir scratch_;
+};
+
+constexpr std::string_view kRecord1 = "VATCOMM.DBG\\!NR 1";
+constexpr std::string_view kRecord2 = "VATCOMM.DBG\\!NR 2";
+
+TEST_F(ZiduzoTest, TheFormShowsTheRecordTheCommunicationProgramWrote) {
+  CommunicationRecord sent = Appended(2003, 7654321);
+  sent.MarkTransmitted();
+  WriteRecords({Appended(2002, 1234567), sent});
+  for (const auto& [param, active, transmitted] :
+       {std::tuple{kRecord1, "      1.234.567", "Trasmessa: NO"},
+        std::tuple{kRecord2, "      7.654.321", "Trasmessa: SI"}}) {
+    SCOPED_TRACE(param);
+    const Outcome o = Run("<Esc>", param);
+    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+    EXPECT_EQ(o.block.next_program_param, "");
+    const screen::Screen& s = o.screen;
+    EXPECT_TRUE(frametest::Shows(s, 2, "C O M U N I C A Z I O N E"));
+    EXPECT_TRUE(frametest::Shows(s, 4, "Comunicazione N. " + std::string(param.substr(16))));
+    EXPECT_TRUE(frametest::Shows(s, 4, param == kRecord1 ? "Anno 2002" : "Anno 2003"));
+    EXPECT_TRUE(frametest::Shows(s, 4, transmitted));
+    EXPECT_TRUE(frametest::Shows(s, 5, "Azienda 01 DEMO S.R.L."));
+    EXPECT_EQ(frametest::CellsAt(s, 9, 2, 17), "Operazioni attive");
+    EXPECT_EQ(frametest::CellsAt(s, 9, 24, 15), active);
+    EXPECT_EQ(frametest::CellsAt(s, 14, 42, 13), "Iva esigibile");
+    EXPECT_EQ(frametest::CellsAt(s, 14, 64, 15), "         20.000");
+    EXPECT_EQ(frametest::CellsAt(s, 15, 64, 15), "         15.000");
+    EXPECT_EQ(frametest::CellsAt(s, 13, 64, 15), "              7");
+    EXPECT_EQ(frametest::CellsAt(s, 10, 24, 15), "              0");
+    EXPECT_EQ(frametest::CellsAt(s, 17, 24, 15), "0              ") << "Iva dovuta, to type";
+    EXPECT_EQ(frametest::CellsAt(s, 21, 24, 8), "        ") << "the blank date";
+    EXPECT_TRUE(frametest::Shows(s, 23, "F5 Genera File Telematico"));
+  }
+  EXPECT_EQ(Records()[1].bytes, sent.bytes) << "only looked at";
+}
+
+TEST_F(ZiduzoTest, EditedFieldsAreStoredByteForByte) {
+  const CommunicationRecord first = Appended(2002, 1);
+  const CommunicationRecord second = Appended(2003, 1234567);
+  WriteRecords({first, second});
+  const std::string keys = TypeFields({"X", "", "x", "RSSMRA85T10A562S", "12345678903", "1", "1500",
+                                       "250,5", "X", "X", "", "X", "150204", "2"}) +
+                           "<F2><Snap STORED><Esc>";
+  const Outcome o = Run(keys, kRecord2);
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(SnapRow("STORED", 25), "Registrata.");
+
+  CommunicationRecord expected = second;
+  expected.SetField(2, "X");
+  expected.SetField(4, "X");
+  expected.SetField(5, "RSSMRA85T10A562S");
+  expected.SetField(6, "12345678903");
+  expected.SetField(7, "1");
+  basic::PutDouble(expected.bytes, CommunicationRecord::FieldOffset(20), 1500.0);
+  basic::PutDouble(expected.bytes, CommunicationRecord::FieldOffset(21), 251.0);
+  expected.SetField(22, "X");
+  expected.SetField(26, "X");
+  expected.SetField(24, "X");
+  expected.SetField(25, "15/02/04");
+  expected.SetField(27, "2");
+  const std::vector<CommunicationRecord> records = Records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].bytes, expected.bytes);
+  EXPECT_EQ(records[0].bytes, first.bytes);
+  EXPECT_EQ(std::string(records[1].Field(6)), "12345678903");
+}
+
+TEST_F(ZiduzoTest, WhatTheChecksFindIsToldAndTheRecordIsStoredAllTheSame) {
+  WriteRecords({Appended(2003, 10)});
+  struct Case {
+    std::string keys;  // from the first editable field
+    int field;
+    std::string stored;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"<Down><Down><Down>RSSMRA85T10A562T<Enter>" + Repeat("<Down>", 9) + "3<Enter>", 5,
+       "RSSMRA85T10A562T", "Registrata - da controllare: C.F. dichiarante errato"},
+      {Repeat("<Down>", 12) + "310203<Enter>3<Enter>", 25, "31/02/03",
+       "Registrata - da controllare: data impegno errata"},
+      {Repeat("<Down>", 13) + "7<Enter>", 27, "7 ",
+       "Registrata - da controllare: N. intermediario 7 oltre TEL-TAB (3)"},
+      {Repeat("<Down>", 4) + "12345678901<Enter>" + Repeat("<Down>", 8) + "1<Enter>", 6,
+       "12345678901", "Registrata - da controllare: C.F. societ\xc3\xa0 errato"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    WriteRecords({Appended(2003, 10)});
+    const Outcome o = Run("<Enter>" + c.keys + "<F2><Snap STORED><Esc>", kRecord1);
+    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+    EXPECT_EQ(SnapRow("STORED", 25), c.status);
+    EXPECT_EQ(std::string(Records()[0].Field(c.field)), c.stored);
+  }
+}
+
+TEST_F(ZiduzoTest, WithoutTheSettingsLayoutTheEntryIsStoredWithANote) {
+  std::filesystem::remove(Templates() / "TEL-TAB.TRK");
+  WriteRecords({Appended(2003, 10)});
+  const Outcome o =
+      Run("<Enter>" + Repeat("<Down>", 13) + "9<Enter><F2><Snap STORED><Esc>", kRecord1);
+  EXPECT_EQ(SnapRow("STORED", 25),
+            "Registrata - da controllare: TEL-TAB assente: N. intermediario non controllato");
+  EXPECT_EQ(std::string(Records()[0].Field(27)), "9 ");
+}
+
+// Keys one per poll on a clock of 0.5 s a poll; at poll `lock_at` another
+// workstation locks record 1, at poll `release_at` the screen is kept and
+// the other workstation lets go of its lock.
+class ReleasingKeys : public frametest::ClockKeys {
+ public:
+  ReleasingKeys(const screen::Screen& screen, std::vector<std::string> keys, dos::FileTable& other,
+                int lock_at, int release_at, screen::Screen& at_release)
+      : ClockKeys(screen, std::move(keys), 36000.0, 0.5, 5000),
+        screen_(screen),
+        other_(other),
+        lock_at_(lock_at),
+        release_at_(release_at),
+        at_release_(at_release) {}
+  std::string Poll() override {
+    std::string key = ClockKeys::Poll();
+    seen.clear();
+    if (polls == lock_at_) other_.LockRecord(1, 1, 1);
+    if (polls == release_at_) {
+      at_release_ = screen_;
+      other_.UnlockRecord(1, 1, 1);
+    }
+    return key;
+  }
+
+ private:
+  const screen::Screen& screen_;
+  dos::FileTable& other_;
+  int lock_at_;
+  int release_at_;
+  screen::Screen& at_release_;
+};
+
+TEST_F(ZiduzoTest, ARecordLockedElsewhereWaitsInTheErrorBoxThenIsStored) {
+  WriteRecords({Appended(2003, 10)});
+  dos::Drives drives;
+  drives.Map('F', Drive());
+  dos::FileTable other(drives);
+  other.Open(1, "F:IVAAN01.DAT",
+             dos::OpenOptions{.mode = dos::OpenMode::kRandom, .record_length = 200});
+
+  // Locked once the form is open, while the user types.
+  std::vector<std::string> keys = {std::string(key::kEnter), "X", std::string(key::kEnter),
+                                   std::string(key::kEsc), key::Function(2)};
+  keys.resize(keys.size() + 100, "");
+  keys.emplace_back(key::kEsc);
+  screen::Screen at_release;
+  const Outcome o = Run("", kRecord1, [&](core::Runtime& rt) {
+    rt.UseKeys(std::make_unique<ReleasingKeys>(rt.console.screen, keys, other, 4, 40, at_release));
+  });
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << "no question: the change was stored";
+  EXPECT_EQ(std::string(Records()[0].Field(2)), "X");
+  EXPECT_EQ(o.block.last_error_text, "Segnalato/a Accesso Impedito ... Attendere");
+  bool shown = false;
+  for (int row = 1; row <= 25; ++row)
+    shown = shown || frametest::Shows(at_release, row, "Accesso Impedito ... Attendere");
+  EXPECT_TRUE(shown) << "the box was up while the lock was held";
+  other.Close(1);
+}
+
+TEST_F(ZiduzoTest, F5StartsTheTelematicProgramOnTheRecordStoredFirst) {
+  struct Case {
+    std::string keys;
+    std::string mark;  // field 2 afterwards
+  };
+  const Case cases[] = {
+      {"<F5>", " "}, {"<Enter>X<Enter><Esc><F5>", "X"},  // the change stored before the hand-over
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    WriteRecords({Appended(2002, 1), Appended(2003, 2)});
+    const Outcome o = Run(c.keys, kRecord2);
+    EXPECT_EQ(o.ended.status, 0);
+    EXPECT_EQ(o.ended.output, "CHAIN VATFILE\n");
+    EXPECT_EQ(o.block.next_program_param, " 2");
+    EXPECT_EQ(handover::ReadBlockFile(scratch_ / "block.txt").next_program_param, " 2");
+    EXPECT_EQ(std::string(Records()[1].Field(2)), c.mark);
+  }
+}
+
+TEST_F(ZiduzoTest, EscGoesBackToTheMenuAskingAboutChangesNotStored) {
+  struct Case {
+    std::string keys;
+    std::string mark;
+  };
+  const Case cases[] = {
+      {"<Esc>", " "},
+      {"<Enter>X<Enter><Esc><Esc>N", " "},
+      {"<Enter>X<Enter><Esc><Esc>n", " "},
+      {"<Enter>X<Enter><Esc><Esc>S", "X"},
+      {"<Enter>X<Enter><Esc><Esc><Esc><Esc>N", " "},  // another key goes back to the form
+      {"<Enter>X<Enter><Esc><F2><Esc>", "X"},         // stored: no question
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    WriteRecords({Appended(2003, 2)});
+    const Outcome o = Run(c.keys, kRecord1);
+    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+    EXPECT_EQ(o.block.next_program_param, "");
+    EXPECT_EQ(std::string(Records()[0].Field(2)), c.mark);
+  }
+}
+
+TEST_F(ZiduzoTest, FromTheMenuTheCommunicationsAreListedNewestFirst) {
+  WriteRecords({Appended(2001, 111), Appended(2002, 222), Appended(2003, 333)});
+  const Outcome o = Run("<Enter><Snap LIST><Down><Enter><Snap FORM><Esc>", "");
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_NE(SnapRow("LIST", 5).find("SELEZIONE VATCOMM.TRK"), std::string::npos);
+  const std::string list = Snap("LIST");
+  const size_t y2003 = list.find(" 2003 "), y2002 = list.find(" 2002 "),
+               y2001 = list.find(" 2001 ");
+  ASSERT_NE(y2001, std::string::npos) << list;
+  EXPECT_LT(y2003, y2002);
+  EXPECT_LT(y2002, y2001);
+  EXPECT_NE(SnapRow("FORM", 4).find("Comunicazione N. 2"), std::string::npos) << Snap("FORM");
+  EXPECT_NE(SnapRow("FORM", 9).find("222"), std::string::npos);
+}
+
+TEST_F(ZiduzoTest, EscInTheListGoesBackToTheMenu) {
+  WriteRecords({Appended(2003, 1)});
+  const Outcome o = Run("<Esc>", "");
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(Records().size(), 1u);
+}
+
+TEST_F(ZiduzoTest, ACompanyWithoutCommunicationsIsToldSo) {
+  const Outcome o = Run("<Snap NONE><Enter>", "");
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_NE(Snap("NONE").find("Nessuna Comunicazione"), std::string::npos) << Snap("NONE");
+  EXPECT_NE(Snap("NONE").find("per l'Azienda 01"), std::string::npos);
+}
+
+TEST_F(ZiduzoTest, ABadOrOutOfRangeParameterIsToldThenTheListIsOffered) {
+  struct Case {
+    std::string param;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"VATCOMM.DBG\\!NR 3", "Comunicazione N. 3 non Presente"},
+      {"VATCOMM.DBG\\!NR 0", "Parametro non Valido"},
+      {"VATCOMM.DBG\\!NR x", "Parametro non Valido"},
+      {" 1", "Parametro non Valido"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.param);
+    // A partial record at the end is no communication.
+    WriteRecords({Appended(2002, 1), Appended(2003, 2)});
+    testkit::WriteFile(Drive() / "IVAAN01.DAT",
+                       testkit::ReadFile(Drive() / "IVAAN01.DAT") + std::string(50, 'Z'));
+    const Outcome o = Run("<Snap MSG><Enter><Snap LIST><Esc>", c.param);
+    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+    EXPECT_NE(Snap("MSG").find(c.message), std::string::npos) << Snap("MSG");
+    EXPECT_NE(Snap("LIST").find("SELEZIONE VATCOMM.TRK"), std::string::npos) << Snap("LIST");
+  }
+  EXPECT_NE(Snap("MSG").find(" 1"), std::string::npos) << "the parameter is shown";
+}
+
+TEST_F(ZiduzoTest, F4PrintsTheFormOnThePrinterChannel) {
+  CommunicationRecord r = Appended(2003, 1234567);
+  r.SetField(5, "RSSMRA85T10A562S");
+  WriteRecords({r});
+  const std::filesystem::path print = scratch_ / "print.txt";
+  const Outcome o = Run("<F4><Snap PRINTED><Esc>", kRecord1,
+                        [&](core::Runtime& rt) { rt.printer.destination = print.string(); });
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(SnapRow("PRINTED", 25), "Stampa Eseguita");
+  const std::string text = testkit::ReadFile(print);
+  EXPECT_NE(text.find("COMUNICAZIONE ANNUALE DATI IVA - ANNO 2003   Comunicazione N. 1\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find(" C.F. Dichiarante RSSMRA85T10A562S"), std::string::npos) << text;
+  EXPECT_NE(text.find(" Operazioni attive" + std::string(11, ' ') + "1.234.567 "),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.back(), '\f');
+}
+
+}  // namespace
+}  // namespace suite::ziduzo
