@@ -10,8 +10,11 @@
 namespace suite::tables {
 namespace {
 
-const std::array<CompanyTable, 4>& Tables() {
-  static const std::array<CompanyTable, 4> kTables = {{
+const std::array<CompanyTable, 7>& Tables() {
+  static const std::array<CompanyTable, 7> kTables = {{
+      {1, {}, PaymentTermsDescription, LoadPaymentTerms, SavePaymentTerms, "TABPAG.SYS", 50},
+      {3, {}, DiscountsDescription, LoadDiscounts, SaveDiscounts, "TABSCONT.SYS", 42},
+      {4, {}, StampDutyDescription, LoadStampDuty, SaveStampDuty, "TABBOLLI.SYS", 4},
       {2, ledger::Archive::kVatCodes, VatCodesDescription, LoadVatCodes, SaveVatCodes},
       {5, ledger::Archive::kBaseAccounts, FirstBaseAccountsDescription, LoadFirstBaseAccounts,
        SaveFirstBaseAccounts},
@@ -43,11 +46,14 @@ void RunTable(core::Runtime& rt, int choice) {
 
   TableGrid grid(table->describe());
   rt.block.help_context = static_cast<std::int16_t>(grid.description.help_context);
-  const ledger::ArchiveEntry& entry = ledger::EntryOf(table->archive);
   TableFile file(rt);
-  if (!file.Open(ledger::DataFileName(table->archive, ledger::InputsFrom(rt.block)),
-                 entry.record_length))
-    return;
+  const bool own = !table->own_file.empty();
+  const bool opened =
+      own ? file.Open(rt.block.data_drive + ":" + std::string(table->own_file),
+                      table->own_record_length)
+          : file.Open(ledger::DataFileName(table->archive, ledger::InputsFrom(rt.block)),
+                      ledger::EntryOf(table->archive).record_length);
+  if (!opened) return;
   // A table that cannot be read whole is not edited, so that its save
   // cannot write back less than the file holds.
   const bool loaded = shared::Attempt(rt, [&] {

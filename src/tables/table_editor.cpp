@@ -8,6 +8,7 @@
 #include "runtime/input/input_field.h"
 #include "runtime/input/keys.h"
 #include "shared/colour.h"
+#include "tables/table_printing.h"
 
 namespace suite::tables {
 namespace {
@@ -77,15 +78,24 @@ class Editor {
     DrawPage();
   }
 
+  void DrawCells(int row) {
+    for (int c = 1; c <= columns_; ++c) {
+      const TableColumn& column = d_.columns[static_cast<std::size_t>(c - 1)];
+      rt_.console.screen.PrintAt(ScreenRow(row), column.position,
+                                 basic::LeftText(grid_.At(row, c), column.Shown()));
+    }
+  }
+
+  void DrawRow(int row) {
+    Select(kNormalColour);
+    DrawCells(row);
+  }
+
   void DrawPage() {
     Select(kNormalColour);
     for (int row = anchor_; row <= LastRowOfPage(); ++row) {
       rt_.console.screen.PrintAt(ScreenRow(row), kLabelColumn, Label(row));
-      for (int c = 1; c <= columns_; ++c) {
-        const TableColumn& column = d_.columns[static_cast<std::size_t>(c - 1)];
-        rt_.console.screen.PrintAt(ScreenRow(row), column.position,
-                                   basic::LeftText(grid_.At(row, c), column.Shown()));
-      }
+      DrawCells(row);
     }
     rt_.console.screen.PrintAt(d_.heading_row, kPageColumn, "Pag.   " + TwoDigits(Page()));
     row_ = anchor_;
@@ -138,7 +148,7 @@ class Editor {
   bool Act(const std::string& result) {
     if (result == key::kCtrlN) return column_ == 1 && (InsertRow(), true);
     if (result == key::kCtrlY) return column_ == 1 && (DeleteRow(), true);
-    if (result == key::kCtrlS) return false;  // table printing comes with the printing of tables
+    if (result == key::kCtrlS) return PrintTable(rt_, grid_), true;
     if (result == key::kPgUp) {
       if (Page() == 1) return false;
       ChangePage(anchor_ - RowsPerPage());
@@ -198,7 +208,11 @@ class Editor {
     if (column_ == 1 && d_.code_rules) {
       if (value.size() == 1) value += ' ';
       if (value == "  ") return false;
-      if (IsCodeOfAnotherRow(basic::UpperCase(value))) return false;
+      if (IsCodeOfAnotherRow(basic::UpperCase(value))) {
+        if (!d_.repeated_code || !d_.repeated_code(rt_, grid_, row_, basic::UpperCase(value)))
+          return false;
+        DrawRow(row_);  // what the table took from the other row shows at once
+      }
     }
     std::string& cell = grid_.At(row_, column_);
     cell = basic::UpperCase(value);

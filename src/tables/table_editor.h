@@ -15,7 +15,7 @@
 // InputMode 0, the label in NormalColour, then the result:
 //   Ctrl+N, Ctrl+Y   column 1 only: insert a row, delete the row
 //   Esc              EditorReset, UsedCells 0, back to the caller
-//   Ctrl+S           table printing: refused for now
+//   Ctrl+S           table printing (table_printing.h), then the same field
 //   PgUp, PgDn       previous page; next page once the page is filled
 //                    down to its last-but-one row
 //   Ctrl+PgUp        first page
@@ -24,9 +24,10 @@
 //   Ctrl+Left        one column left (from column 1 to the row above)
 //   Ctrl+Right       advance without checking (not from an empty code)
 //   Enter and the rest: the value is checked (the table's own check, the
-//   code rules of column 1: one character gets a blank, a blank code and a
-//   code of another row are refused), stored in upper case, and the cursor
-//   advances. A refusal is RejectBeep and the same field again.
+//   code rules of column 1: one character gets a blank, a blank code is
+//   refused, and so is a code of another row unless the table takes it),
+//   stored in upper case, and the cursor advances. A refusal is RejectBeep and the same field
+//   again.
 // A value refused before it is stored leaves the cell as it was, so that
 // a refused duplicate code never reaches the file.
 //

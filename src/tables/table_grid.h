@@ -26,9 +26,10 @@
 namespace suite::tables {
 
 struct TableColumn {
-  int position = 0;  // screen column where the cells start
-  int width = 0;     // shown and typed; see the top for widths above 256
-  std::string kind;  // for InputField: " " free text, "N" number, "A" letter
+  int position = 0;     // screen column where the cells start
+  int width = 0;        // shown and typed; see the top for widths above 256
+  std::string kind;     // for InputField: " " free text, "N" number, "A" letter
+  int print_shift = 0;  // printed this many columns right of the screen position
 
   int Shown() const { return width > 256 ? width / 256 : width; }
   int Typed() const { return width > 256 ? width % 256 : width; }
@@ -67,6 +68,13 @@ struct TableDescription {
   std::function<bool(core::Runtime&, const TableGrid&, int row, int column,
                      const std::string& value)>
       check;
+  // A code typed in column 1 that another row has already: the table may
+  // take it (true), and fill the row from the other one. Empty: refused.
+  std::function<bool(core::Runtime&, TableGrid&, int row, const std::string& code)> repeated_code;
+  // The printout's own heading line in place of the screen heading, and
+  // narrow print on a printer below kNarrowPrintWidth columns. Empty: the
+  // screen heading, from column 11.
+  std::string print_heading;
 
   int ColumnCount() const { return static_cast<int>(columns.size()); }
   // Rows the table may hold: RowsPerPage x PageCount.

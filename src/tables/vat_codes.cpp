@@ -1,14 +1,12 @@
 // The VAT codes table, TableChoice 2: TABIVA.SYS, 40-byte records
 // (ledger/vat_code.h), one row of six cells per record, and its index
 // TABIVA built again on every save.
-#include <cfloat>
-#include <cmath>
-
 #include "ledger/vat_code.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
 #include "shared/error_trap.h"
+#include "tables/cell_numbers.h"
 #include "tables/company_tables.h"
 #include "tables/table_index.h"
 
@@ -16,22 +14,6 @@ namespace suite::tables {
 namespace {
 
 constexpr int kColumns = 6;
-
-// A single as its cell shows it: the decimal text without the sign
-// position (20 is "20", four and a half "4.5"). A negative value keeps its
-// "-", which DropLeft would take away and the save would turn positive.
-std::string NumberCell(float value) {
-  const std::string text = basic::SingleText(value);
-  return text[0] == ' ' ? basic::DropLeft(text, 1) : text;
-}
-
-// A cell's numeric value as a single; text that is no number counts as 0.
-// A value beyond the single's range cannot be stored: Overflow (6).
-float SingleOf(const std::string& cell) {
-  const double value = basic::TextValue(cell);
-  if (std::fabs(value) > FLT_MAX) Raise(kOverflow, "value " + cell + " does not fit a single");
-  return static_cast<float>(value);
-}
 
 char CharOf(const std::string& cell) { return basic::FitText(cell, 1)[0]; }
 

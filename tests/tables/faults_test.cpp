@@ -43,7 +43,7 @@ TEST_F(Faults, ParameterThatIsNoTableGoesBackWithoutOpeningOne) {
 
 TEST_F(Faults, TableNotBuiltYetShowsProgrammaNonDisponibile) {
   Write();
-  const Outcome o = Run("1", "<Snap BOX><Esc>");
+  const Outcome o = Run("6", "<Snap BOX><Esc>");
   EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
   EXPECT_NE(LineOf(Snap("BOX"), 11).find("Programma non Disponibile"), std::string::npos)
       << Snap("BOX");

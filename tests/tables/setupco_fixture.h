@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -88,10 +89,13 @@ class SetupCoTest : public ::testing::Test {
     rt.chain.block_path = scratch_ / "block.txt";
   }
 
-  // SETUPCO started by the menu with `table` in NextProgramParam.
-  Outcome Run(std::string_view table, std::string_view keys) {
+  // SETUPCO started by the menu with `table` in NextProgramParam;
+  // `prepare` changes the runtime before the start (a printer, say).
+  Outcome Run(std::string_view table, std::string_view keys,
+              const std::function<void(core::Runtime&)>& prepare = {}) {
     core::Runtime rt({{'F', Drive()}}, keys, ScreenDir());
     PrepareBlock(rt, table);
+    if (prepare) prepare(rt);
     BeepCount beeps;
     rt.console.backend = &beeps;
     Outcome o;

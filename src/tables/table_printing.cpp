@@ -1,0 +1,166 @@
+#include "tables/table_printing.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/basic/text.h"
+#include "runtime/error.h"
+#include "shared/error_trap.h"
+#include "shared/printer/channel.h"
+#include "shared/printer/page_advance.h"
+#include "shared/printer/routing.h"
+
+namespace suite::tables {
+namespace {
+
+constexpr std::string_view kTarget = "*DOS";
+constexpr int kCompanyNameItem = 2;
+constexpr int kHeaderLines = 6;  // what the page-break rule counts per page
+constexpr int kDateColumn = 5;
+constexpr int kHeadingColumn = 11;
+
+// Characters `from` (from 1) to `from + count - 1` of a text, as far as it
+// goes.
+std::string_view Part(std::string_view text, std::size_t from, std::size_t count) {
+  if (from > text.size()) return {};
+  return text.substr(from - 1, count);
+}
+
+// WorkDate "MM-DD-YYYY" as "DD/MM/YYYY".
+std::string PrintedDate(std::string_view work_date) {
+  return std::string(Part(work_date, 4, 2)) + "/" + std::string(Part(work_date, 1, 2)) + "/" +
+         std::string(Part(work_date, 7, 4));
+}
+
+// One printed line: control texts take no column, items go to theirs; an
+// item whose column the line has passed follows after one blank.
+class Line {
+ public:
+  Line& Control(std::string_view text) {
+    text_ += text;
+    return *this;
+  }
+  Line& At(int column, std::string_view item) {
+    if (item.empty()) return *this;
+    if (column_ > column)
+      Put(" ");
+    else
+      Put(std::string(static_cast<std::size_t>(column - column_), ' '));
+    Put(item);
+    return *this;
+  }
+  const std::string& Text() const { return text_; }
+
+ private:
+  void Put(std::string_view item) {
+    text_ += item;
+    column_ += static_cast<int>(item.size());
+  }
+  std::string text_;
+  int column_ = 1;
+};
+
+class Printout {
+ public:
+  Printout(core::Runtime& rt, const TableGrid& grid) : rt_(rt), grid_(grid), d_(grid.description) {}
+
+  void Run() {
+    std::int16_t bridge = 0;
+    int choice = 0;
+    shared::Attempt(rt_, [&] { shared::SelectPrinter(rt_, bridge, kTarget, choice); });
+    ReadPrinter();
+    narrow_ = !d_.print_heading.empty() && width_ < kNarrowPrintWidth;
+
+    PageHeader();
+    const int columns = grid_.ColumnCount();
+    const int last_row = (grid_.used_cells + columns - 1) / columns;
+    for (int row = 1; row <= last_row && !given_up_; ++row) {
+      PrintLine(RowLine(row));
+      if (page_length_ > 0 && ((row - 1) + kHeaderLines * pages_) % page_length_ == 0) {
+        Advance(3, 1);
+        PageHeader();
+      }
+    }
+    Advance(page_length_,
+            last_row + (page_length_ > 0 ? kHeaderLines % page_length_ : kHeaderLines));
+    if (narrow_) Print(rt_.block.print_ctl_line_start);
+    shared::Attempt(rt_, [&] { shared::WriteRoute(rt_, bridge, kTarget, "", choice, ""); });
+  }
+
+ private:
+  void ReadPrinter() {
+    const handover::SharedBlock& b = rt_.block;
+    shared::Attempt(rt_, [&] {
+      if (b.current_printer < 0 || b.current_printer >= handover::SharedBlock::kPrinters)
+        Raise(kSubscriptRange, "CurrentPrinter " + std::to_string(b.current_printer));
+      const auto printer = static_cast<std::size_t>(b.current_printer);
+      page_length_ = b.printer_page_length[printer];
+      width_ = b.printer_width[printer];
+    });
+  }
+
+  std::string RowLine(int row) const {
+    const auto place = static_cast<std::size_t>((row - 1) % d_.rows_per_page);
+    Line line;
+    if (place < d_.row_labels.size()) line.At(1, d_.row_labels[place]);
+    for (int c = 1; c <= grid_.ColumnCount(); ++c) {
+      const TableColumn& column = d_.columns[static_cast<std::size_t>(c - 1)];
+      line.At(column.position + column.print_shift, basic::WithoutTrailingBlanks(grid_.At(row, c)));
+    }
+    return line.Text();
+  }
+
+  void PageHeader() {
+    const handover::SharedBlock& b = rt_.block;
+    PrintLine("");
+    PrintLine(Line()
+                  .At(kDateColumn, PrintedDate(b.work_date) + "   -   STAMPA TABELLE   -  " +
+                                       b.company_data[kCompanyNameItem])
+                  .Text());
+    PrintLine("");
+    PrintLine("");
+    Line heading;
+    heading.Control(b.print_ctl_title_on);
+    if (!d_.print_heading.empty()) {
+      if (narrow_) heading.Control(b.print_ctl_rule_start);
+      PrintLine(heading.Control(d_.print_heading).Text());
+      heading = Line();
+    } else {
+      heading.At(kHeadingColumn, d_.heading);
+    }
+    PrintLine(heading.Control(b.print_ctl_title_off).Text());
+    PrintLine("");
+    ++pages_;
+  }
+
+  // The print statements; after Esc in the error box the rest is skipped.
+  void Print(std::string_view text) {
+    Statement([&] { rt_.files.Print(shared::kPrinterChannel, text); });
+  }
+  void PrintLine(std::string_view text) {
+    Statement([&] { rt_.files.PrintLine(shared::kPrinterChannel, text); });
+  }
+  void Advance(int page_length, int lines_used) {
+    Statement([&] { shared::PageAdvance(rt_.files, page_length, lines_used); });
+  }
+  template <typename F>
+  void Statement(F&& statement) {
+    if (!given_up_ && !shared::Attempt(rt_, statement)) given_up_ = true;
+  }
+
+  core::Runtime& rt_;
+  const TableGrid& grid_;
+  const TableDescription& d_;
+  int page_length_ = 0;
+  int width_ = 0;
+  bool narrow_ = false;
+  int pages_ = 0;
+  bool given_up_ = false;
+};
+
+}  // namespace
+
+void PrintTable(core::Runtime& rt, const TableGrid& grid) { Printout(rt, grid).Run(); }
+
+}  // namespace suite::tables
