@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/basic/codec.h"
+#include "runtime/dos/files.h"
 #include "tables/setupco_fixture.h"
 
 namespace suite::tables::testing {
@@ -183,6 +184,34 @@ TEST_F(SetupCoTest, StampDutyPartialLastRecordIsKept) {
   SetFile("TABBOLLI.SYS", whole + "\x01\x02");
   Run("4", "<Enter><Down><Down>300<Enter>3<Enter><Esc>");
   EXPECT_EQ(File("TABBOLLI.SYS"), whole + "\x01\x02");
+}
+
+// A table another workstation holds: the box, and after Esc the file is as
+// it was, for the payment terms, the discounts and the stamp duty alike.
+TEST_F(SetupCoTest, TablesLockedByAnotherWorkstationAreLeftAsTheyWere) {
+  Write();
+  struct Case {
+    const char* table;
+    const char* file;
+    int length;
+    std::string bytes;
+  };
+  const Case cases[] = {{"1", "TABPAG.SYS", 50, std::string(50, 'P')},
+                        {"3", "TABSCONT.SYS", 42, Bytes({kA1})},
+                        {"4", "TABBOLLI.SYS", 4, Singles({100, 1})}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    SetFile(c.file, c.bytes);
+    core::Runtime other({{'F', Drive()}}, "");
+    other.files.Open(1, std::string("F:") + c.file, dos::OpenOptions{.record_length = c.length});
+    other.files.LockFile(1);
+    const Outcome o = Run(c.table, "<Snap WAIT><Esc>");
+    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+    EXPECT_NE(LineOf(Snap("WAIT"), 11).find("Accesso Impedito ... Attendere"), std::string::npos)
+        << Snap("WAIT");
+    other.files.Close(1);
+    EXPECT_EQ(File(c.file), c.bytes);
+  }
 }
 
 }  // namespace
