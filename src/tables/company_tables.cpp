@@ -10,13 +10,16 @@
 namespace suite::tables {
 namespace {
 
-const std::array<CompanyTable, 4>& Tables() {
-  static const std::array<CompanyTable, 4> kTables = {{
+const std::array<CompanyTable, 7>& Tables() {
+  static const std::array<CompanyTable, 7> kTables = {{
       {2, ledger::Archive::kVatCodes, VatCodesDescription, LoadVatCodes, SaveVatCodes},
       {5, ledger::Archive::kBaseAccounts, FirstBaseAccountsDescription, LoadFirstBaseAccounts,
        SaveFirstBaseAccounts},
+      {.choice = 6, .run = RunCurrencies},
       {7, ledger::Archive::kCounterEntries, CounterEntriesDescription, LoadCounterEntries,
        SaveCounterEntries},
+      {.choice = 8, .run = RunExchangeSettings},
+      {.choice = 9, .run = RunPriceLists},
       {10, ledger::Archive::kBaseAccounts, SecondBaseAccountsDescription, LoadSecondBaseAccounts,
        SaveSecondBaseAccounts},
   }};
@@ -31,7 +34,7 @@ const CompanyTable* FindCompanyTable(int choice) {
   return nullptr;
 }
 
-void RunTable(core::Runtime& rt, int choice) {
+void RunTable(core::Runtime& rt, int choice, dos::HostFiles& host) {
   const CompanyTable* table = FindCompanyTable(choice);
   if (table == nullptr) {
     // Not built yet: the box the menu shows for a program it cannot find.
@@ -40,19 +43,29 @@ void RunTable(core::Runtime& rt, int choice) {
     });
     return;
   }
-
-  TableGrid grid(table->describe());
-  rt.block.help_context = static_cast<std::int16_t>(grid.description.help_context);
-  const ledger::ArchiveEntry& entry = ledger::EntryOf(table->archive);
-  TableFile file(rt);
-  if (!file.Open(ledger::DataFileName(table->archive, ledger::InputsFrom(rt.block)),
-                 entry.record_length))
+  if (table->run) {
+    table->run(rt, host);
     return;
+  }
+  const ledger::ArchiveEntry& entry = ledger::EntryOf(table->archive);
+  RunRecordTable(rt, table->describe,
+                 ledger::DataFileName(table->archive, ledger::InputsFrom(rt.block)),
+                 entry.record_length, table->load, table->save);
+}
+
+void RunRecordTable(core::Runtime& rt, const std::function<TableDescription()>& describe,
+                    const std::string& dos_name, int record_length,
+                    const std::function<void(TableFile&, TableGrid&)>& load,
+                    const std::function<void(core::Runtime&, TableFile&, TableGrid&)>& save) {
+  TableGrid grid(describe());
+  rt.block.help_context = static_cast<std::int16_t>(grid.description.help_context);
+  TableFile file(rt);
+  if (!file.Open(dos_name, record_length)) return;
   // A table that cannot be read whole is not edited, so that its save
   // cannot write back less than the file holds.
   const bool loaded = shared::Attempt(rt, [&] {
-    grid = TableGrid(table->describe());
-    table->load(file, grid);
+    grid = TableGrid(describe());
+    load(file, grid);
   });
   if (!loaded) {
     file.Unlock();
@@ -60,7 +73,7 @@ void RunTable(core::Runtime& rt, int choice) {
   }
   input::SetTextColour(rt.console, shared::Colour(rt, handover::kWindowColour));
   TableEditor(rt, grid);
-  table->save(rt, file, grid);
+  save(rt, file, grid);
   file.Unlock();
 }
 

@@ -5,14 +5,17 @@
 //   TableChoice  table                        file
 //   2            VAT codes                    TABIVA.SYS, index TABIVA
 //   5            base accounts, first table   TCONTIcc.SYS (CompanyFileName)
+//   6            currencies                   TABMONEY.SYS, index TABMONEY
 //   7            counter-entries              TCPARcc.SYS, index TCPARcc
+//   8            exchange settings            VAL_BASE.INI (text)
+//   9            price lists                  LISTMAGA.INI (text)
 //   10           base accounts, second table  TCONTIcc.SYS
 //
 // The other table numbers of the menu (1 payment terms, 3 discounts, 4
-// stamp duty, 6 currencies, 8 exchange settings, 9 price lists) are not
-// here yet: for them the user meets "Programma non Disponibile" in the
-// error box, as for a program the menu cannot find, and Esc takes them
-// back to the menu. A number that is no table runs nothing.
+// stamp duty) are not here yet: for them the user meets "Programma non
+// Disponibile" in the error box, as for a program the menu cannot find,
+// and Esc takes them back to the menu. A number that is no table runs
+// nothing.
 #pragma once
 
 #include <functional>
@@ -20,6 +23,7 @@
 
 #include "ledger/archive_names.h"
 #include "runtime/core/runtime.h"
+#include "runtime/dos/host_files.h"
 #include "tables/table_file.h"
 #include "tables/table_grid.h"
 
@@ -31,6 +35,10 @@ struct CompanyTable {
   std::function<TableDescription()> describe;
   std::function<void(TableFile&, TableGrid&)> load;
   std::function<void(core::Runtime&, TableFile&, TableGrid&)> save;
+  // A table that runs itself (a file outside the catalogue, a text file);
+  // when set, the members above are not used. Text files are written
+  // through the host calls given.
+  std::function<void(core::Runtime&, dos::HostFiles&)> run;
 };
 
 // The table of that number; nullptr for the ones not built yet.
@@ -40,7 +48,14 @@ const CompanyTable* FindCompanyTable(int choice);
 inline bool IsTableChoice(int choice) { return choice >= 1 && choice <= 10; }
 
 // Runs table `choice` (1..10) through load, edit and save.
-void RunTable(core::Runtime& rt, int choice);
+void RunTable(core::Runtime& rt, int choice, dos::HostFiles& host = dos::RealHostFiles());
+
+// Open and lock, load, TableEditor, save, unlock of a table kept in the
+// record file `dos_name`.
+void RunRecordTable(core::Runtime& rt, const std::function<TableDescription()>& describe,
+                    const std::string& dos_name, int record_length,
+                    const std::function<void(TableFile&, TableGrid&)>& load,
+                    const std::function<void(core::Runtime&, TableFile&, TableGrid&)>& save);
 
 // The tables' own units.
 TableDescription VatCodesDescription();
@@ -54,6 +69,15 @@ void SaveFirstBaseAccounts(core::Runtime& rt, TableFile& file, TableGrid& grid);
 TableDescription SecondBaseAccountsDescription();
 void LoadSecondBaseAccounts(TableFile& file, TableGrid& grid);
 void SaveSecondBaseAccounts(core::Runtime& rt, TableFile& file, TableGrid& grid);
+
+TableDescription CurrenciesDescription();
+void RunCurrencies(core::Runtime& rt, dos::HostFiles& host);
+
+TableDescription ExchangeSettingsDescription();
+void RunExchangeSettings(core::Runtime& rt, dos::HostFiles& host);
+
+TableDescription PriceListsDescription();
+void RunPriceLists(core::Runtime& rt, dos::HostFiles& host);
 
 TableDescription CounterEntriesDescription();
 void LoadCounterEntries(TableFile& file, TableGrid& grid);

@@ -67,6 +67,10 @@ struct TableDescription {
   std::function<bool(core::Runtime&, const TableGrid&, int row, int column,
                      const std::string& value)>
       check;
+  // What a table does once a confirmed value is stored (the currency table
+  // computes the row's lira value again); the editor then draws the row's
+  // other cells again. Empty: nothing.
+  std::function<void(core::Runtime&, TableGrid&, int row, int column)> stored;
 
   int ColumnCount() const { return static_cast<int>(columns.size()); }
   // Rows the table may hold: RowsPerPage x PageCount.
