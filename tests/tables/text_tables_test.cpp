@@ -271,5 +271,25 @@ const FaultCase kFaults[] = {
 INSTANTIATE_TEST_SUITE_P(Faults, UnwritableFile, ::testing::ValuesIn(kFaults),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// The demo company's money tables open, and Esc writes them back as they
+// were.
+TEST_F(SetupCoTest, DemoCompanyMoneyTablesSaveUnchanged) {
+  lira_factor = 1936.27f;
+  Write();
+  const std::pair<const char*, const char*> tables[] = {
+      {"6", "TABMONEY.SYS"}, {"8", "VAL_BASE.INI"}, {"9", "LISTMAGA.INI"}};
+  for (const auto& [table, file] : tables) {
+    SCOPED_TRACE(table);
+    const std::string before = File(file);
+    ASSERT_FALSE(before.empty());
+    const Outcome o = Run(table, "<Snap OPEN><Esc>");
+    EXPECT_EQ(o.beeps, 0);
+    EXPECT_EQ(LineOf(Snap("OPEN"), 11).find("Programma non Disponibile"), std::string::npos);
+    EXPECT_EQ(File(file), before);
+  }
+  EXPECT_EQ(Lookup("TABMONEY", "US"), 3);
+  EXPECT_NE(LineOf(Snap("OPEN"), 10).find("EU"), std::string::npos) << Snap("OPEN");
+}
+
 }  // namespace
 }  // namespace suite::tables::testing
