@@ -58,15 +58,17 @@ std::vector<std::pair<std::string, int>> Keys(const std::vector<CurrencyRecord>&
 // Screen row `row` as the currency table shows a currency.
 std::string CurrencyLine(const std::string& code, const std::string& rate, const std::string& name,
                          const std::string& marks, const std::string& lira) {
-  return Line({{2, "Codice"},
-               {16, code},
-               {21, rate},
-               {31, name},
-               {50, marks.substr(0, 1)},
-               {56, marks.substr(1, 1)},
-               {60, marks.substr(2, 1)},
-               {66, marks.substr(3, 1)},
-               {71, lira}});
+  std::string line = Line({{2, "Codice"},
+                           {16, code},
+                           {21, rate},
+                           {31, name},
+                           {50, marks.substr(0, 1)},
+                           {56, marks.substr(1, 1)},
+                           {60, marks.substr(2, 1)},
+                           {66, marks.substr(3, 1)},
+                           {71, lira}});
+  line.erase(line.find_last_not_of(' ') + 1);  // as the screen files have it
+  return line;
 }
 
 TEST_F(CurrenciesTest, LiraValueShownAndComputedAgainWhenARateIsConfirmed) {
@@ -139,6 +141,20 @@ const EditCase kEdits[] = {
 
 INSTANTIATE_TEST_SUITE_P(Keys, CurrenciesEdit, ::testing::ValuesIn(kEdits),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// A rate whose lira value is beyond the single's range (the rate itself
+// cannot be typed so large): Overflow in the box, Esc leaves the column
+// empty, and the record is saved as it was.
+TEST_F(CurrenciesTest, LiraValueThatDoesNotFitASingleIsLeftEmpty) {
+  const CurrencyRecord huge{"XX", 3e38f, "ENORME", '.', ',', '0', '1'};
+  Currencies({kDollar, huge});
+  const Outcome o = Run("6", "<Snap LIRA><Esc><Snap OPEN><Esc>");
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.keys_left, 0u);
+  EXPECT_NE(LineOf(Snap("LIRA"), 11).find("Errore N. 6"), std::string::npos) << Snap("LIRA");
+  EXPECT_EQ(LineOf(Snap("OPEN"), 11), CurrencyLine("XX", "3E+38", "ENORME", "0.,1", ""));
+  EXPECT_EQ(Table(), Bytes({kDollar, huge}));
+}
 
 TEST_F(CurrenciesTest, LockedByAnotherWorkstationIsLeftAsItWas) {
   Currencies(kTwo);
