@@ -10,16 +10,19 @@
 namespace suite::tables {
 namespace {
 
-const std::array<CompanyTable, 7>& Tables() {
-  static const std::array<CompanyTable, 7> kTables = {{
+const std::array<CompanyTable, 10>& Tables() {
+  static const std::array<CompanyTable, 10> kTables = {{
       {1, {}, PaymentTermsDescription, LoadPaymentTerms, SavePaymentTerms, "TABPAG.SYS", 50},
       {3, {}, DiscountsDescription, LoadDiscounts, SaveDiscounts, "TABSCONT.SYS", 42},
       {4, {}, StampDutyDescription, LoadStampDuty, SaveStampDuty, "TABBOLLI.SYS", 4},
       {2, ledger::Archive::kVatCodes, VatCodesDescription, LoadVatCodes, SaveVatCodes},
       {5, ledger::Archive::kBaseAccounts, FirstBaseAccountsDescription, LoadFirstBaseAccounts,
        SaveFirstBaseAccounts},
+      {.choice = 6, .run = RunCurrencies},
       {7, ledger::Archive::kCounterEntries, CounterEntriesDescription, LoadCounterEntries,
        SaveCounterEntries},
+      {.choice = 8, .run = RunExchangeSettings},
+      {.choice = 9, .run = RunPriceLists},
       {10, ledger::Archive::kBaseAccounts, SecondBaseAccountsDescription, LoadSecondBaseAccounts,
        SaveSecondBaseAccounts},
   }};
@@ -34,31 +37,35 @@ const CompanyTable* FindCompanyTable(int choice) {
   return nullptr;
 }
 
-void RunTable(core::Runtime& rt, int choice) {
+void RunTable(core::Runtime& rt, int choice, dos::HostFiles& host) {
   const CompanyTable* table = FindCompanyTable(choice);
-  if (table == nullptr) {
-    // Not built yet: the box the menu shows for a program it cannot find.
-    shared::Attempt(rt, [&] {
-      throw RuntimeError(kFileNotFound, "table " + std::to_string(choice) + " is not available");
-    });
+  if (table == nullptr) return;  // every menu number has its table: nothing to run
+  if (table->run) {
+    table->run(rt, host);
     return;
   }
+  const bool own = !table->own_file.empty();
+  const std::string dos_name =
+      own ? rt.block.data_drive + ":" + std::string(table->own_file)
+          : ledger::DataFileName(table->archive, ledger::InputsFrom(rt.block));
+  const int record_length =
+      own ? table->own_record_length : ledger::EntryOf(table->archive).record_length;
+  RunRecordTable(rt, table->describe, dos_name, record_length, table->load, table->save);
+}
 
-  TableGrid grid(table->describe());
+void RunRecordTable(core::Runtime& rt, const std::function<TableDescription()>& describe,
+                    const std::string& dos_name, int record_length,
+                    const std::function<void(TableFile&, TableGrid&)>& load,
+                    const std::function<void(core::Runtime&, TableFile&, TableGrid&)>& save) {
+  TableGrid grid(describe());
   rt.block.help_context = static_cast<std::int16_t>(grid.description.help_context);
   TableFile file(rt);
-  const bool own = !table->own_file.empty();
-  const bool opened =
-      own ? file.Open(rt.block.data_drive + ":" + std::string(table->own_file),
-                      table->own_record_length)
-          : file.Open(ledger::DataFileName(table->archive, ledger::InputsFrom(rt.block)),
-                      ledger::EntryOf(table->archive).record_length);
-  if (!opened) return;
+  if (!file.Open(dos_name, record_length)) return;
   // A table that cannot be read whole is not edited, so that its save
   // cannot write back less than the file holds.
   const bool loaded = shared::Attempt(rt, [&] {
-    grid = TableGrid(table->describe());
-    table->load(file, grid);
+    grid = TableGrid(describe());
+    load(file, grid);
   });
   if (!loaded) {
     file.Unlock();
@@ -66,7 +73,7 @@ void RunTable(core::Runtime& rt, int choice) {
   }
   input::SetTextColour(rt.console, shared::Colour(rt, handover::kWindowColour));
   TableEditor(rt, grid);
-  table->save(rt, file, grid);
+  save(rt, file, grid);
   file.Unlock();
 }
 

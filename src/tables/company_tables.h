@@ -8,15 +8,15 @@
 //   3            discounts                    TABSCONT.SYS, index TABSCONT
 //   4            stamp-duty bands             TABBOLLI.SYS
 //   5            base accounts, first table   TCONTIcc.SYS (CompanyFileName)
+//   6            currencies                   TABMONEY.SYS, index TABMONEY
 //   7            counter-entries              TCPARcc.SYS, index TCPARcc
+//   8            exchange settings            VAL_BASE.INI (text)
+//   9            price lists                  LISTMAGA.INI (text)
 //   10           base accounts, second table  TCONTIcc.SYS
 //
 // The tables no other program reads are not in the ledger's catalogue:
-// they name their own file on the data drive. The other table numbers of
-// the menu (6 currencies, 8 exchange settings, 9 price lists) are not here
-// yet: for them the user meets "Programma non Disponibile" in the error
-// box, as for a program the menu cannot find, and Esc takes them back to
-// the menu. A number that is no table runs nothing.
+// they name their own file on the data drive, or run themselves (a text
+// file). A number that is no table runs nothing.
 #pragma once
 
 #include <functional>
@@ -25,6 +25,7 @@
 
 #include "ledger/archive_names.h"
 #include "runtime/core/runtime.h"
+#include "runtime/dos/host_files.h"
 #include "tables/table_file.h"
 #include "tables/table_grid.h"
 
@@ -40,6 +41,10 @@ struct CompanyTable {
   // and record length, in place of the archive's.
   std::string_view own_file = {};
   int own_record_length = 0;
+  // A table that runs itself (a text file, or one with a second file open
+  // beside it); when set, the members above are not used. Text files are
+  // written through the host calls given.
+  std::function<void(core::Runtime&, dos::HostFiles&)> run;
 };
 
 // The table of that number; nullptr for the ones not built yet.
@@ -49,7 +54,14 @@ const CompanyTable* FindCompanyTable(int choice);
 inline bool IsTableChoice(int choice) { return choice >= 1 && choice <= 10; }
 
 // Runs table `choice` (1..10) through load, edit and save.
-void RunTable(core::Runtime& rt, int choice);
+void RunTable(core::Runtime& rt, int choice, dos::HostFiles& host = dos::RealHostFiles());
+
+// Open and lock, load, TableEditor, save, unlock of a table kept in the
+// record file `dos_name`.
+void RunRecordTable(core::Runtime& rt, const std::function<TableDescription()>& describe,
+                    const std::string& dos_name, int record_length,
+                    const std::function<void(TableFile&, TableGrid&)>& load,
+                    const std::function<void(core::Runtime&, TableFile&, TableGrid&)>& save);
 
 // The tables' own units.
 TableDescription PaymentTermsDescription();
@@ -75,6 +87,15 @@ void SaveFirstBaseAccounts(core::Runtime& rt, TableFile& file, TableGrid& grid);
 TableDescription SecondBaseAccountsDescription();
 void LoadSecondBaseAccounts(TableFile& file, TableGrid& grid);
 void SaveSecondBaseAccounts(core::Runtime& rt, TableFile& file, TableGrid& grid);
+
+TableDescription CurrenciesDescription();
+void RunCurrencies(core::Runtime& rt, dos::HostFiles& host);
+
+TableDescription ExchangeSettingsDescription();
+void RunExchangeSettings(core::Runtime& rt, dos::HostFiles& host);
+
+TableDescription PriceListsDescription();
+void RunPriceLists(core::Runtime& rt, dos::HostFiles& host);
 
 TableDescription CounterEntriesDescription();
 void LoadCounterEntries(TableFile& file, TableGrid& grid);

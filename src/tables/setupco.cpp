@@ -22,12 +22,14 @@ int TableChoiceOf(std::string_view next_program_param) {
   return static_cast<int>(value);
 }
 
-void RunSetupCo(core::Runtime& rt) {
+void RunSetupCo(core::Runtime& rt) { RunSetupCoOnHost(rt, dos::RealHostFiles()); }
+
+void RunSetupCoOnHost(core::Runtime& rt, dos::HostFiles& host) {
   shared::DrawTitleBar(rt, shared::Program::kSetupCo);
   rt.block.help_context = kTitleHelpContext;
   rt.block.help_step = 1;
   const int choice = TableChoiceOf(rt.block.next_program_param);
-  if (choice != 0) RunTable(rt, choice);
+  if (choice != 0) RunTable(rt, choice, host);
   shared::Attempt(rt, [&] { rt.files.Close(kTableFileNumber); });
   shared::ProgramExit(rt, "");
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "runtime/core/runtime.h"
+#include "runtime/dos/host_files.h"
 
 namespace suite::tables {
 
@@ -21,8 +22,10 @@ inline constexpr int kTitleHelpContext = 39;
 // TableChoice from NextProgramParam; 0 when it names no table.
 int TableChoiceOf(std::string_view next_program_param);
 
-// The whole program body; ends through ProgramExit.
+// The whole program body; ends through ProgramExit. The text-file tables
+// are written through `host` (the real host calls in the first form).
 void RunSetupCo(core::Runtime& rt);
+void RunSetupCoOnHost(core::Runtime& rt, dos::HostFiles& host);
 
 // The executable's main: RunProgram of shared/program_main.h.
 int SetupCoMain();

@@ -102,6 +102,20 @@ class Editor {
     column_ = 1;
   }
 
+  // The cells of the current row but one, as a table's stored hook left
+  // them.
+  void DrawRowExcept(int skipped) {
+    for (int c = 1; c <= columns_; ++c) {
+      if (c == skipped) continue;
+      const TableColumn& column = d_.columns[static_cast<std::size_t>(c - 1)];
+      rt_.console.screen.PrintAt(
+          ScreenRow(row_), column.position,
+          basic::LeftText(
+              grid_.At(row_, c) + std::string(static_cast<std::size_t>(column.Shown()), ' '),
+              column.Shown()));
+    }
+  }
+
   void ChangePage(int anchor) {
     EditorReset(rt_);
     input::ClearFrom(rt_.console, kPageClearRow);
@@ -216,6 +230,10 @@ class Editor {
     }
     std::string& cell = grid_.At(row_, column_);
     cell = basic::UpperCase(value);
+    if (d_.stored) {
+      d_.stored(rt_, grid_, row_, column_);
+      DrawRowExcept(column_);
+    }
     if (column_ == 1 && d_.refuse_empty_code && (cell.empty() || cell == " ")) return false;
     return Advance();
   }

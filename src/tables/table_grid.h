@@ -75,6 +75,10 @@ struct TableDescription {
   // narrow print on a printer below kNarrowPrintWidth columns. Empty: the
   // screen heading, from column 11.
   std::string print_heading;
+  // What a table does once a confirmed value is stored (the currency table
+  // computes the row's lira value again); the editor then draws the row's
+  // other cells again. Empty: nothing.
+  std::function<void(core::Runtime&, TableGrid&, int row, int column)> stored;
 
   int ColumnCount() const { return static_cast<int>(columns.size()); }
   // Rows the table may hold: RowsPerPage x PageCount.

@@ -41,13 +41,10 @@ TEST_F(Faults, ParameterThatIsNoTableGoesBackWithoutOpeningOne) {
   EXPECT_EQ(o.block.header_texts[8], "Modifica Tabella Conti Base 2*");
 }
 
-TEST_F(Faults, TableNotBuiltYetShowsProgrammaNonDisponibile) {
-  Write();
-  const Outcome o = Run("6", "<Snap BOX><Esc>");
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
-  EXPECT_NE(LineOf(Snap("BOX"), 11).find("Programma non Disponibile"), std::string::npos)
-      << Snap("BOX");
-  EXPECT_EQ(o.block.last_error_text, "Segnalato/a Programma non Disponibile");
+TEST(CompanyTables, EveryTableOfTheMenuIsThere) {
+  for (int choice = 1; choice <= 10; ++choice)
+    EXPECT_NE(FindCompanyTable(choice), nullptr) << "table " << choice;
+  EXPECT_EQ(FindCompanyTable(11), nullptr);
 }
 
 // Keys one per poll; at the poll `release_at` the other workstation's lock

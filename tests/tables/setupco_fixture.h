@@ -85,6 +85,7 @@ class SetupCoTest : public ::testing::Test {
     rt.block.program_name = "RIRORUZ";
     rt.block.next_program_param = std::string(table);
     frametest::DistinctColours(rt.block);
+    rt.block.Currency(2).rate = lira_factor;
     rt.chain.no_chain = true;
     rt.chain.block_path = scratch_ / "block.txt";
   }
@@ -99,7 +100,12 @@ class SetupCoTest : public ::testing::Test {
     BeepCount beeps;
     rt.console.backend = &beeps;
     Outcome o;
-    o.ended = shared::RunFrame(rt, shared::Program::kSetupCo, RunSetupCo);
+    o.ended = shared::RunFrame(rt, shared::Program::kSetupCo, [&](core::Runtime& r) {
+      if (host != nullptr)
+        RunSetupCoOnHost(r, *host);
+      else
+        RunSetupCo(r);
+    });
     o.block = rt.block;
     o.screen = rt.console.screen;
     o.beeps = beeps.beeps;
@@ -156,6 +162,8 @@ class SetupCoTest : public ::testing::Test {
   }
 
   company::Company company = company::BaseCompany("01", 2003);
+  float lira_factor = 0.0f;        // the rate of the second currency setting
+  dos::HostFiles* host = nullptr;  // the text tables' host calls; none: the real ones
   testkit::ScratchDir scratch_{"setupco_test"};
 };
 

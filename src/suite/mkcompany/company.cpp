@@ -66,6 +66,9 @@ Company BaseCompany(std::string_view company_code, int year) {
   c.vat_codes = StandardVatCodes();
   c.base_accounts = StandardBaseAccounts();
   c.counter_entries = StandardCounterEntries();
+  c.currencies = StandardCurrencies();
+  c.exchange_settings = StandardExchangeSettings();
+  c.price_lists = StandardPriceLists();
   for (const GeneralAccount& a : GeneralAccounts())
     c.chart.push_back(NewAccount(a.account, a.description, a.kind));
   return c;

@@ -19,6 +19,7 @@
 
 #include "ledger/archive_names.h"
 #include "ledger/base_accounts.h"
+#include "ledger/currency_record.h"
 #include "ledger/records.h"
 #include "ledger/vat_code.h"
 #include "runtime/basic/amount.h"
@@ -44,15 +45,18 @@ struct Company {
   std::vector<ledger::VatCodeRecord> vat_codes;  // TABIVA.SYS in record order
   std::vector<std::string> base_accounts;        // TCONTIcc.SYS records 1..n
   std::vector<ledger::CounterEntryRecord> counter_entries;
-  std::int16_t regime_code = 0;                   // POINTcc.SYS record 1
-  std::int16_t pro_rata_setting = 0;              // POINTcc.SYS record 14
-  int settings_records = 20;                      // POINTcc.SYS length in records (at least 14)
-  std::optional<std::string> pro_rata_file;       // PRATAcc.SYS text; none: no file
-  std::optional<float> flat_rate_pct;             // DFORFcc.SYS record 1; none: an empty file
-  std::vector<ledger::AccountRecord> chart;       // PDCcc.DAT
-  std::vector<ledger::CustomerRecord> customers;  // CLIcc.DAT
-  std::vector<ledger::SupplierRecord> suppliers;  // FORcc.DAT
-  std::map<int, std::vector<Entry>> journals;     // by year: MOV/MVI/MVC y cc
+  std::vector<ledger::CurrencyRecord> currencies;  // TABMONEY.SYS in record order
+  std::vector<std::string> exchange_settings;      // VAL_BASE.INI, one value a line
+  std::vector<std::string> price_lists;            // LISTMAGA.INI, one value a line
+  std::int16_t regime_code = 0;                    // POINTcc.SYS record 1
+  std::int16_t pro_rata_setting = 0;               // POINTcc.SYS record 14
+  int settings_records = 20;                       // POINTcc.SYS length in records (at least 14)
+  std::optional<std::string> pro_rata_file;        // PRATAcc.SYS text; none: no file
+  std::optional<float> flat_rate_pct;              // DFORFcc.SYS record 1; none: an empty file
+  std::vector<ledger::AccountRecord> chart;        // PDCcc.DAT
+  std::vector<ledger::CustomerRecord> customers;   // CLIcc.DAT
+  std::vector<ledger::SupplierRecord> suppliers;   // FORcc.DAT
+  std::map<int, std::vector<Entry>> journals;      // by year: MOV/MVI/MVC y cc
   // TELTAB.SYS on the drive (none written when empty), and a directory to
   // make for the telematic files (none when empty), "\IVC".
   std::vector<TelematicSettings> telematic_settings;

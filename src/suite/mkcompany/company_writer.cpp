@@ -70,6 +70,13 @@ std::string ConfigValue(std::string_view text) {
   return out;
 }
 
+// Lines of a text file, each ended by CR LF as DOS wrote them.
+std::string TextLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
 }  // namespace
 
 void WriteTables(const DriveAccess& drive, const Company& c) {
@@ -92,6 +99,17 @@ void WriteTables(const DriveAccess& drive, const Company& c) {
   WriteIndex(
       drive, Archive::kCounterEntries, in, c.counter_entries,
       [](const ledger::CounterEntryRecord& r) { return ledger::VatCodeKey(r.counter_type); });
+
+  WriteRecords(drive, drive.Name(ledger::kCurrencyFile), ledger::CurrencyRecord::kLength,
+               c.currencies, [](const ledger::CurrencyRecord& r, std::string& b) { r.Encode(b); });
+  {
+    IndexLoad load(ledger::kVatCodeKeyLength);
+    for (const ledger::CurrencyRecord& r : c.currencies)
+      load.Add(ledger::VatCodeKey(r.currency_code));
+    load.Write(drive, drive.Name(ledger::kCurrencyIndex), ledger::kCurrencyChannel);
+  }
+  WriteTextFile(drive, drive.Name(ledger::kExchangeSettingsFile), TextLines(c.exchange_settings));
+  WriteTextFile(drive, drive.Name(ledger::kPriceListsFile), TextLines(c.price_lists));
 
   std::vector<ledger::PointerSetting> settings(
       static_cast<std::size_t>(std::max(c.settings_records, 14)));

@@ -135,6 +135,30 @@ std::vector<ledger::CounterEntryRecord> StandardCounterEntries() {
   return out;
 }
 
+std::vector<ledger::CurrencyRecord> StandardCurrencies() {
+  return {
+      {"EU", 1.0f, "EURO", '.', ',', '2', '1'},
+      {"LI", 0.000516457f, "LIRE ITALIANE", '.', ',', '0', '1'},
+      {"US", 0.885f, "DOLLARO USA", ',', '.', '2', '2'},
+      {"LS", 1.445f, "STERLINA INGL.", ',', '.', '2', '2'},
+      {"FS", 0.645f, "FRANCO SVIZZERO", '\'', '.', '2', '3'},
+  };
+}
+
+// The euro's rate is one character and keeps the blank the editor gives it.
+std::vector<std::string> StandardExchangeSettings() {
+  return {"1936.27", "1", "0", "1 ", ".01", "2"};
+}
+
+std::vector<std::string> StandardPriceLists() {
+  return {"EU", "2", "LISTINO BASE",
+          "EU", "2", "RIVENDITORI",
+          "EU", "2", "INGROSSO",
+          "US", "2", "EXPORT USA",
+          "",   "",  "",
+          "",   "",  ""};
+}
+
 std::span<const GeneralAccount> GeneralAccounts() { return kGeneral; }
 
 }  // namespace suite::company

@@ -10,6 +10,11 @@
 // exempt operations to (random_journal.h), so that the pro-rata pass of a
 // final closing has something to measure.
 //
+// The money tables: the euro, the lira and three other currencies with
+// their rates in euro (so the lira value of the euro is the lira factor of
+// the currency settings, 1936.27), the exchange settings of the lira and
+// the euro, and four price lists in euro and dollars with two empty ones.
+//
 // Base accounts (records of TCONTIcc.SYS): customers 12010001-12019999,
 // suppliers 40010001-40019999, record 26 the deferred-invoice cause "FD".
 #pragma once
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "ledger/base_accounts.h"
+#include "ledger/currency_record.h"
 #include "ledger/vat_code.h"
 
 namespace suite::company {
@@ -43,6 +49,11 @@ std::vector<ledger::VatCodeRecord> StandardVatCodes();
 std::vector<std::string> StandardBaseAccounts();
 
 std::vector<ledger::CounterEntryRecord> StandardCounterEntries();
+
+// TABMONEY.SYS in record order; the lines of VAL_BASE.INI and LISTMAGA.INI.
+std::vector<ledger::CurrencyRecord> StandardCurrencies();
+std::vector<std::string> StandardExchangeSettings();
+std::vector<std::string> StandardPriceLists();
 
 // The general accounts of the chart (parties come on top): account code,
 // description and kind ("P" balance sheet, "E" profit and loss).

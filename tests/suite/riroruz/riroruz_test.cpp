@@ -84,6 +84,9 @@ TEST_F(MenuTest, ChosenCompanyAndProgramGoIntoTheBlock) {
   const Case cases[] = {
       {"<Enter>", "setupco", "1"},
       {"<Down><Down><Enter>", "setupco", "3"},
+      {Repeat("<Down>", 5) + "<Enter>", "setupco", "6"},
+      {Repeat("<Down>", 7) + "<Enter>", "setupco", "8"},
+      {Repeat("<Down>", 8) + "<Enter>", "setupco", "9"},
       {Repeat("<Down>", 9) + "<Enter>", "setupco", "10"},
       {Repeat("<Down>", 10) + "<Enter>", "davuzare", ""},
       {"<Up><Up><Enter>", "vatcomm", ""},
