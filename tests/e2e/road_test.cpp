@@ -125,9 +125,10 @@ class RoadEndToEnd : public testing::Test {
     ASSERT_TRUE(t.WaitForFile(status)) << t.Screen();
   }
 
-  // From the menu's list, with the cursor `downs` entries above VATCOMM:
-  // a new communication, completed in the form and sent to the telematic
-  // file with the proposed name; back in the form, marked as sent.
+  // From the menu's list (`keys_to_vatcomm` move its cursor onto VATCOMM):
+  // communication `number`, completed in the form and sent to the
+  // telematic file under the proposed name, appended when the file is
+  // there; back in the form, marked as sent, and Esc to the menu.
   void CommunicationToTheFile(Terminal& t, const std::string& keys_to_vatcomm, int number,
                               bool appended) {
     t.Keys(keys_to_vatcomm + "Enter");
