@@ -175,6 +175,23 @@ class RoadEndToEnd : public testing::Test {
     return path / "DA001-03.IVC";
   }
 
+  // The VAT codes index: opened, Z9 looked up, its keys counted.
+  std::string LookUpZ9() const {
+    return e2e::Output("printf 'O\\\\F:\\\\TABIVA\\\\2\\nS\\\\1\\\\2\\\\Z9\\nT\\\\2\\n' | " +
+                       Environment() + Bin("dbcmd"));
+  }
+
+  // The VAT codes table from the menu, its cursor on the code column of
+  // row 21 (page 2 holds rows 14 to 26).
+  static void OpenVatCodesOnRow21(Terminal& t) {
+    ToProgramList(t);
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor("Pag.    1")) << t.Screen();
+    t.Keys("PgDn");
+    ASSERT_TRUE(t.WaitFor("Pag.    2")) << t.Screen();
+    t.Keys(Downs(7));
+  }
+
   int Check(const fs::path& file) const {
     return std::system((Bin("vatfile") + " --check " + file.string() + " >/dev/null").c_str());
   }
@@ -249,9 +266,10 @@ TEST_F(RoadEndToEnd, YearEndToTheTelematicFileAndASecondCommunicationAppended) {
   EXPECT_EQ(ReadFile(dir_ / "status.txt"), "EXIT=0\n") << ReadFile(dir_ / "stderr.txt");
 }
 
-// The VAT codes table gets a code from the menu; the archive utility and
-// the index see it. Then a cell of the first base-account table and one of
-// the counter-entries are changed: only those bytes change in the files.
+// The VAT codes table gets a code from the menu, which is then changed
+// and deleted; the archive utility and the index see each step. Then a cell of the first
+// base-account table and one of the counter-entries are changed: only those bytes change in the
+// files.
 TEST_F(RoadEndToEnd, CompanyTablesChangedFromTheMenu) {
   const std::string accounts = ReadFile(dir_ / "F" / "TCONTI01.SYS");
   const std::string counters = ReadFile(dir_ / "F" / "TCPAR01.SYS");
@@ -290,13 +308,31 @@ TEST_F(RoadEndToEnd, CompanyTablesChangedFromTheMenu) {
   }
   EXPECT_TRUE(found) << listed.size();
   // The index as the VAT programs look a code up.
-  EXPECT_EQ(e2e::Output("printf 'O\\\\F:\\\\TABIVA\\\\2\\nS\\\\1\\\\2\\\\Z9\\nT\\\\2\\n' | " +
-                        Environment() + Bin("dbcmd")),
-            "0\t0\n0\t21\n0\t21\n");
+  EXPECT_EQ(LookUpZ9(), "0\t0\n0\t21\n0\t21\n");
+
+  // Changed: the new code's rate. The list opens on the entry run last.
+  OpenVatCodesOnRow21(t);
+  t.Keys("Enter 21 Enter");
+  ASSERT_TRUE(t.WaitFor("Z9    21")) << t.Screen();
+  t.Keys("Escape");
+  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
+  const std::vector<std::string> changed = Split(Arcfix("get TABIVA.TRK 21").at(0), '\t');
+  EXPECT_EQ(changed.at(1), "Z9");
+  EXPECT_EQ(changed.at(2), "21");
+
+  // Deleted: the last row is left as blanks, the file keeps its length and
+  // the index no longer knows the code.
+  OpenVatCodesOnRow21(t);
+  t.Keys("C-y");
+  ASSERT_TRUE(t.WaitFor("ALIQUOTA PROVA", false)) << t.Screen();
+  t.Keys("Escape");
+  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
+  EXPECT_EQ(Split(Arcfix("get TABIVA.TRK 21").at(0), '\t').at(1), "  ");
+  EXPECT_EQ(LookUpZ9(), "0\t0\n10\t0\n0\t21\n");
+  EXPECT_EQ(fs::file_size(dir_ / "F" / "TABIVA.SYS"), 21u * 40u);
 
   // The first base-account table: the first cell, the customers' first
   // account.
-  // The list opens on the entry run last.
   ToProgramList(t);
   t.Keys(Downs(kBaseAccountsEntry - kVatCodesEntry) + "Enter");
   ASSERT_TRUE(t.WaitFor("Conto Iniziale")) << t.Screen();
