@@ -29,8 +29,9 @@ namespace key = input::key;
 
 constexpr int kSettingsSlot = 2;
 constexpr std::string_view kPrintTarget = "*DOS";
+// Shown after two blanks: the whole line keeps within the 80 columns.
 constexpr std::string_view kCommandKeys =
-    "Invio Modifica   F2 Registra   F4 Stampa   F5 Genera File Telematico   Esc Menu";
+    "Invio Modifica  F2 Registra  F4 Stampa  F5 Genera File Telematico  Esc Menu";
 constexpr std::string_view kEditKeys = "Invio Campo Seguente   \x18 \x19 Campo   Esc Fine Modifica";
 
 void Tell(core::Runtime& rt, std::vector<std::string> lines) {

@@ -171,6 +171,7 @@ TEST_F(ZiduzoTest, TheFormShowsTheRecordTheCommunicationProgramWrote) {
     EXPECT_EQ(frametest::CellsAt(s, 17, 24, 15), "0              ") << "Iva dovuta, to type";
     EXPECT_EQ(frametest::CellsAt(s, 21, 24, 8), "        ") << "the blank date";
     EXPECT_TRUE(frametest::Shows(s, 23, "F5 Genera File Telematico"));
+    EXPECT_TRUE(frametest::Shows(s, 23, "Esc Menu")) << "the key line whole";
   }
   EXPECT_EQ(Records()[1].bytes, sent.bytes) << "only looked at";
 }
