@@ -39,15 +39,14 @@ int YearNumber(std::string_view work_date) {
 
 std::int64_t RecordNumber(float number) { return static_cast<std::int64_t>(std::lround(number)); }
 
-// Opens an archive of the scan's year on its own file number; a file with
-// records whose index will not open is 53 for the box. Nothing when the
-// user gave up.
+// Opens an archive of the scan's year on its own file number. Nothing when
+// the user gave up.
 std::optional<ledger::OpenedArchive> OpenScanArchive(core::Runtime& rt, ledger::Archive archive,
                                                      char year_digit) {
   const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
   const int number = ledger::EntryOf(archive).file_number;
   const std::optional<ledger::OpenedArchive> opened =
-      shared::OpenIndexed(rt, number, ledger::DataFileName(archive, in, year_digit), [&] {
+      OpenWithIndex(rt, number, ledger::IndexName(archive, in, year_digit), [&] {
         return ledger::OpenArchive(rt, archive, in, ledger::OpenChoice{.year_digit = year_digit});
       });
   if (!opened) return std::nullopt;
@@ -160,21 +159,23 @@ void CloseScanFiles(core::Runtime& rt) {
   shared::CloseFile(rt, ledger::EntryOf(ledger::Archive::kVatLines).file_number);
 }
 
-ScanCounts RunScan(core::Runtime& rt, const ScanParameters& scan, const ScanContext& context,
-                   CommunicationTotals& totals) {
+std::optional<ScanCounts> RunScan(core::Runtime& rt, const ScanParameters& scan,
+                                  const ScanContext& context, CommunicationTotals& totals) {
   CloseScanFiles(rt);
   const std::string journal_name = ledger::DataFileName(
       ledger::Archive::kJournal, ledger::InputsFrom(rt.block), scan.year_digit);
   bool exists = false;
-  if (!shared::Attempt(rt, [&] { exists = dos::Exists(rt.drives, journal_name); }) || !exists)
-    return {};
+  if (!shared::Attempt(rt, [&] { exists = dos::Exists(rt.drives, journal_name); }))
+    return std::nullopt;
+  if (!exists) return ScanCounts{};
 
   const std::optional<ledger::OpenedArchive> journal =
       OpenScanArchive(rt, ledger::Archive::kJournal, scan.year_digit);
-  if (!journal || journal->records == 0) return {};
+  if (!journal) return std::nullopt;
+  if (journal->records == 0) return ScanCounts{};
   const std::optional<ledger::OpenedArchive> lines =
       OpenScanArchive(rt, ledger::Archive::kVatLines, scan.year_digit);
-  if (!lines) return {};
+  if (!lines) return std::nullopt;
 
   Scanner scanner(rt, scan, context, totals, lines->records > 0);
   float number = 0.0f;

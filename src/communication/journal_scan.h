@@ -18,10 +18,13 @@
 //      drive for a year that has no journal); the journal and its VAT lines
 //      are then opened by the opening sequence, on file and channel 1 and 4.
 //      An empty journal ends the scan.
-//   2. A journal or VAT-line file with records whose index will not open is
-//      a failure for the error box (53): reading the entries without it, or
-//      through an index left open on the channel by an earlier scan, would
-//      give totals that are silently wrong. Esc ends the scan.
+//   2. A journal or VAT-line file with records whose index will not open
+//      (missing, empty, damaged) is a failure for the error box, 53 with
+//      the index named ("Indice MOV301 Non Disponibile"): reading the
+//      entries without it, or through an index left open on the channel by
+//      an earlier scan, would give totals that are silently wrong. Esc
+//      abandons the scan, and with it the run: a communication without the
+//      year's entries is never stored.
 //   3. "G\1\1\" + YYMMDD of the first day; no entry at or after it ends the
 //      scan. Then every entry to the end of the index ("N\1" while DbStatus
 //      is 0) is read, and those the scan takes (line_rules.h) have their
@@ -36,13 +39,19 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "communication/line_rules.h"
 #include "communication/vat_code_cache.h"
 #include "runtime/core/runtime.h"
+#include "runtime/error.h"
+#include "runtime/index/status.h"
+#include "shared/error_trap.h"
 
 namespace suite::communication {
 
@@ -80,8 +89,34 @@ struct ScanCounts {
   std::int64_t lines_added = 0;
 };
 
-ScanCounts RunScan(core::Runtime& rt, const ScanParameters& scan, const ScanContext& context,
-                   CommunicationTotals& totals);
+// What the scan read; nothing when a step of it was abandoned in the error
+// box (the totals then lack what it would have added).
+std::optional<ScanCounts> RunScan(core::Runtime& rt, const ScanParameters& scan,
+                                  const ScanContext& context, CommunicationTotals& totals);
+
+// Opens file `number` afresh with the index `index_name` (drive, colon and
+// name, as IndexName gives it) under the error trap, as shared::OpenIndexed
+// does, but a file with records whose index will not open is 53 carrying
+// the index's name without its drive, which the box shows, and an index on
+// a write-protected drive is 77. Nothing when abandoned.
+template <class Open>
+std::optional<std::invoke_result_t<Open&>> OpenWithIndex(core::Runtime& rt, int number,
+                                                         const std::string& index_name,
+                                                         Open&& open) {
+  std::optional<std::invoke_result_t<Open&>> opened;
+  auto statement = [&] {
+    rt.files.Close(number);
+    opened = open();
+    // Even an index that is only read writes its lock file.
+    if (opened->index_status == index::ToInt(index::Status::kWriteProtected))
+      throw RuntimeError(kWriteProtected, "index " + index_name);
+    if (opened->records > 0 && opened->index_status != 0)
+      throw RuntimeError(kFileNotFound, "index " + index_name,
+                         index_name.substr(index_name.find(':') + 1));
+  };
+  if (!shared::Attempt(rt, std::ref(statement))) return std::nullopt;
+  return opened;
+}
 
 // Closes the journal and VAT-line files of the last scan.
 void CloseScanFiles(core::Runtime& rt);

@@ -35,14 +35,17 @@ bool Confirmed(core::Runtime& rt) {
 }
 
 // TABIVA on file and channel 2; a table with records whose index will not
-// open is 53 for the box, as every line would be skipped without it.
-void OpenVatCodes(core::Runtime& rt) {
+// open is 53 for the box, as every line would be skipped without it. False
+// when the user gave up.
+bool OpenVatCodes(core::Runtime& rt) {
   const ledger::Archive archive = ledger::Archive::kVatCodes;
   const int file = ledger::EntryOf(archive).file_number;
-  shared::OpenIndexed(rt, file, "TABIVA", [&] {
-    return ledger::OpenArchive(rt, archive, ledger::InputsFrom(rt.block));
-  });
+  const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
+  if (!OpenWithIndex(rt, file, ledger::IndexName(archive, in),
+                     [&] { return ledger::OpenArchive(rt, archive, in); }))
+    return false;
   core::DbCommand(rt, index::Count(ledger::kVatCodesChannel));
+  return true;
 }
 
 void ShowWaiting(core::Runtime& rt) {
@@ -62,7 +65,12 @@ void Add(ScanCounts& sum, const ScanCounts& part) {
 
 Computation ComputeCommunication(core::Runtime& rt) {
   Computation c;
-  OpenVatCodes(rt);
+  const int codes_file = ledger::EntryOf(ledger::Archive::kVatCodes).file_number;
+  if (!OpenVatCodes(rt)) {
+    c.abandoned = true;
+    shared::CloseFile(rt, codes_file);
+    return c;
+  }
   c.settings = ReadSettings(rt);
   ShowWaiting(rt);
 
@@ -70,16 +78,26 @@ Computation ComputeCommunication(core::Runtime& rt) {
                      ledger::kVatCodesChannel);
   const ScanContext context{c.settings.deferred_cause, CutOffsFor(rt.block.work_date), &codes};
   for (const ScanParameters& scan :
-       PlanScans(rt.block.work_date, c.settings.regime_code, !c.settings.deferred_cause.empty()))
-    Add(c.counts, RunScan(rt, scan, context, c.totals));
+       PlanScans(rt.block.work_date, c.settings.regime_code, !c.settings.deferred_cause.empty())) {
+    const std::optional<ScanCounts> counts = RunScan(rt, scan, context, c.totals);
+    if (!counts) {
+      c.abandoned = true;
+      break;
+    }
+    Add(c.counts, *counts);
+  }
   CloseScanFiles(rt);
   c.code_searches = codes.Searches();
+  if (c.abandoned) {
+    shared::CloseFile(rt, codes_file);
+    return c;
+  }
 
   if (c.settings.regime_code == kRegimeFlatRate)
     ApplyFlatRate(c.totals, ReadFlatRate(rt), c.settings.rounding_unit);
   ApplyProRata(c.totals, c.settings.pro_rata_setting, c.settings.per_activity,
                c.settings.activity_rates, c.settings.rounding_unit);
-  shared::CloseFile(rt, ledger::EntryOf(ledger::Archive::kVatCodes).file_number);
+  shared::CloseFile(rt, codes_file);
   return c;
 }
 
@@ -88,6 +106,7 @@ void RunVatComm(core::Runtime& rt) {
   if (!Confirmed(rt)) shared::ProgramExit(rt, "");
 
   const Computation c = ComputeCommunication(rt);
+  if (c.abandoned) shared::ProgramExit(rt, "");
   const std::optional<std::int64_t> record = AppendCommunication(rt, c.totals);
   if (!record) shared::ProgramExit(rt, "");
   rt.block.next_program_param = ledger::CommunicationHandOverParam(*record);

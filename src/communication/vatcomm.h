@@ -11,7 +11,9 @@
 //     "Lettura dati in corso, Attendere...    " in PromptColour, then
 //     NormalColour again.
 //  3. The scans (journal_scan.h), then the flat rate (RegimeCode 3) and the
-//     pro-rata rule (adjustments.h).
+//     pro-rata rule (adjustments.h). TABIVA, or a journal or VAT-line file,
+//     whose index the user gave up on in the error box abandons the run:
+//     nothing is appended, RIRORUZ is started, as a run answered "N" ends.
 //  4. The record appended (append.h). Appended: NextProgramParam =
 //     "VATCOMM.DBG\!NR" + the record number as text, and ZIDUZO is started.
 //     Not appended (the write abandoned in the error box): RIRORUZ.
@@ -40,6 +42,9 @@ struct Computation {
   CommunicationTotals totals;      // after the flat-rate and pro-rata rules
   ScanCounts counts;               // summed over the scans
   std::int64_t code_searches = 0;  // VAT code searches sent to the index
+  // A step the totals need was given up in the error box: they are
+  // incomplete and nothing is to be stored.
+  bool abandoned = false;
 };
 
 // Steps 2 and 3 on the runtime's data drive (no screen output but the

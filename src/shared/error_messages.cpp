@@ -37,6 +37,7 @@ constexpr Entry kFullTable[] = {
     {70, "Accesso Impedito ... Attendere"},
     {71, "Disco non Pronto"},
     {72, "Errore Fisico su Disco"},
+    {77, "Disco Protetto in Scrittura"},  // the run time's own number
     {98, "Errore su Indice ", true},
 };
 

@@ -36,14 +36,26 @@ void ShowIndexNamed(core::Runtime& rt, const std::string& index_text) {
               CentringBlanks(kInnerWidth - 7, index_text.size()) + "Indice " + index_text);
 }
 
+// The index form: the flag set by the library, or a failure that says
+// which index is missing or will not open.
+bool NamesMissingIndex(core::Runtime& rt, const RuntimeError& error) {
+  return error.number() == kFileNotFound &&
+         (ErrorBoxStateOf(rt).index_flag == "S" || !error.index_text().empty());
+}
+
+// What the box says, on one line, for LastErrorText.
+std::string ReportedText(core::Runtime& rt, Program program, const RuntimeError& error) {
+  if (NamesMissingIndex(rt, error)) return "Indice " + error.index_text() + " Non Disponibile";
+  return ErrorMessage(program, error.number(), error.index_text());
+}
+
 class ProgramErrorTrap final : public core::ErrorTrap {
  public:
   explicit ProgramErrorTrap(Program program) : program_(program) {}
 
   bool Retry(core::Runtime& rt, const RuntimeError& error, int repeats) override {
     if (TraitsOf(program_).sets_last_error_text)
-      rt.block.last_error_text =
-          "Segnalato/a " + ErrorMessage(program_, error.number(), error.index_text());
+      rt.block.last_error_text = "Segnalato/a " + ReportedText(rt, program_, error);
     const std::string key = ErrorBox(rt, program_, error, repeats <= kImmediateRetries);
     return key != input::key::kEsc;
   }
@@ -85,7 +97,7 @@ std::string ErrorBox(core::Runtime& rt, Program program, const RuntimeError& err
                  Colour(rt, handover::kWindowColour));
 
   const std::string& index_text = error.index_text();
-  if (ErrorBoxStateOf(rt).index_flag == "S" && number == kFileNotFound) {
+  if (NamesMissingIndex(rt, error)) {
     PrintInside(rt, kBoxTop + 1, kTextColumn,
                 CentringBlanks(kInnerWidth - 7, index_text.size()) + "Indice " + index_text);
     PrintInside(rt, kBoxTop + 2, 33, "Non Disponibile");

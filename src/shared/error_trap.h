@@ -14,13 +14,16 @@
 // and `box_skips_wait_while_pending`.
 //
 // The trap: every program but VATFILE first sets LastErrorText to
-// "Segnalato/a " + the message; then ErrorBox.
+// "Segnalato/a " + the message ("Indice " + the index text + " Non
+// Disponibile" for the index form of step 3); then ErrorBox.
 //
 // ErrorBox(rt, program, error, may_skip_wait) -> the key that closed it:
 //   1. Rows 10-14, columns 20-60 saved; DrawBox there with NormalColour
 //      (frame), AccentColour (inside), WindowColour (text).
 //   2. The message from the program's table (error_messages.h).
-//   3. Index flag "S" and number 53: at row 11, column 21,
+//   3. Number 53 with the index flag "S", or carrying an index text (an
+//      index missing or unusable, named by the statement that met it): at
+//      row 11, column 21,
 //      (38 - len(index text) - 7) / 2 blanks, "Indice " and the index text
 //      the error carries; at row 12, column 33, "Non Disponibile". Otherwise
 //      at row 11, column 21, (38 - len(message)) / 2 blanks and the message;

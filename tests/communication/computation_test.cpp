@@ -335,8 +335,8 @@ TEST_F(ProgramTest, AMissingPerActivityFileGoesToTheErrorBox) {
 
 // The working year's journal has lost its index: its entries cannot be
 // found, and leaving them out without a word would store a communication
-// that looks complete. The box reports it; on Esc only the previous year's
-// quarter counts.
+// that looks complete. The box names the index; Esc gives up the run after
+// the previous year's quarter was read, and nothing is stored.
 TEST_F(ProgramTest, AJournalWithoutItsIndexGoesToTheErrorBox) {
   Company c = FixtureCompany();
   PreviousQuarterTransport(c);
@@ -345,9 +345,9 @@ TEST_F(ProgramTest, AJournalWithoutItsIndexGoesToTheErrorBox) {
   Write(c);
   std::filesystem::remove(Drive() / "MOV301.IDX");
   const Outcome o = Run("S<Esc>");
-  EXPECT_EQ(o.block.last_error_text, "Segnalato/a Programma non Disponibile");
-  ASSERT_EQ(Records().size(), 1u);
-  ExpectTotals(Records()[0], {{T::kVatDue, 100}});
+  EXPECT_EQ(o.block.last_error_text, "Segnalato/a Indice MOV301 Non Disponibile");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+  EXPECT_TRUE(Records().empty());
 }
 
 TEST_F(ProgramTest, MissingSettingsFileReadsAsZeroAndIsCreatedEmpty) {

@@ -79,6 +79,70 @@ TEST_F(ProgramTest, AYearWithoutEntriesAppendsARecordOfZeros) {
     EXPECT_FALSE(std::filesystem::exists(Drive() / name)) << name;
 }
 
+// An index the scan cannot use: without it the entries, lines or codes it
+// leads to would be left out and the totals stored would look complete.
+enum class IndexDamage { kMissing, kEmpty, kDamaged };
+
+struct UnusableIndexCase {
+  const char* name;
+  const char* index_file;
+  const char* index_name;
+  IndexDamage damage;
+  const char* box_row;  // row 11 of the box
+};
+void PrintTo(const UnusableIndexCase& c, std::ostream* os) { *os << c.name; }
+
+class UnusableIndex : public ProgramTest,
+                      public ::testing::WithParamInterface<UnusableIndexCase> {};
+
+TEST_P(UnusableIndex, IsNamedInTheBoxAndEscEndsTheRunWithoutARecord) {
+  const UnusableIndexCase& p = GetParam();
+  Company c = FixtureCompany();
+  c.journals[2003] = {MakeEntry("15/03/03", "V1", {{"20", "1000", "200"}})};
+  Write(c);
+  const std::filesystem::path index = Drive() / p.index_file;
+  switch (p.damage) {
+    case IndexDamage::kMissing:
+      std::filesystem::remove(index);
+      break;
+    case IndexDamage::kEmpty:
+      testkit::WriteFile(index, "");
+      break;
+    case IndexDamage::kDamaged:
+      testkit::WriteFile(index, std::string(5000, '\x5a'));
+      break;
+  }
+  const Outcome o = Run("S<Snap box><Esc>");
+  EXPECT_EQ(o.status, 0);
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.block.next_program_param, "");
+  EXPECT_TRUE(Records().empty());
+  EXPECT_EQ(o.keys_left, 0u);  // one Esc was all it took
+  const std::vector<std::string> box = Snap("box");
+  ASSERT_EQ(box.size(), 25u);
+  EXPECT_EQ(box[10], p.box_row);
+  EXPECT_EQ(box[11], "                   ║            Non Disponibile            ║");
+  EXPECT_EQ(o.block.last_error_text,
+            "Segnalato/a Indice " + std::string(p.index_name) + " Non Disponibile");
+}
+
+constexpr const char* kJournalRow = "                   ║            Indice MOV301              ║";
+constexpr const char* kLinesRow = "                   ║            Indice MVI301              ║";
+constexpr const char* kCodesRow = "                   ║            Indice TABIVA              ║";
+
+INSTANTIATE_TEST_SUITE_P(
+    Indexes, UnusableIndex,
+    ::testing::Values(
+        UnusableIndexCase{"JournalMissing", "MOV301.IDX", "MOV301", IndexDamage::kMissing,
+                          kJournalRow},
+        UnusableIndexCase{"JournalEmpty", "MOV301.IDX", "MOV301", IndexDamage::kEmpty, kJournalRow},
+        UnusableIndexCase{"JournalDamaged", "MOV301.IDX", "MOV301", IndexDamage::kDamaged,
+                          kJournalRow},
+        UnusableIndexCase{"LinesDamaged", "MVI301.IDX", "MVI301", IndexDamage::kDamaged, kLinesRow},
+        UnusableIndexCase{"CodesMissing", "TABIVA.IDX", "TABIVA", IndexDamage::kMissing,
+                          kCodesRow}),
+    [](const ::testing::TestParamInfo<UnusableIndexCase>& p) { return std::string(p.param.name); });
+
 TEST_F(ProgramTest, EveryRunAppendsOneMoreRecord) {
   Company c = FixtureCompany();
   c.journals[2003] = {MakeEntry("15/03/03", "V1", {{"20", "1000", "200"}})};

@@ -49,6 +49,12 @@ class Terminal {
   }
   void Keys(const std::string& keys) { std::system(Tmux("send-keys -t e2e " + keys).c_str()); }
   std::string Screen() { return Output(Tmux("capture-pane -p -t e2e")); }
+  // The window at a new size, as a user dragging its corner makes it.
+  bool Resize(int columns, int rows) {
+    return std::system(Tmux("resize-window -t e2e -x " + std::to_string(columns) + " -y " +
+                            std::to_string(rows))
+                           .c_str()) == 0;
+  }
 
   // Waits for `text` on the screen; the limit only keeps a broken run
   // from hanging.

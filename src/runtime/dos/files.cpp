@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,8 +59,9 @@ struct FileTable::OpenFile final : ByteSource {
   OpenMode mode = OpenMode::kRandom;
   Access access = Access::kReadWrite;
   Share share = Share::kShared;
-  bool disk = false;           // a drive file: markers and locks apply
-  bool host_writable = false;  // fd open for writing on the host
+  bool disk = false;            // a drive file: markers and locks apply
+  bool host_writable = false;   // fd open for writing on the host
+  bool host_read_only = false;  // read alone because the host refused writing
   int record_length = 0;
   std::string name;          // as opened, for error details
   int64_t input_offset = 0;  // next host byte for the text reader
@@ -117,6 +119,18 @@ int FileTable::FreeFile() const {
     if (!IsOpen(n)) return n;
   throw RuntimeError(kTooManyFiles, "no free file number");
 }
+
+namespace {
+
+// A file read alone because the host refused to write it is on a
+// write-protected drive or is itself read-only: the user is told so.
+void CheckWritable(Access access, bool host_read_only, const std::string& name) {
+  if (Writes(access)) return;
+  if (host_read_only) throw RuntimeError(kWriteProtected, "read-only on the host: " + name);
+  throw RuntimeError(kPathAccessError, "not open for writing: " + name);
+}
+
+}  // namespace
 
 FileTable::OpenFile& FileTable::Need(int number) const {
   CheckNumber(number);
@@ -178,8 +192,15 @@ void FileTable::Open(int number, std::string_view dos_name, const OpenOptions& o
       fd = host_->Open(path.c_str(), base | O_RDONLY, 0);
     } else if (read_only_host && !options.access && !sequential_write) {
       // BASIC tried read-write, then read alone.
+      const int refusal = fd;
       fd = host_->Open(path.c_str(), base | O_RDONLY, 0);
       access = Access::kRead;
+      file->host_read_only = true;
+      // A file that is not there could not be made: the drive is
+      // write-protected, not short of the file.
+      if (fd == -ENOENT && creates)
+        throw RuntimeError(kWriteProtected,
+                           "create " + std::string(dos_name) + ": " + std::strerror(-refusal));
     }
     if (fd < 0) RaiseHostError(-fd, "open " + std::string(dos_name));
     FdGuard guard(*host_, fd);
@@ -367,8 +388,7 @@ std::string FileTable::Get(int number, int64_t record) {
 
 void FileTable::Put(int number, int64_t record, std::string_view bytes) {
   OpenFile& file = NeedMode(number, OpenMode::kRandom);
-  if (!Writes(file.access))
-    throw RuntimeError(kPathAccessError, "not open for writing: " + file.name);
+  CheckWritable(file.access, file.host_read_only, file.name);
   const int64_t length = file.record_length;
   if (record < 1 || record > (kDataLimit - length) / length + 1)
     throw RuntimeError(kBadRecordNumber, "record " + std::to_string(record));
@@ -399,8 +419,7 @@ std::string FileTable::Read(int number, int64_t offset, int64_t length) {
 
 void FileTable::Write(int number, int64_t offset, std::string_view bytes) {
   OpenFile& file = NeedMode(number, OpenMode::kBinary);
-  if (!Writes(file.access))
-    throw RuntimeError(kPathAccessError, "not open for writing: " + file.name);
+  CheckWritable(file.access, file.host_read_only, file.name);
   const auto length = static_cast<int64_t>(bytes.size());
   if (offset < 0 || offset > kDataLimit - length)
     throw RuntimeError(kBadRecordNumber, "offset " + std::to_string(offset));

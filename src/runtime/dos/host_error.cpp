@@ -16,7 +16,6 @@ int ErrorNumberFromErrno(int err) {
       return kPathNotFound;
     case EACCES:
     case EPERM:
-    case EROFS:
     case ETXTBSY:
     case EBUSY:
     case EAGAIN:
@@ -26,6 +25,8 @@ int ErrorNumberFromErrno(int err) {
     case EDEADLK:
     case ENOLCK:
       return kPermissionDenied;
+    case EROFS:
+      return kWriteProtected;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:

@@ -7,9 +7,10 @@
 //   host error                         number  message the programs show
 //   ENOENT                               53    file not found
 //   ENOTDIR                              76    path not found
-//   EACCES, EPERM, EROFS, ETXTBSY,       70    permission denied / locked
+//   EACCES, EPERM, ETXTBSY,              70    permission denied / locked
 //   EBUSY, EAGAIN/EWOULDBLOCK,
 //   EDEADLK, ENOLCK
+//   EROFS                                77    write-protected drive
 //   ENOSPC, EDQUOT, EFBIG                61    disk full
 //   EIO                                  57    device I/O error
 //   EMFILE, ENFILE                       67    too many files

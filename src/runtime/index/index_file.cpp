@@ -65,6 +65,8 @@ Status FailureStatus(int rc) {
     case EDQUOT:
     case EFBIG:
       return Status::kDiskFull;
+    case EROFS:
+      return Status::kWriteProtected;
     default:
       return Status::kStoreFailure;
   }

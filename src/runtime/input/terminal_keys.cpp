@@ -17,7 +17,10 @@ bool TerminalKeys::Read(int timeout_ms) {
   for (;;) {
     pollfd p{fd_, POLLIN, 0};
     const int ready = poll(&p, 1, got ? 0 : timeout_ms);
-    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0 && errno == EINTR) {
+      beeper_.FollowTerminal();  // a resize, most likely
+      continue;
+    }
     if (ready <= 0) return got;
     char buffer[256];
     const ssize_t n = read(fd_, buffer, sizeof buffer);
@@ -32,6 +35,7 @@ bool TerminalKeys::Read(int timeout_ms) {
 }
 
 std::string TerminalKeys::Poll() {
+  beeper_.FollowTerminal();
   Read(0);
   for (;;) {
     Decoded d = DecodeKey(pending_, false);

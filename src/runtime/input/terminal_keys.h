@@ -6,6 +6,10 @@
 // most kEscapeWaitMs; if nothing follows it is the Esc key. A character the
 // code page cannot show is dropped with the back end's beep.
 //
+// The back end follows the terminal's size while keys are awaited
+// (screen::Backend::FollowTerminal): before each poll, and when a resize
+// interrupts a wait. A resize is never a key.
+//
 // When the terminal goes away (end of input) Poll/Wait raise
 // TerminalClosed, as nothing more can be typed.
 #pragma once

@@ -19,6 +19,9 @@ class Backend {
   virtual void Present(const Screen& screen) { (void)screen; }
   // The refusal beep.
   virtual void Beep() {}
+  // Called by the key source while the program waits for keys: a back end
+  // on a real terminal follows its size there (terminal_backend.h).
+  virtual void FollowTerminal() {}
 };
 
 }  // namespace suite::screen

@@ -1,10 +1,12 @@
 #include "runtime/screen/terminal_backend.h"
 
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -35,6 +37,8 @@ struct RestoreState {
   bool handled[kSignalCount];
   struct sigaction previous[kSignalCount];
   bool atexit_hooked;
+  bool resize_handled;
+  struct sigaction previous_resize;
 };
 RestoreState restore_state{};
 
@@ -57,6 +61,47 @@ void OnFatalSignal(int sig) {
 }
 
 void RestoreAtExit() { RestoreTerminal(); }
+
+// A resize only has to wake the key source's wait (poll returns EINTR);
+// the size itself is read afterwards.
+void OnResize(int) {}
+
+void InstallResizeHandler() {
+  struct sigaction act {};
+  act.sa_handler = OnResize;
+  sigemptyset(&act.sa_mask);
+  restore_state.resize_handled = sigaction(SIGWINCH, &act, &restore_state.previous_resize) == 0;
+}
+
+void RemoveResizeHandler() {
+  if (restore_state.resize_handled) sigaction(SIGWINCH, &restore_state.previous_resize, nullptr);
+  restore_state.resize_handled = false;
+}
+
+// The terminal's size now; ncurses' idea of it when the terminal will not
+// say.
+void TerminalSize(int& columns, int& rows) {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    columns = size.ws_col;
+    rows = size.ws_row;
+  } else {
+    columns = COLS;
+    rows = LINES;
+  }
+}
+
+// kWindowTooSmall alone on the terminal, cut into lines of its width.
+void ShowTooSmall(int columns, int rows) {
+  erase();
+  const std::string text = kWindowTooSmall;
+  const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
+  for (std::size_t at = 0, row = 0; at < text.size() && static_cast<int>(row) < rows;
+       at += width, ++row)
+    mvaddnstr(static_cast<int>(row), 0, text.c_str() + at, static_cast<int>(width));
+  curs_set(0);
+  wrefresh(stdscr);
+}
 
 void InstallHandlers() {
   for (int i = 0; i < kSignalCount; ++i) {
@@ -107,6 +152,8 @@ void SelectUtf8Locale() {
   if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+constexpr int kSizePollMs = 100;  // how often a too small terminal is looked at again
+
 void CheckSize(int columns, int rows) {
   if (columns < kColumns || rows < kRows) throw TerminalError(TooSmallMessage(columns, rows));
 }
@@ -121,6 +168,13 @@ TerminalColour MapDosColour(int dos, int terminal_colours, bool background) {
   if (dos < 8) return {base, false};
   if (terminal_colours >= 16) return {static_cast<short>(base + 8), false};
   return {base, !background};
+}
+
+SizeAction SizeWatch::Observe(int columns, int rows) {
+  if (columns == columns_ && rows == rows_) return SizeAction::kNone;
+  columns_ = columns;
+  rows_ = rows;
+  return Fits() ? SizeAction::kRepaint : SizeAction::kTooSmall;
 }
 
 std::string TooSmallMessage(int columns, int rows) {
@@ -141,11 +195,13 @@ TerminalBackend::TerminalBackend() {
   BuildResetSequence();  // the fallback until the terminal is known
   // Before ncurses starts, so that it leaves these signals to us.
   InstallHandlers();
+  InstallResizeHandler();
   if (!restore_state.atexit_hooked) restore_state.atexit_hooked = std::atexit(RestoreAtExit) == 0;
 
   SCREEN* terminal = newterm(nullptr, stdout, stdin);
   if (terminal == nullptr) {
     RemoveHandlers();
+    RemoveResizeHandler();
     const char* term = std::getenv("TERM");
     throw TerminalError(std::string("Tipo di terminale sconosciuto: TERM=") + (term ? term : ""));
   }
@@ -180,6 +236,7 @@ TerminalBackend::TerminalBackend() {
     colours_ = COLORS;
   }
   curs_set(1);
+  watch_ = SizeWatch(COLS, LINES);
 }
 
 TerminalBackend::~TerminalBackend() { End(); }
@@ -192,6 +249,7 @@ void TerminalBackend::End() {
   terminal_ = nullptr;
   restore_state.armed = 0;
   RemoveHandlers();
+  RemoveResizeHandler();
   restore_state.exists = false;
 }
 
@@ -202,8 +260,35 @@ int TerminalBackend::PairFor(int text, int back) {
   return pair < 0 ? 0 : pair;
 }
 
+bool TerminalBackend::FollowSize() {
+  int columns = 0, rows = 0;
+  TerminalSize(columns, rows);
+  if (watch_.Observe(columns, rows) == SizeAction::kNone) return false;
+  resizeterm(rows, columns);
+  while (!watch_.Fits()) {
+    ShowTooSmall(columns, rows);
+    poll(nullptr, 0, kSizePollMs);
+    TerminalSize(columns, rows);
+    if (watch_.Observe(columns, rows) != SizeAction::kNone) resizeterm(rows, columns);
+  }
+  clearok(curscr, TRUE);  // what the terminal holds now is not what was drawn
+  erase();
+  full_ = true;
+  return true;
+}
+
+void TerminalBackend::FollowTerminal() {
+  if (active_ && FollowSize()) Draw(last_);
+}
+
 void TerminalBackend::Present(const Screen& screen) {
   if (!active_) return;
+  last_ = screen;
+  FollowSize();
+  Draw(screen);
+}
+
+void TerminalBackend::Draw(const Screen& screen) {
   for (int row = 1; row <= kRows; ++row) {
     for (int col = 1; col <= kColumns; ++col) {
       const Cell cell = screen.At(row, col);

@@ -17,6 +17,12 @@
 //    modes and writes the terminal's reset sequence with async-signal-safe
 //    calls only, then re-raises the signal with the disposition it had
 //    before, so the process still dies of it.
+//  - A resized terminal is followed: on every Present and whenever the key
+//    source waits (FollowTerminal), the terminal's size is read. A new size
+//    of at least 80x25 draws the whole screen again, as cells the terminal
+//    lost while it was smaller are never drawn otherwise. While it is
+//    smaller, the terminal shows kWindowTooSmall alone and the program
+//    waits (nothing is drawn, keys stay unread) until it is large enough.
 //  - Call End() before replacing the process with another program: the next
 //    program takes the terminal over afresh.
 //  - At most one TerminalBackend exists at a time (ncurses is one per
@@ -56,6 +62,30 @@ TerminalColour MapDosColour(int dos, int terminal_colours, bool background);
 // The refusal text for a terminal of the given size.
 std::string TooSmallMessage(int columns, int rows);
 
+// What the terminal shows while a running program waits for it to be
+// large enough again.
+inline constexpr const char* kWindowTooSmall =
+    "Finestra troppo piccola: servono 80 colonne per 25 righe";
+
+// What a size read from the terminal asks of the back end.
+enum class SizeAction {
+  kNone,      // the size the screen was drawn for
+  kTooSmall,  // show kWindowTooSmall and wait
+  kRepaint,   // large enough at a new size: draw every cell again
+};
+
+// Follows the terminal's size from the one the screen was first drawn at.
+class SizeWatch {
+ public:
+  SizeWatch(int columns, int rows) : columns_(columns), rows_(rows) {}
+  SizeAction Observe(int columns, int rows);
+  bool Fits() const { return columns_ >= kColumns && rows_ >= kRows; }
+
+ private:
+  int columns_;
+  int rows_;
+};
+
 class TerminalBackend : public Backend {
  public:
   TerminalBackend();
@@ -65,11 +95,16 @@ class TerminalBackend : public Backend {
 
   void Present(const Screen& screen) override;
   void Beep() override;
+  void FollowTerminal() override;
   // Gives the terminal back; Present and Beep do nothing afterwards.
   void End();
 
  private:
   int PairFor(int text, int back);
+  void Draw(const Screen& screen);
+  // Reads the size; true when the screen is to be drawn again whole. Waits
+  // while the terminal is too small.
+  bool FollowSize();
 
   void* terminal_{nullptr};  // the ncurses SCREEN
   bool active_{false};
@@ -77,6 +112,8 @@ class TerminalBackend : public Backend {
   bool colour_{false};
   int colours_{0};
   std::array<Cell, kRows * kColumns> shown_{};
+  Screen last_;  // the screen last presented, drawn again after a resize
+  SizeWatch watch_{kColumns, kRows};
 };
 
 }  // namespace suite::screen

@@ -2,6 +2,8 @@
 // of call fails with a chosen errno, from its n-th use on.
 #pragma once
 
+#include <fcntl.h>
+
 #include <array>
 #include <cstddef>
 
@@ -34,8 +36,13 @@ class FaultyHostFiles final : public HostFiles {
  public:
   // From the (skip + 1)-th call of that kind on, fail with err.
   void Fail(Call call, int err, int skip = 0) { rule_[Index(call)] = Rule{err, skip}; }
+  // Opens that would write or create fail with err (EROFS: a read-only
+  // drive; EACCES: read-only files); opens for reading alone go through.
+  void RefuseWriting(int err) { refuse_writing_ = err; }
 
   int Open(const char* path, int flags, mode_t mode) override {
+    if (refuse_writing_ != 0 && (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0)
+      return -refuse_writing_;
     return Check(Call::kOpen, [&] { return real_.Open(path, flags, mode); });
   }
   int Close(int fd) override {
@@ -106,6 +113,7 @@ class FaultyHostFiles final : public HostFiles {
 
   HostFiles& real_ = RealHostFiles();
   std::array<Rule, static_cast<size_t>(Call::kCount)> rule_{};
+  int refuse_writing_ = 0;
 };
 
 }  // namespace suite::dos::dostest

@@ -32,7 +32,7 @@ TEST(HostError, MapsTheHostErrorsProgramsMeet) {
   };
   const Case cases[] = {
       {ENOENT, kFileNotFound},     {ENOTDIR, kPathNotFound},     {EACCES, kPermissionDenied},
-      {EAGAIN, kPermissionDenied}, {EROFS, kPermissionDenied},   {ENOSPC, kDiskFull},
+      {EAGAIN, kPermissionDenied}, {EROFS, kWriteProtected},     {ENOSPC, kDiskFull},
       {EDQUOT, kDiskFull},         {EIO, kDeviceIoError},        {EMFILE, kTooManyFiles},
       {ENFILE, kTooManyFiles},     {ENAMETOOLONG, kBadFileName}, {EISDIR, kPathAccessError},
       {EPIPE, kDeviceFault},       {EHOSTDOWN, kDeviceIoError},  // unknown: a disk error
@@ -107,6 +107,53 @@ TEST_F(InjectedFaultTest, EachFaultGivesItsNumber) {
   EXPECT_EQ(ReadFile(f_ / "DATA.DAT"), std::string(40, 'r'));
 }
 
+// A drive or file the host keeps read-only: the file still opens to be
+// read, and whatever would write it says the disk is write-protected, not
+// that a workstation holds it or that it is not there.
+TEST_F(InjectedFaultTest, AReadOnlyHostIsAWriteProtectedDisk) {
+  WriteFile(f_ / "DATA.DAT", std::string(40, 'r'));
+  struct Case {
+    const char* what;
+    int err;
+    std::function<void(FileTable&)> statement;
+    int number;
+  };
+  const OpenOptions random{OpenMode::kRandom, std::nullopt, Share::kShared, 10};
+  const OpenOptions output{OpenMode::kOutput, std::nullopt, Share::kShared, 0};
+  const std::vector<Case> cases = {
+      {"read of a file on a read-only drive", EROFS,
+       [&](FileTable& t) {
+         t.Open(1, "DATA.DAT", random);
+         EXPECT_EQ(t.Get(1, 1), std::string(10, 'r'));
+       },
+       0},
+      {"put on a read-only drive", EROFS,
+       [&](FileTable& t) {
+         t.Open(1, "DATA.DAT", random);
+         t.Put(1, 5, "x");
+       },
+       kWriteProtected},
+      {"put on a read-only file", EACCES,
+       [&](FileTable& t) {
+         t.Open(1, "DATA.DAT", random);
+         t.Put(1, 1, "x");
+       },
+       kWriteProtected},
+      {"a file to be made on a read-only drive", EROFS,
+       [&](FileTable& t) { t.Open(1, "NEW.DAT", random); }, kWriteProtected},
+      {"output on a read-only drive", EROFS, [&](FileTable& t) { t.Open(1, "OUT.TXT", output); },
+       kWriteProtected},
+  };
+  for (const Case& c : cases) {
+    FaultyHostFiles host;
+    host.RefuseWriting(c.err);
+    FileTable table(drives_, host);
+    EXPECT_EQ(ErrorOf([&] { c.statement(table); }), c.number) << c.what;
+  }
+  EXPECT_EQ(ReadFile(f_ / "DATA.DAT"), std::string(40, 'r'));
+  EXPECT_FALSE(std::filesystem::exists(f_ / "NEW.DAT"));
+}
+
 TEST_F(InjectedFaultTest, FailedOpenLeavesTheNumberFreeAndTheFileIntact) {
   WriteFile(f_ / "KEEP.TXT", "keep");
   host_.Fail(Call::kLock, EIO);  // the share markers cannot be placed
@@ -152,7 +199,7 @@ TEST_F(InjectedFaultTest, FaultsWhileNamesAreLookedUpGiveTheirNumber) {
       {"stat through a link, I/O error", Call::kStat, EIO,
        [](const Drives& d, HostFiles&) { d.Resolve("LINK.DAT", false); }, kDeviceIoError},
       {"unlink, read-only disk", Call::kUnlink, EROFS,
-       [](const Drives& d, HostFiles& h) { Kill(d, "DATA.DAT", h); }, kPermissionDenied},
+       [](const Drives& d, HostFiles& h) { Kill(d, "DATA.DAT", h); }, kWriteProtected},
   };
   for (const Case& c : cases) {
     FaultyHostFiles host;

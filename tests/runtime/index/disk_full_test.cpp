@@ -54,6 +54,8 @@ TEST_F(DiskFullTest, HostRefusingTheLockFileSpaceIsDiskFull) {
        Status::kDiskFull},
       {"another host failure stays a store failure", Call::kReserve, EIO, "O\\F:OLD\\1",
        Status::kStoreFailure},
+      {"a read-only drive, where no lock file can be written", Call::kOpen, EROFS, "O\\F:OLD\\1",
+       Status::kWriteProtected},
   };
   for (const Case& c : cases) {
     FaultyHostFiles host;

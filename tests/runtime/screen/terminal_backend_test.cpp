@@ -44,6 +44,32 @@ TEST(MapDosColour, FollowsTheDosOrder) {
   }
 }
 
+// The sizes a terminal goes through, from the 80x25 it started at, and
+// what each asks of the back end.
+TEST(SizeWatch, RepaintsWholeOnceLargeEnoughAgainAndWaitsWhileTooSmall) {
+  struct Step {
+    int columns;
+    int rows;
+    SizeAction want;
+    bool fits;
+  };
+  const Step steps[] = {
+      {80, 25, SizeAction::kNone, true},       // as it started
+      {60, 20, SizeAction::kTooSmall, false},  // cells are lost now
+      {60, 20, SizeAction::kNone, false},      // still too small: still waiting
+      {79, 25, SizeAction::kTooSmall, false},  // one column short
+      {80, 24, SizeAction::kTooSmall, false},  // one row short
+      {80, 25, SizeAction::kRepaint, true},    // everything drawn again
+      {80, 25, SizeAction::kNone, true},
+      {120, 40, SizeAction::kRepaint, true},  // larger: a new size is drawn whole too
+  };
+  SizeWatch watch(80, 25);
+  for (const Step& s : steps) {
+    EXPECT_EQ(watch.Observe(s.columns, s.rows), s.want) << s.columns << "x" << s.rows;
+    EXPECT_EQ(watch.Fits(), s.fits) << s.columns << "x" << s.rows;
+  }
+}
+
 TEST(TerminalBackend, RefusesWhenNotOnATerminal) {
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) GTEST_SKIP() << "running on a terminal";
   EXPECT_THROW(TerminalBackend backend, TerminalError);
