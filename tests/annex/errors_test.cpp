@@ -1,9 +1,12 @@
 // Failures in the pass: the program's own errors 97 and 99, a record
-// locked by another workstation, and the cases the pass ends by itself.
+// locked by another workstation, the annex data held by another
+// workstation's run, and the cases the pass ends by itself.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
+#include "annex/annex_hold.h"
 #include "davuzare_fixture.h"
 #include "runtime/dos/files.h"
 #include "runtime/input/keys.h"
@@ -149,6 +152,76 @@ TEST_F(PassErrors, RecordLockedElsewhereIsWaitedFor) {
   EXPECT_EQ(out.block.last_error_text, "Segnalato/a Accesso Impedito ... Attendere");
   EXPECT_EQ(Of(Progressive("PROGV", k20)), (Pair{Money("100"), Money("20")}));  // added once
 }
+
+// The data files of drive F (the .DAT and .SYS files), by name.
+std::map<std::string, std::string> DataFiles(const std::filesystem::path& drive) {
+  std::map<std::string, std::string> files;
+  for (const auto& item : std::filesystem::directory_iterator(drive)) {
+    const std::string ext = item.path().extension().string();
+    if (ext == ".DAT" || ext == ".SYS")
+      files[item.path().filename().string()] = testkit::ReadFile(item.path());
+  }
+  return files;
+}
+
+// Another workstation's run holds the annex data, as annex_hold.h has it:
+// IMPAL locked whole (it initialises) or the first slot of a shared hold
+// locked (it only adds).
+struct HoldCase {
+  const char* name;
+  bool other_clears;
+  const char* init;  // this run's answer to the initialisation question
+  bool waits;
+};
+
+class HeldElsewhere : public PassErrors, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(HeldElsewhere, WaitsOrGoesOnAsTheHoldsAllow) {
+  const HoldCase& c = GetParam();
+  Add(EntryFields{.date = "10/03/03",
+                  .register_code = "V1",
+                  .party_account = "12010001",
+                  .lines = {{"20", Money("100"), Money("20")}}});
+  Write();
+  ASSERT_EQ(Run(Answers{}.Script()).status, 0);  // totals to clear or add to
+  const std::map<std::string, std::string> before = DataFiles(Drive());
+
+  dos::Drives drives;
+  drives.Map('F', Drive());
+  dos::FileTable other(drives);
+  other.Open(1, "F:IMPAL01.SYS",
+             dos::OpenOptions{dos::OpenMode::kRandom, std::nullopt, dos::Share::kShared,
+                              ledger::AnnexSummary::kLength});
+  if (c.other_clears)
+    other.LockFile(1);
+  else
+    other.LockRecord(1, annex::kHoldRecord, annex::kHoldRecord);
+
+  Answers answers;
+  answers.init = c.init;
+  // Where the run waits, the box is up when the keys after the answers are
+  // read: Esc gives the run up.
+  const RunOutcome out = Run(answers.Script() + "<Snap box><Esc>");
+  ASSERT_EQ(out.status, 0);
+  EXPECT_EQ(out.output, "CHAIN RIRORUZ\n");
+  if (c.waits) {
+    EXPECT_TRUE(Shows(Snap("box"), 11, "Accesso Impedito ... Attendere"));
+    EXPECT_EQ(out.block.last_error_text, "Segnalato/a Accesso Impedito ... Attendere");
+    EXPECT_EQ(DataFiles(Drive()), before);  // nothing changed
+  } else {
+    EXPECT_EQ(out.block.last_error_text, "");
+    EXPECT_EQ(Of(Progressive("PROGV", k20)), (Pair{Money("200"), Money("40")}));  // added to
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, HeldElsewhere,
+                         ::testing::Values(HoldCase{"ClearingRunMeetsClearingRun", true, "S", true},
+                                           HoldCase{"AddingRunMeetsClearingRun", true, "N", true},
+                                           HoldCase{"ClearingRunMeetsAddingRun", false, "S", true},
+                                           HoldCase{"AddingRunsGoSideBySide", false, "N", false}),
+                         [](const ::testing::TestParamInfo<HoldCase>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace suite::davuzaretest
