@@ -41,6 +41,7 @@ enum ErrorNumber : int {
   kDiskMediaError = 72,     // disk media error
   kPathAccessError = 75,    // path/file access error
   kPathNotFound = 76,       // path not found
+  kIncompleteArchive = 96,  // program's own: a data file cut short of its records
   kTableCodeMissing = 97,   // program's own: a code missing from a table
   kIndexFailure = 98,       // program's own: index rebuild failed
   kAccountMissing = 99,     // program's own: an account missing

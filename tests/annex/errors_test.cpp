@@ -223,5 +223,52 @@ INSTANTIATE_TEST_SUITE_P(Holds, HeldElsewhere,
                            return std::string(param.param.name);
                          });
 
+// A data file cut short of its records: inside its last record, or by
+// whole records so that its index keys more records than it holds. The box
+// names the file before anything is computed, and Esc leaves for the menu
+// with every data file as it was.
+struct CutCase {
+  const char* name;
+  const char* file;
+  std::uintmax_t cut;  // bytes taken off its end
+};
+
+class CutArchive : public PassErrors, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(CutArchive, IsNamedAndNothingIsComputed) {
+  const CutCase& c = GetParam();
+  Add(EntryFields{.date = "10/03/03",
+                  .register_code = "V1",
+                  .party_account = "12010001",
+                  .lines = {{"20", Money("100"), Money("20")}, {"10", Money("50"), Money("5")}}});
+  Add(EntryFields{.date = "11/03/03",
+                  .register_code = "A1",
+                  .party_account = "40010001",
+                  .lines = {{"20", Money("300"), Money("60")}}});
+  Write();
+  ASSERT_EQ(Run(Answers{}.Script()).status, 0);  // totals that a clearing would lose
+  const std::filesystem::path file = Drive() / c.file;
+  std::filesystem::resize_file(file, std::filesystem::file_size(file) - c.cut);
+  const std::map<std::string, std::string> before = DataFiles(Drive());
+
+  const RunOutcome out = Run("<Snap box><Esc>" + Answers{}.Script());
+  ASSERT_EQ(out.status, 0);
+  EXPECT_EQ(out.output, "CHAIN RIRORUZ\n");
+  const std::string shown = std::string(c.file) + " Incompleto: Usare ARCFIX";
+  EXPECT_TRUE(Shows(Snap("box"), 11, shown));
+  EXPECT_EQ(out.block.last_error_text, "Segnalato/a " + shown);
+  EXPECT_GT(out.keys_left, 0u);  // the dialogue never came
+  EXPECT_EQ(DataFiles(Drive()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, CutArchive,
+    ::testing::Values(CutCase{"JournalWithAPartialLastRecord", "MOV301.DAT", 20},
+                      CutCase{"VatLinesWithAPartialLastRecord", "MVI301.DAT", 1},
+                      CutCase{"ProgressivesCut", "PROGV01.SYS", 9},
+                      CutCase{"JournalShorterThanItsIndex", "MOV301.DAT", 70},
+                      CutCase{"AccountLinesShorterThanTheirIndex", "MVC301.DAT", 60}),
+    [](const ::testing::TestParamInfo<CutCase>& param) { return std::string(param.param.name); });
+
 }  // namespace
 }  // namespace suite::davuzaretest
