@@ -20,8 +20,9 @@ void RunDavuzare(core::Runtime& rt) {
 
   const std::optional<DialogueAnswers> answers = RunDialogue(rt);
   if (answers) {
-    AnnexInitialisation(rt);
-    AnnexUpdate(rt, *answers);
+    // A hold given up (Esc in the box) goes back to the menu, nothing done.
+    if (const std::optional<AnnexHold> hold = AnnexInitialisation(rt))
+      AnnexUpdate(rt, *answers, *hold);
   }
   shared::ProgramExit(rt, "RIRORUZ");
 }

@@ -7,8 +7,9 @@
 //  2. The archives opened (program_archives.h).
 //  3. The title bar; HelpContext 94, HelpStep 1.
 //  4. The dialogue (dialogue.h); "N" to the update question leaves here.
-//  5. AnnexInitialisation (initialisation.h), then AnnexUpdate
-//     (update_pass.h).
+//  5. AnnexInitialisation (initialisation.h), which takes the run's hold on
+//     the annex data (annex_hold.h), then AnnexUpdate (update_pass.h); a
+//     hold given up leaves for the menu with nothing changed.
 //  6. ProgramExit to RIRORUZ, with no closing message.
 // RunDavuzare is the body RunFrame runs between 1 and ProgramExit: a test
 // runs the whole program in-process with shared::RunFrame(rt,

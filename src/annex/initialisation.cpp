@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "annex/annex_hold.h"
 #include "annex/display.h"
 #include "annex/program_archives.h"
 #include "annex/screen_layout.h"
@@ -48,7 +50,7 @@ void ClearGroups(Record& party) {
 // Step 3 or 4 for one master file and its annex index.
 template <class Record>
 void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, std::int64_t count,
-                       bool clear, int progress_row) {
+                       bool clear, HoldKind hold, int progress_row) {
   const int number = FileNumberOf(master);
   const ledger::ArchiveEntry& entry = ledger::EntryOf(annex_index);
   core::DbCommand(rt, index::BeginRebuild());
@@ -58,7 +60,7 @@ void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, s
     std::string account(static_cast<std::size_t>(ledger::kAnnexKeyLength), ' ');
     shared::Attempt(rt, [&] {
       if (clear) {
-        shared::UpdateRecord(rt, number, i, [&](std::string& bytes) {
+        ChangeHeldRecord(rt, hold, number, i, [&](std::string& bytes) {
           Record party = Record::Decode(bytes);
           ClearGroups(party);
           party.Encode(bytes);
@@ -83,6 +85,7 @@ void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, s
   core::DbCommand(rt, index::EndRebuild());
 }
 
+// Under the exclusive hold: the records are written as they are.
 void ClearProgressives(core::Runtime& rt, std::int64_t codes) {
   constexpr std::array kFiles = {Archive::kPurchaseProgressives, Archive::kSalesProgressives,
                                  Archive::kReceiptProgressives, Archive::kOtherProgressives};
@@ -92,26 +95,26 @@ void ClearProgressives(core::Runtime& rt, std::int64_t codes) {
   for (Archive file : kFiles) {
     const int number = FileNumberOf(file);
     for (std::int64_t r = 1; r <= codes; ++r) {
-      shared::Attempt(rt, [&] { shared::WriteLockedRecord(rt, number, r, zero); });
+      shared::Attempt(rt, [&] { rt.files.Put(number, r, zero); });
       ShowNumber(rt, layout::kProgressivesDoneRow, layout::kProgressColumn, ++written);
     }
   }
   shared::Attempt(rt, [&] {
-    shared::UpdateRecord(rt, FileNumberOf(Archive::kAnnexSummary), ledger::kAnnexSummaryRecord,
-                         [](std::string& bytes) {
-                           ledger::AnnexSummary summary = ledger::AnnexSummary::Decode(bytes);
-                           summary.kind9_count = 0.0f;
-                           summary.kind9_taxable = basic::Amount{};
-                           summary.kind9_vat = basic::Amount{};
-                           summary.kind9_total = basic::Amount{};
-                           summary.Encode(bytes);
-                         });
+    ChangeHeldRecord(rt, HoldKind::kExclusive, FileNumberOf(Archive::kAnnexSummary),
+                     ledger::kAnnexSummaryRecord, [](std::string& bytes) {
+                       ledger::AnnexSummary summary = ledger::AnnexSummary::Decode(bytes);
+                       summary.kind9_count = 0.0f;
+                       summary.kind9_taxable = basic::Amount{};
+                       summary.kind9_vat = basic::Amount{};
+                       summary.kind9_total = basic::Amount{};
+                       summary.Encode(bytes);
+                     });
   });
 }
 
 }  // namespace
 
-bool AnnexInitialisation(core::Runtime& rt) {
+std::optional<AnnexHold> AnnexInitialisation(core::Runtime& rt) {
   const std::int64_t codes = IndexCount(rt, ledger::kVatCodesChannel);
   const std::int64_t customers = IndexCount(rt, ledger::kCustomersChannel);
   const std::int64_t suppliers = IndexCount(rt, ledger::kSuppliersChannel);
@@ -123,12 +126,15 @@ bool AnnexInitialisation(core::Runtime& rt) {
   ShowCounter(rt, layout::kProgressivesDoneRow, layout::kRight, layout::kProgressivesDoneText, 0);
 
   const bool clear = AskInitialisation(rt);
+  const HoldKind hold = clear ? HoldKind::kExclusive : HoldKind::kShared;
+  const std::optional<AnnexHold> held = TakeHold(rt, hold);
+  if (!held) return std::nullopt;
   InitialiseParties<ledger::CustomerRecord>(rt, Archive::kCustomers, Archive::kCustomerAnnexIndex,
-                                            customers, clear, layout::kCustomersDoneRow);
+                                            customers, clear, hold, layout::kCustomersDoneRow);
   InitialiseParties<ledger::SupplierRecord>(rt, Archive::kSuppliers, Archive::kSupplierAnnexIndex,
-                                            suppliers, clear, layout::kSuppliersDoneRow);
+                                            suppliers, clear, hold, layout::kSuppliersDoneRow);
   if (clear) ClearProgressives(rt, codes);
-  return clear;
+  return held;
 }
 
 }  // namespace suite::annex

@@ -6,28 +6,35 @@
 //     four times, one per progressive file).
 //  2. "Eseguo Inizializzazione  ?" (HelpStep 5), default "S", in upper
 //     case: anything but "S" or "N" beeps and is asked again.
-//  3. Customers 1 to their number, each by itself: with "S" its
+//  3. The hold on the annex data (annex_hold.h): exclusive with "S",
+//     shared with "N". Given up with Esc, nothing is done and the run goes
+//     back to the menu.
+//  4. Customers 1 to their number, each by itself: with "S" its
 //     SameYearGroup (five amounts and count) and the first four amounts of
-//     OtherYearGroup set to 0 in one locked change of the record; whatever
+//     OtherYearGroup set to 0 in one change of the record; whatever
 //     the answer, its upper-case PartyAccount added to ALLC with record
 //     number i; i shown at row 13, column 74.
-//  4. The same for the suppliers, ALLF, row 17.
-//  5. With "S": records 1 to the number of VAT codes of PROGA, PROGV, PROGC
-//     and PROGS, in this order, written with both amounts 0 under their
-//     lock, the running count shown at row 21, column 74; then Kind9Count,
-//     Kind9Taxable, Kind9Vat and Kind9Total of IMPAL record 1 set to 0 in
-//     one locked change (its other four fields stay).
+//  5. The same for the suppliers, ALLF, row 17.
+//  6. With "S": records 1 to the number of VAT codes of PROGA, PROGV, PROGC
+//     and PROGS, in this order, written with both amounts 0, the running
+//     count shown at row 21, column 74; then Kind9Count, Kind9Taxable,
+//     Kind9Vat and Kind9Total of IMPAL record 1 set to 0 in one change
+//     (its other four fields stay).
 // The indexes are rebuilt in one piece (program_archives.h): a record that
 // could not be read (Esc in the error box), or whose account the engine
 // refuses as a key, still takes its number, under a blank key, so that
 // every later record keeps its own.
 #pragma once
 
+#include <optional>
+
+#include "annex/annex_hold.h"
 #include "runtime/core/runtime.h"
 
 namespace suite::annex {
 
-// Returns whether the totals were cleared ("S").
-bool AnnexInitialisation(core::Runtime& rt);
+// The hold the run took: exclusive when the totals were cleared ("S");
+// nothing when the user gave the hold up.
+std::optional<AnnexHold> AnnexInitialisation(core::Runtime& rt);
 
 }  // namespace suite::annex

@@ -6,20 +6,6 @@
 #include "shared/statements.h"
 
 namespace suite::annex {
-namespace {
-
-template <class Record>
-void AddToRecord(core::Runtime& rt, int number, std::int64_t record, const EntryTotals& totals,
-                 bool same_year) {
-  shared::UpdateRecord(rt, number, record, [&](std::string& bytes) {
-    Record party = Record::Decode(bytes);
-    AddToGroup(totals, same_year, same_year ? party.same_year : party.other_year);
-    party.Encode(bytes);
-  });
-}
-
-}  // namespace
-
 int PartyFileNumber(PartySide side) {
   return side == PartySide::kCustomers ? ledger::kCustomersChannel : ledger::kSuppliersChannel;
 }
@@ -52,14 +38,6 @@ bool PartyFinder::IsFinalConsumer(core::Runtime& rt, std::int64_t customer_recor
   if (at >= consumer_.size()) consumer_.resize(at + 1, -1);
   consumer_[at] = consumer ? 1 : 0;
   return consumer;
-}
-
-void AddToParty(core::Runtime& rt, PartySide side, std::int64_t record, const EntryTotals& totals,
-                bool same_year) {
-  if (side == PartySide::kCustomers)
-    AddToRecord<ledger::CustomerRecord>(rt, ledger::kCustomersChannel, record, totals, same_year);
-  else
-    AddToRecord<ledger::SupplierRecord>(rt, ledger::kSuppliersChannel, record, totals, same_year);
 }
 
 }  // namespace suite::annex

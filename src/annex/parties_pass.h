@@ -8,10 +8,6 @@
 //
 // IsFinalConsumer classifies a customer record once per run, from a plain
 // read of the record: FiscalCode of 16 characters and a blank VatNumber.
-//
-// AddToParty adds an entry's totals to the party's group by one locked
-// change of the record (shared/statements.h), so two workstations adding to one
-// party lose nothing.
 #pragma once
 
 #include <cstdint>
@@ -43,8 +39,5 @@ class PartyFinder {
   std::unordered_map<std::string, std::optional<std::int64_t>> found_[2];
   std::vector<signed char> consumer_;  // by customer record: -1 not read yet
 };
-
-void AddToParty(core::Runtime& rt, PartySide side, std::int64_t record, const EntryTotals& totals,
-                bool same_year);
 
 }  // namespace suite::annex

@@ -1,9 +1,13 @@
 #include "annex/update_pass.h"
 
+#include <array>
 #include <chrono>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "annex/annex_hold.h"
 #include "annex/display.h"
 #include "annex/parties_pass.h"
 #include "annex/program_archives.h"
@@ -28,9 +32,41 @@ using ledger::Archive;
 // shows what is handed to it, and the pass waits for no key.
 constexpr std::chrono::milliseconds kShowEvery{100};
 
+// What the pass adds to one progressive record.
+struct ProgressiveSum {
+  basic::Amount taxable, vat;
+  bool touched = false;
+};
+
+// What the pass adds to one party: the sums of the entries' totals, by
+// group.
+struct PartySum {
+  EntryTotals same_year, other_year;
+  bool same_touched = false, other_touched = false;
+};
+
+void AddEntry(const EntryTotals& entry, EntryTotals& sum) {
+  sum.taxable += entry.taxable;
+  sum.vat += entry.vat;
+  sum.exempt += entry.exempt;
+  sum.non_taxable += entry.non_taxable;
+  sum.doc_total += entry.doc_total;
+  sum.doc_flag += entry.doc_flag;
+}
+
+constexpr std::array kAddedProgressives = {
+    Archive::kPurchaseProgressives, Archive::kSalesProgressives, Archive::kReceiptProgressives};
+
+std::size_t SlotOf(Archive progressive) {
+  return progressive == Archive::kPurchaseProgressives ? 0
+         : progressive == Archive::kSalesProgressives  ? 1
+                                                       : 2;
+}
+
 class Pass {
  public:
-  Pass(core::Runtime& rt, const DialogueAnswers& answers) : rt_(rt), answers_(answers) {}
+  Pass(core::Runtime& rt, const DialogueAnswers& answers, const AnnexHold& hold)
+      : rt_(rt), answers_(answers), hold_(hold) {}
 
   PassResult Run();
 
@@ -45,9 +81,14 @@ class Pass {
   // there is no such line.
   std::optional<std::int64_t> FindLine(int channel, std::int64_t record, int line);
   void ShowNow();
+  // 4: the sums into the files, each record changed once.
+  void WriteSums();
 
   core::Runtime& rt_;
   const DialogueAnswers& answers_;
+  AnnexHold hold_;
+  std::array<std::vector<ProgressiveSum>, kAddedProgressives.size()> progressives_;
+  std::map<std::int64_t, PartySum> parties_sums_[2];  // customers, suppliers
   VatCodeTable codes_;
   PartyFinder parties_;
   PassResult result_;
@@ -71,20 +112,61 @@ PassResult Pass::Run() {
     }
   }
 
+  WriteSums();
   shared::Attempt(rt_, [&] {
-    shared::UpdateRecord(rt_, FileNumberOf(Archive::kAnnexSummary), ledger::kAnnexSummaryRecord,
-                         [&](std::string& bytes) {
-                           ledger::AnnexSummary summary = ledger::AnnexSummary::Decode(bytes);
-                           AddToSummary(result_.figures, summary);
-                           summary.Encode(bytes);
-                         });
+    ChangeHeldRecord(rt_, hold_.kind, FileNumberOf(Archive::kAnnexSummary),
+                     ledger::kAnnexSummaryRecord, [&](std::string& bytes) {
+                       ledger::AnnexSummary summary = ledger::AnnexSummary::Decode(bytes);
+                       AddToSummary(result_.figures, summary);
+                       summary.Encode(bytes);
+                     });
   });
+  ReleaseHold(rt_, hold_);
   for (Archive file :
        {Archive::kPurchaseProgressives, Archive::kSalesProgressives, Archive::kReceiptProgressives,
         Archive::kOtherProgressives, Archive::kAnnexSummary})
     shared::CloseFile(rt_, FileNumberOf(file));
   input::ConsoleRefresh(rt_.console);
   return result_;
+}
+
+template <class Record>
+void AddToRecord(std::string& bytes, const PartySum& sum) {
+  Record party = Record::Decode(bytes);
+  if (sum.same_touched) AddToGroup(sum.same_year, true, party.same_year);
+  if (sum.other_touched) AddToGroup(sum.other_year, false, party.other_year);
+  party.Encode(bytes);
+}
+
+void Pass::WriteSums() {
+  for (Archive file : kAddedProgressives) {
+    const std::vector<ProgressiveSum>& sums = progressives_[SlotOf(file)];
+    for (std::size_t r = 1; r < sums.size(); ++r) {
+      if (!sums[r].touched) continue;
+      shared::Attempt(rt_, [&] {
+        ChangeHeldRecord(rt_, hold_.kind, FileNumberOf(file), static_cast<std::int64_t>(r),
+                         [&](std::string& bytes) {
+                           ledger::VatProgressive progressive =
+                               ledger::VatProgressive::Decode(bytes);
+                           progressive.prog_taxable += sums[r].taxable;
+                           progressive.prog_vat += sums[r].vat;
+                           progressive.Encode(bytes);
+                         });
+      });
+    }
+  }
+  for (PartySide side : {PartySide::kCustomers, PartySide::kSuppliers}) {
+    const bool customers = side == PartySide::kCustomers;
+    for (const auto& [record, sum] : parties_sums_[customers ? 0 : 1])
+      shared::Attempt(rt_, [&] {
+        ChangeHeldRecord(rt_, hold_.kind, PartyFileNumber(side), record, [&](std::string& bytes) {
+          if (customers)
+            AddToRecord<ledger::CustomerRecord>(bytes, sum);
+          else
+            AddToRecord<ledger::SupplierRecord>(bytes, sum);
+        });
+      });
+  }
 }
 
 void Pass::ShowNow() {
@@ -149,8 +231,11 @@ bool Pass::Entry(std::int64_t record) {
     Line(*line, type, party.has_value(), consumer, entry.CountsNegative(), totals);
   }
 
-  if (party && totals.doc_flag != 0)
-    shared::Attempt(rt_, [&] { AddToParty(rt_, side, *party, totals, same_year); });
+  if (party && totals.doc_flag != 0) {
+    PartySum& sum = parties_sums_[side == PartySide::kCustomers ? 0 : 1][*party];
+    AddEntry(totals, same_year ? sum.same_year : sum.other_year);
+    (same_year ? sum.same_touched : sum.other_touched) = true;
+  }
   return true;
 }
 
@@ -190,15 +275,12 @@ void Pass::Line(std::int64_t line_record, RegisterType type, bool has_party, boo
 
   const basic::Amount taxable = negative ? -line.line_taxable : line.line_taxable;
   const basic::Amount vat = negative ? -line.line_vat : line.line_vat;
-  shared::Attempt(rt_, [&] {
-    shared::UpdateRecord(
-        rt_, FileNumberOf(ProgressiveOf(type)), code->record, [&](std::string& bytes) {
-          ledger::VatProgressive progressive = ledger::VatProgressive::Decode(bytes);
-          progressive.prog_taxable += taxable;
-          progressive.prog_vat += vat;
-          progressive.Encode(bytes);
-        });
-  });
+  std::vector<ProgressiveSum>& sums = progressives_[SlotOf(ProgressiveOf(type))];
+  const auto at = static_cast<std::size_t>(code->record);
+  if (at >= sums.size()) sums.resize(at + 1);
+  sums[at].taxable += taxable;
+  sums[at].vat += vat;
+  sums[at].touched = true;
 
   LineFacts facts;
   facts.type = type;
@@ -212,8 +294,8 @@ void Pass::Line(std::int64_t line_record, RegisterType type, bool has_party, boo
 
 }  // namespace
 
-PassResult AnnexUpdate(core::Runtime& rt, const DialogueAnswers& answers) {
-  Pass pass(rt, answers);
+PassResult AnnexUpdate(core::Runtime& rt, const DialogueAnswers& answers, const AnnexHold& hold) {
+  Pass pass(rt, answers, hold);
   return pass.Run();
 }
 

@@ -22,14 +22,22 @@
 //     f. VAT lines 0, 1, 2 ... while "S\1\4\" + LineKey finds them: a
 //        blank code is passed over; the code shown and looked up
 //        (vat_codes.h), raising 97 when TABIVA.SYS lacks it (Esc passes
-//        over the line); the progressive record of the code in the register
-//        type's file gets sign x taxable and sign x VAT in one locked
-//        change; then AddLine (entry_totals.h).
-//     g. With a party and a document flag, the entry's totals go to the
-//        party's group in one locked change.
+//        over the line); sign x taxable and sign x VAT are added to what
+//        the pass keeps for the code's record in the register type's
+//        progressive file; then AddLine (entry_totals.h).
+//     g. With a party and a document flag, the entry's totals are added to
+//        what the pass keeps for the party's group.
 //     h. "N\1"; any status but 0 ends the pass.
-//  4. IMPAL record 1 gets the run's figures (AddToSummary) in one locked
-//     change; the progressive files and IMPAL are closed.
+//  4. What the pass kept goes into the files, each record changed once,
+//     in record order: PROGA, PROGV, PROGC, then the customers and the
+//     suppliers; IMPAL record 1 gets the run's figures (AddToSummary). The
+//     changes are those of the run's hold (annex_hold.h): read and written
+//     as they are under an exclusive one, one locked read-change-write each
+//     under a shared one. Then the hold is let go and the progressive files
+//     and IMPAL are closed.
+// Keeping the totals until the end costs a record change per total instead
+// of one per line, and a run cut short (killed, or its machine off) leaves
+// the totals as they were before it, not half of its additions.
 // A statement that fails goes to the error box; where Esc abandons a read,
 // what needed it is passed over (an entry, a line), never done with data
 // that was not read. Lines are looked for up to number 999, and only for
@@ -37,6 +45,7 @@
 // a later record has no line 0 on file and is skipped as such.
 #pragma once
 
+#include "annex/annex_hold.h"
 #include "annex/dialogue.h"
 #include "annex/entry_totals.h"
 #include "runtime/core/runtime.h"
@@ -48,6 +57,7 @@ struct PassResult {
   RunFigures figures;
 };
 
-PassResult AnnexUpdate(core::Runtime& rt, const DialogueAnswers& answers);
+// `hold`: the one AnnexInitialisation took, which the pass lets go.
+PassResult AnnexUpdate(core::Runtime& rt, const DialogueAnswers& answers, const AnnexHold& hold);
 
 }  // namespace suite::annex

@@ -9,6 +9,9 @@
 namespace suite::ledger {
 namespace {
 
+// A name without its drive, as the box shows it.
+std::string WithoutDrive(const std::string& name) { return name.substr(name.find(':') + 1); }
+
 // An index made for another file (one copied over this one's, or of
 // another key length) would be read as if it were this archive's: a tenth
 // of the entries, or records of another file. It is 63, the index named.
@@ -17,11 +20,18 @@ void CheckIndexBelongs(core::Runtime& rt, std::int16_t status, const ArchiveEntr
   const bool other_file = status == index::ToInt(index::Status::kOtherFile);
   const bool other_length = status == 0 && rt.index.KeyLength(how.channel) != how.key_length;
   if (!other_file && !other_length) return;
-  const std::string shown = index_name.substr(index_name.find(':') + 1);
+  const std::string shown = WithoutDrive(index_name);
   throw RuntimeError(
       kBadRecordNumber,
       "index " + index_name + (other_file ? " made for another file" : " of another key length"),
       shown);
+}
+
+// A data file cut inside a record, or with fewer records than its index has
+// keyed (every index of the catalogue keys a record once): what lies past
+// the cut would be read as zero bytes, and skipped or written over.
+[[noreturn]] void RaiseIncomplete(const std::string& data_name, const std::string& why) {
+  throw RuntimeError(kIncompleteArchive, data_name + ": " + why, WithoutDrive(data_name));
 }
 
 }  // namespace
@@ -46,10 +56,13 @@ OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInput
   options.mode = dos::OpenMode::kRandom;
   options.share = dos::Share::kShared;
   options.record_length = how.record_length;
-  rt.files.Open(number, DataFileName(archive, in, year), options);
+  const std::string data_name = DataFileName(archive, in, year);
+  rt.files.Open(number, data_name, options);
   std::int64_t length = 0;
   try {
     length = rt.files.Length(number);
+    if (length % how.record_length != 0 && !choice.partial_last_record_read_past)
+      RaiseIncomplete(data_name, "a record cut short");
   } catch (const RuntimeError&) {
     rt.files.Close(number);  // a retry of the statement starts from a closed number
     throw;
@@ -66,6 +79,13 @@ OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInput
     opened.index_status = core::DbCommand(rt, index::Open(index_name, how.channel));
     RaiseWhenDiskFull(opened.index_status, index_name);
     CheckIndexBelongs(rt, opened.index_status, how, index_name);
+    if (opened.index_status == 0) {
+      float keyed = 0.0f;
+      if (core::DbCommand(rt, index::Count(how.channel), keyed) == 0 &&
+          static_cast<std::int64_t>(keyed) > opened.records)
+        RaiseIncomplete(data_name, "fewer records than its index has");
+      rt.db_status = opened.index_status;
+    }
   } catch (const RuntimeError&) {
     rt.files.Close(number);
     throw;

@@ -29,7 +29,14 @@
 // room does; an index that is not this archive's (made as another file's
 // and copied over it, or of another key length than the catalogue's)
 // raises 63 with the index's name (without its drive) as the index text,
-// and `arcfix rebuild` makes it right.
+// and `arcfix rebuild` makes it right; a data file whose length is not a
+// whole number of records, or that holds fewer records than its index has
+// keyed ("T\" + channel after the open: each index of the catalogue keys a
+// record once, and a record cleared by the archive utility has no key, so
+// fewer keys than records is no fault), raises 96 with the data file's
+// name (without its drive) as the index text. So no program reads a record
+// that is not there as zero bytes, nor writes over or past a record cut
+// short: it is refused before anything is computed.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +55,11 @@ inline constexpr std::int64_t kScanReadAheadBytes = 64 * 1024;
 struct OpenChoice {
   char year_digit = 0;  // 0: the work date's (yearly archives only)
   int file_number = 0;  // 0: the catalogue's
+  // A reader that never writes the file and takes only its whole records
+  // (the form program's list of communications) may open it cut inside its
+  // last record; the programs that compute from an archive or write it may
+  // not.
+  bool partial_last_record_read_past = false;
 };
 
 struct OpenedArchive {

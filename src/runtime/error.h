@@ -44,9 +44,10 @@ enum ErrorNumber : int {
   // The run time's own: a drive or file the host keeps read-only. BASIC
   // folded it into 70, whose box waits for a lock that will never clear.
   kWriteProtected = 77,
-  kTableCodeMissing = 97,  // program's own: a code missing from a table
-  kIndexFailure = 98,      // program's own: index rebuild failed
-  kAccountMissing = 99,    // program's own: an account missing
+  kIncompleteArchive = 96,  // program's own: a data file cut short of its records
+  kTableCodeMissing = 97,   // program's own: a code missing from a table
+  kIndexFailure = 98,       // program's own: index rebuild failed
+  kAccountMissing = 99,     // program's own: an account missing
 };
 
 // `index_text` names the index a failure is about, for the message that

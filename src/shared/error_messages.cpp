@@ -1,6 +1,7 @@
 #include "shared/error_messages.h"
 
 #include "runtime/basic/numbers.h"
+#include "runtime/error.h"
 
 namespace suite::shared {
 namespace {
@@ -9,6 +10,7 @@ struct Entry {
   int number;
   const char* text;
   bool with_index_text = false;  // followed by IndexErrorText
+  const char* after_index_text = "";
 };
 
 // The full table; a program's own variants (program_table.h) win over it.
@@ -37,7 +39,10 @@ constexpr Entry kFullTable[] = {
     {70, "Accesso Impedito ... Attendere"},
     {71, "Disco non Pronto"},
     {72, "Errore Fisico su Disco"},
-    {77, "Disco Protetto in Scrittura"},  // the run time's own number
+    {kWriteProtected, "Disco Protetto in Scrittura"},  // the run time's own number
+    // The file named first: "MOV301.DAT Incompleto: Usare ARCFIX" fits the
+    // box for any name of eight and three.
+    {kIncompleteArchive, "", true, " Incompleto: Usare ARCFIX"},
     {98, "Errore su Indice ", true},
 };
 
@@ -58,15 +63,17 @@ const MessageVariant* VariantOf(Program program, int number) {
 std::string ErrorMessage(Program program, int number, std::string_view index_error_text) {
   const char* text = nullptr;
   bool with_index_text = false;
+  const char* after = "";
   if (const MessageVariant* variant = VariantOf(program, number)) {
     text = variant->text;
   } else if (const Entry* entry = Find(number)) {
     text = entry->text;
     with_index_text = entry->with_index_text;
+    after = entry->after_index_text;
   }
   if (text == nullptr) return "Errore N." + basic::IntegerText(number);
   std::string message = text;
-  if (with_index_text) message += index_error_text;
+  if (with_index_text) message += std::string(index_error_text) + after;
   return message;
 }
 

@@ -11,7 +11,9 @@
 // A number without a text shows "Errore N." followed by the number as the
 // number-to-text conversion writes it ("Errore N. 76", "Errore N.-1").
 // 98 is "Errore su Indice " followed by the index error text of the failed
-// rebuild, in every program.
+// rebuild, in every program. 96, an archive cut short of its records, is
+// the data file's name (the error's index text) followed by
+// " Incompleto: Usare ARCFIX".
 //
 // Texts are code page 437 (all of them happen to be plain ASCII).
 #pragma once

@@ -1,17 +1,26 @@
 // Two workstations running the pass at once on one company lose no update:
-// every total they add is the sum of both runs.
+// every total they add is the sum of both runs. A run that initialises
+// holds the annex data for itself: the other run waits for it, and the
+// totals are those of the runs one after the other.
 //
-// Two forked processes run the whole program on the same drive, started
-// together, with "N" to the initialisation (so that neither clears what the
-// other adds). The journal is a generated one of a few thousand entries
-// over all registers, parties and codes; the seed is printed.
+// Forked processes run the whole program on the same drive. Two with "N"
+// to the initialisation start together (neither clears what the other
+// adds). Where one initialises, the test makes them overlap: it holds the
+// journal locked, starts the first, waits until the first holds the annex
+// data (and so waits for the journal in its pass), starts the second, and
+// lets the journal go once the second has had the time to meet the first's
+// hold. The journal is a generated one of a few thousand entries over all
+// registers, parties and codes; the seed is printed.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
+#include "annex/annex_hold.h"
 #include "common/host_files.h"
 #include "davuzare_fixture.h"
 #include "suite/mkcompany/random_company.h"
@@ -40,16 +49,20 @@ class TwoWorkstations : public DavuzareFixture {
     engine.Command("K\\0", number);
   }
 
-  // The pass with "N" to the initialisation, in a child process that waits
-  // for a byte on `go` before it starts.
-  pid_t Workstation(const std::filesystem::path& dir, int go) {
+  // The whole program with `answers` in a child process that waits for a
+  // byte on `go` before it starts. It exits with kClean when it ended
+  // normally with no error, kWaited when it ended normally after the box
+  // waited for a lock ("Accesso Impedito ... Attendere"), 12 otherwise.
+  static constexpr int kClean = 0, kWaited = 1;
+  pid_t Workstation(const std::filesystem::path& dir, int go) { return Workstation(dir, go, no_); }
+  pid_t Workstation(const std::filesystem::path& dir, int go, const Answers& answers) {
     const pid_t pid = fork();
     if (pid != 0) return pid;
     char byte = 0;
     if (read(go, &byte, 1) != 1) _exit(10);
     int status = 11;
     {
-      core::Runtime rt({{'F', dir}}, no_.Script());
+      core::Runtime rt({{'F', dir}}, answers.Script());
       rt.block.data_drive = "F";
       rt.block.company_code = "01";
       rt.block.work_date = "12-31-2003";
@@ -57,11 +70,10 @@ class TwoWorkstations : public DavuzareFixture {
       rt.chain.block_path = dir.parent_path() / ("block-" + std::to_string(getpid()) + ".txt");
       const shared::ProgramEnded ended =
           shared::RunFrame(rt, shared::Program::kDavuzare, annex::RunDavuzare);
-      // No error but, on a loaded machine, a lock held long enough for the
-      // error box to wait it out.
       const std::string& error = rt.block.last_error_text;
-      const bool clean = error.empty() || error == "Segnalato/a Accesso Impedito ... Attendere";
-      status = ended.status == 0 && ended.output == "CHAIN RIRORUZ\n" && clean ? 0 : 12;
+      const bool ended_normally = ended.status == 0 && ended.output == "CHAIN RIRORUZ\n";
+      if (ended_normally && error.empty()) status = kClean;
+      if (ended_normally && error == "Segnalato/a Accesso Impedito ... Attendere") status = kWaited;
     }
     _exit(status);
   }
@@ -105,7 +117,7 @@ TEST_F(TwoWorkstations, TotalsAreTheSumOfBothRuns) {
     ASSERT_EQ(pipe(go), 0);
     const pid_t one = Workstation(alone, go[0]);
     ASSERT_EQ(write(go[1], "g", 1), 1);
-    ASSERT_EQ(Wait(one), 0);
+    ASSERT_EQ(Wait(one), kClean);
     close(go[0]);
     close(go[1]);
   }
@@ -115,8 +127,10 @@ TEST_F(TwoWorkstations, TotalsAreTheSumOfBothRuns) {
   const pid_t first = Workstation(Drive(), go[0]);
   const pid_t second = Workstation(Drive(), go[0]);
   ASSERT_EQ(write(go[1], "gg", 2), 2);
-  EXPECT_EQ(Wait(first), 0);
-  EXPECT_EQ(Wait(second), 0);
+  // No error but, on a loaded machine, a lock held long enough for the
+  // error box to wait it out.
+  EXPECT_LE(Wait(first), kWaited);
+  EXPECT_LE(Wait(second), kWaited);
   close(go[0]);
   close(go[1]);
 
@@ -162,6 +176,144 @@ TEST_F(TwoWorkstations, TotalsAreTheSumOfBothRuns) {
   EXPECT_GT(changed, 100);  // the runs did add a good deal
   EXPECT_GT(one.kind9_count, 0.0f);
 }
+
+// The totals a run leaves, as compared here.
+struct Totals {
+  std::vector<ledger::VatProgressive> progressives;  // PROGA, PROGV, PROGC one after another
+  std::vector<ledger::AnnexGroup> groups;            // same, other year; customers, suppliers
+  ledger::AnnexSummary summary;
+
+  explicit Totals(const std::filesystem::path& drive) {
+    for (const char* name : {"PROGA01.SYS", "PROGV01.SYS", "PROGC01.SYS"})
+      for (const auto& p : All<ledger::VatProgressive>(testkit::ReadFile(drive / name)))
+        progressives.push_back(p);
+    for (const auto& c : All<ledger::CustomerRecord>(testkit::ReadFile(drive / "CLI01.DAT"))) {
+      groups.push_back(c.same_year);
+      groups.push_back(c.other_year);
+    }
+    for (const auto& s : All<ledger::SupplierRecord>(testkit::ReadFile(drive / "FOR01.DAT"))) {
+      groups.push_back(s.same_year);
+      groups.push_back(s.other_year);
+    }
+    summary = All<ledger::AnnexSummary>(testkit::ReadFile(drive / "IMPAL01.SYS")).at(0);
+  }
+};
+
+// The totals of a run that adds `once` to totals that hold `once` already.
+void ExpectTwice(const Totals& both, const Totals& once) {
+  ASSERT_EQ(both.progressives.size(), once.progressives.size());
+  for (std::size_t r = 0; r < once.progressives.size(); ++r) {
+    EXPECT_EQ(both.progressives[r].prog_taxable, once.progressives[r].prog_taxable * 2) << r;
+    EXPECT_EQ(both.progressives[r].prog_vat, once.progressives[r].prog_vat * 2) << r;
+  }
+  ASSERT_EQ(both.groups.size(), once.groups.size());
+  for (std::size_t g = 0; g < once.groups.size(); g += 2) {
+    EXPECT_EQ(both.groups[g], Twice(once.groups[g])) << g;
+    EXPECT_EQ(both.groups[g + 1].non_taxable, once.groups[g + 1].non_taxable * 2) << g;
+  }
+  EXPECT_EQ(both.summary.kind9_total, once.summary.kind9_total * 2);
+  EXPECT_EQ(both.summary.consumer_taxable, once.summary.consumer_taxable);
+}
+
+void ExpectSame(const Totals& found, const Totals& expected) {
+  ASSERT_EQ(found.progressives.size(), expected.progressives.size());
+  for (std::size_t r = 0; r < expected.progressives.size(); ++r) {
+    EXPECT_EQ(found.progressives[r].prog_taxable, expected.progressives[r].prog_taxable) << r;
+    EXPECT_EQ(found.progressives[r].prog_vat, expected.progressives[r].prog_vat) << r;
+  }
+  EXPECT_EQ(found.groups, expected.groups);
+  EXPECT_EQ(found.summary.kind9_count, expected.summary.kind9_count);
+  EXPECT_EQ(found.summary.kind9_total, expected.summary.kind9_total);
+  EXPECT_EQ(found.summary.subject_vat, expected.summary.subject_vat);
+}
+
+struct OverlapCase {
+  const char* name;
+  const char* first_init;
+  const char* second_init;
+  bool twice;  // the second adds to what the first left; else one run from scratch
+};
+
+class Overlapping : public TwoWorkstations, public ::testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(Overlapping, TheSecondWaitsForTheFirstsHold) {
+  const OverlapCase& c = GetParam();
+  std::printf("seed %llu, %lld entries\n", static_cast<unsigned long long>(kSeed),
+              static_cast<long long>(kEntries));
+  Generate(Drive());
+  // One initialising run alone, on a copy of the company: the totals from
+  // scratch.
+  const std::filesystem::path alone = Drive().parent_path() / "alone";
+  std::filesystem::copy(Drive(), alone, std::filesystem::copy_options::recursive);
+  {
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t one = Workstation(alone, go[0], Answers{});
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    ASSERT_EQ(Wait(one), kClean);
+    close(go[0]);
+    close(go[1]);
+  }
+  const Totals scratch(alone);
+
+  Answers first_answers, second_answers;
+  first_answers.init = c.first_init;
+  second_answers.init = c.second_init;
+  int go_first[2], go_second[2];
+  ASSERT_EQ(pipe(go_first), 0);
+  ASSERT_EQ(pipe(go_second), 0);
+  const pid_t first = Workstation(Drive(), go_first[0], first_answers);
+  const pid_t second = Workstation(Drive(), go_second[0], second_answers);
+
+  dos::Drives drives;
+  drives.Map('F', Drive());
+  dos::FileTable files(drives);
+  files.Open(1, "F:MOV301.DAT",
+             dos::OpenOptions{dos::OpenMode::kRandom, std::nullopt, dos::Share::kShared,
+                              ledger::JournalEntry::kLength});
+  files.LockFile(1);
+  files.Open(2, "F:IMPAL01.SYS",
+             dos::OpenOptions{dos::OpenMode::kRandom, std::nullopt, dos::Share::kShared,
+                              ledger::AnnexSummary::kLength});
+  ASSERT_EQ(write(go_first[1], "g", 1), 1);
+  // The first holds the annex data once no slot of a shared hold can be
+  // locked (a shared hold has one, an exclusive one all).
+  const auto given_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    try {
+      files.LockRecord(2, annex::kHoldRecord - annex::kHoldSlots + 1, annex::kHoldRecord);
+      files.UnlockRecord(2, annex::kHoldRecord - annex::kHoldSlots + 1, annex::kHoldRecord);
+    } catch (const RuntimeError&) {
+      break;
+    }
+    ASSERT_LT(std::chrono::steady_clock::now(), given_up) << "the first never took its hold";
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_EQ(write(go_second[1], "g", 1), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  files.UnlockFile(1);
+
+  EXPECT_EQ(Wait(first), kWaited);   // it met the journal locked by the test
+  EXPECT_EQ(Wait(second), kWaited);  // it met the first's hold
+  for (int fd : {go_first[0], go_first[1], go_second[0], go_second[1]}) close(fd);
+
+  const Totals found(Drive());
+  if (c.twice)
+    ExpectTwice(found, scratch);
+  else
+    ExpectSame(found, scratch);
+  EXPECT_GT(scratch.summary.kind9_count, 0.0f);  // the runs did add
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, Overlapping,
+    ::testing::Values(OverlapCase{"TwoInitialisingRunsGiveOneRunsTotals", "S", "S", false},
+                      OverlapCase{"AnAddingRunAfterAnInitialisingOneAddsOnce", "S", "N", true},
+                      OverlapCase{"AnInitialisingRunAfterAnAddingOneStartsAfresh", "N", "S",
+                                  false}),
+    [](const ::testing::TestParamInfo<OverlapCase>& param) {
+      return std::string(param.param.name);
+    });
 
 }  // namespace
 }  // namespace suite::davuzaretest

@@ -446,4 +446,21 @@ TEST_F(VatCloseTest, OnTheBridgeTheSummaryGoesToItsFileWithTheRequest) {
 }
 
 }  // namespace
+// A VAT-lines file cut inside its last record is named in the box when the
+// archives are opened, before anything is read or computed; while the box
+// is up nothing is written.
+TEST_F(VatCloseTest, AVatLinesFileCutInsideARecordIsNamedAtTheStart) {
+  company.pro_rata_setting = 80;
+  Entry("10/01/03", "V1", {{"20", "750000"}, {"PR", "250000"}});
+  Write();
+  const std::filesystem::path lines = Drive() / "MVI301.DAT";
+  std::filesystem::resize_file(lines, std::filesystem::file_size(lines) - 5);
+  const std::string setting_before = testkit::ReadFile(Drive() / "POINT01.SYS");
+  const std::string lines_before = testkit::ReadFile(lines);
+  EXPECT_THROW(Run("<Snap box>"), input::KeyScriptExhausted);  // with the box up
+  EXPECT_TRUE(Has(Snap("box"), "MVI301.DAT Incompleto: Usare ARCFIX"));
+  EXPECT_EQ(testkit::ReadFile(Drive() / "POINT01.SYS"), setting_before);
+  EXPECT_EQ(testkit::ReadFile(lines), lines_before);
+}
+
 }  // namespace suite::closing

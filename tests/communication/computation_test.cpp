@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "common/host_files.h"
 #include "communication/program_fixture.h"
+#include "runtime/input/script_keys.h"
 
 namespace suite::communication::testing {
 namespace {
@@ -364,6 +367,33 @@ TEST_F(ProgramTest, MissingSettingsFileReadsAsZeroAndIsCreatedEmpty) {
                               {T::kVatDeducted, 301}});
   EXPECT_TRUE(std::filesystem::exists(Drive() / "POINT01.SYS"));
   EXPECT_EQ(std::filesystem::file_size(Drive() / "POINT01.SYS"), 0u);
+}
+
+// The data files of a drive (.DAT and .SYS), by name.
+std::map<std::string, std::string> DataFiles(const std::filesystem::path& drive) {
+  std::map<std::string, std::string> files;
+  for (const auto& item : std::filesystem::directory_iterator(drive)) {
+    const std::string ext = item.path().extension().string();
+    if (ext == ".DAT" || ext == ".SYS")
+      files[item.path().filename().string()] = testkit::ReadFile(item.path());
+  }
+  return files;
+}
+
+// A journal cut inside its last record is named in the box before the scan
+// reads an entry of it; while the box is up nothing is stored.
+TEST_F(ProgramTest, AJournalCutInsideARecordIsNamedBeforeTheScan) {
+  Company c = FixtureCompany();
+  c.journals[2003] = {MakeEntry("10/03/03", "V1", {{"20", "1000", "200"}}),
+                      MakeEntry("11/03/03", "V1", {{"20", "3000", "600"}})};
+  Write(c);
+  const std::filesystem::path journal = Drive() / "MOV301.DAT";
+  std::filesystem::resize_file(journal, std::filesystem::file_size(journal) - 30);
+  const std::map<std::string, std::string> before = DataFiles(Drive());
+  EXPECT_THROW(Run("S<Snap box>"), input::KeyScriptExhausted);  // with the box up
+  EXPECT_NE(testkit::ReadFile(SnapDir() / "box.txt").find("MOV301.DAT Incompleto: Usare ARCFIX"),
+            std::string::npos);
+  EXPECT_EQ(DataFiles(Drive()), before);
 }
 
 }  // namespace

@@ -160,17 +160,18 @@ TEST_F(ProgramTest, EveryRunAppendsOneMoreRecord) {
             std::string::npos);
 }
 
+// A partial record at the end is named in the box, and the new record is
+// neither written over it nor after it (which would regrow it with zero
+// bytes); Esc stores nothing.
 TEST_F(ProgramTest, APartialRecordAtTheEndIsNeverWrittenOver) {
   Write(FixtureCompany());
   const std::string old = std::string(400, 'A') + std::string(50, 'B');
   testkit::WriteFile(Drive() / "IVAAN01.DAT", old);
-  const Outcome o = Run("S");
-  EXPECT_EQ(o.block.next_program_param, "VATCOMM.DBG\\!NR 4");
-  const std::string bytes = FileBytes("IVAAN01.DAT");
-  ASSERT_EQ(bytes.size(), 800u);
-  EXPECT_EQ(bytes.substr(0, 450), old);
-  EXPECT_EQ(bytes.substr(450, 150), std::string(150, '\0'));
-  EXPECT_EQ(Records()[3].Year(), "2003");
+  const Outcome o = Run("S<Snap box><Esc>");
+  EXPECT_NE(testkit::ReadFile(SnapDir() / "box.txt").find("IVAAN01.DAT Incompleto: Usare ARCFIX"),
+            std::string::npos);
+  EXPECT_EQ(o.block.last_error_text, "Segnalato/a IVAAN01.DAT Incompleto: Usare ARCFIX");
+  EXPECT_EQ(FileBytes("IVAAN01.DAT"), old);
 }
 
 // A key source that types "S" and then finds no key, moving the clock on

@@ -21,7 +21,9 @@ bool Open(core::Runtime& rt) {
   const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
   return shared::Attempt(rt, [&] {
     rt.files.Close(FileNumber());
-    ledger::OpenArchive(rt, kArchive, in);
+    // The list shows whole records only and the file is never written here.
+    ledger::OpenArchive(rt, kArchive, in,
+                        ledger::OpenChoice{.partial_last_record_read_past = true});
   });
 }
 
