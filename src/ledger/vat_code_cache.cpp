@@ -1,0 +1,67 @@
+#include "ledger/vat_code_cache.h"
+
+#include <cmath>
+#include <string>
+
+#include "ledger/vat_code.h"
+#include "runtime/error.h"
+#include "runtime/index/command_text.h"
+#include "runtime/index/status.h"
+#include "shared/statements.h"
+
+namespace suite::ledger {
+
+VatCodeCache::VatCodeCache(int file, int channel)
+    : file_(file), channel_(channel), slots_(std::size_t{1} << 16) {}
+
+VatCodeCache::Slot& VatCodeCache::SlotOf(std::string_view key) {
+  const std::size_t at = static_cast<std::size_t>(static_cast<unsigned char>(key[0])) << 8 |
+                         static_cast<unsigned char>(key[1]);
+  return slots_[at];
+}
+
+std::optional<std::int64_t> VatCodeCache::Search(core::Runtime& rt, std::string_view key) {
+  ++searches_;
+  float number = 0.0f;
+  if (core::DbCommand(rt, index::Search(1, channel_, key), number) !=
+      index::ToInt(index::Status::kDone))
+    return std::nullopt;
+  return static_cast<std::int64_t>(std::lround(number));
+}
+
+VatCodeFacts VatCodeCache::FactsOf(const std::string& bytes) {
+  const VatCodeRecord record = VatCodeRecord::Decode(bytes);
+  return VatCodeFacts{record.annex_kind, record.special_regime, record.non_deductible_pct};
+}
+
+std::optional<VatCodeFacts> VatCodeCache::Find(core::Runtime& rt, std::string_view code) {
+  const std::string key = VatCodeKey(code);
+  Slot& slot = SlotOf(key);
+  if (slot.state == State::kFound) return slot.facts;
+  if (slot.state == State::kMissing) return std::nullopt;
+
+  const std::optional<std::int64_t> record = Search(rt, key);
+  if (!record) {
+    slot.state = State::kMissing;
+    return std::nullopt;
+  }
+  const std::optional<std::string> bytes = shared::GetRecord(rt, file_, *record);
+  if (!bytes) return std::nullopt;
+  slot.facts = FactsOf(*bytes);
+  slot.state = State::kFound;
+  return slot.facts;
+}
+
+const VatCodeFacts& VatCodeCache::Require(core::Runtime& rt, std::string_view code) {
+  const std::string key = VatCodeKey(code);
+  Slot& slot = SlotOf(key);
+  if (slot.state == State::kFound) return slot.facts;
+
+  const std::optional<std::int64_t> record = Search(rt, key);
+  if (!record) Raise(kTableCodeMissing, "VAT code " + key);
+  slot.facts = FactsOf(rt.files.Get(file_, *record));
+  slot.state = State::kFound;
+  return slot.facts;
+}
+
+}  // namespace suite::ledger
