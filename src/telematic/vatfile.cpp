@@ -12,6 +12,7 @@
 #include "ledger/communication_record.h"
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
+#include "runtime/dos/closing_guard.h"
 #include "runtime/dos/files.h"
 #include "runtime/dos/host_error.h"
 #include "runtime/error.h"
@@ -152,17 +153,13 @@ class VatFileRun {
     if (!LayoutExists(path)) Refuse({"Tracciato mancante:", path});
     archive::Slot slot;
     try {
+      dos::ClosingGuard layout(rt_.files, archive::LayoutFileNumber);
       rt_.files.Open(archive::LayoutFileNumber, path,
                      dos::OpenOptions{.mode = dos::OpenMode::kInput});
       archive::ReadLayout([&] { return rt_.files.InputItem(archive::LayoutFileNumber); }, slot);
-      rt_.files.Close(archive::LayoutFileNumber);
+      layout.Close();
       return slot;
     } catch (const RuntimeError&) {
-      try {
-        rt_.files.Close(archive::LayoutFileNumber);
-      } catch (const RuntimeError&) {
-        // the layout is refused either way
-      }
       Refuse({"Tracciato illeggibile:", path});
     }
   }
