@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "runtime/basic/numbers.h"
-#include "shared/error_trap.h"
 #include "shared/frame.h"
 #include "shared/program_main.h"
+#include "shared/statements.h"
 #include "tables/company_tables.h"
 #include "tables/table_file.h"
 
@@ -28,7 +28,7 @@ void RunSetupCo(core::Runtime& rt) {
   rt.block.help_step = 1;
   const int choice = TableChoiceOf(rt.block.next_program_param);
   if (choice != 0) RunTable(rt, choice);
-  shared::Attempt(rt, [&] { rt.files.Close(kTableFileNumber); });
+  shared::CloseFile(rt, kTableFileNumber);
   shared::ProgramExit(rt, "");
 }
 
