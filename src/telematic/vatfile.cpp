@@ -12,7 +12,6 @@
 #include "ledger/communication_record.h"
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
-#include "runtime/dos/closing_guard.h"
 #include "runtime/dos/files.h"
 #include "runtime/dos/host_error.h"
 #include "runtime/error.h"
@@ -144,11 +143,7 @@ class VatFileRun {
     if (!LayoutExists(path)) Refuse({"Tracciato mancante:", path});
     archive::Slot slot;
     try {
-      dos::ClosingGuard layout(rt_.files, archive::LayoutFileNumber);
-      rt_.files.Open(archive::LayoutFileNumber, path,
-                     dos::OpenOptions{.mode = dos::OpenMode::kInput});
-      archive::ReadLayout([&] { return rt_.files.InputItem(archive::LayoutFileNumber); }, slot);
-      layout.Close();
+      archive::ReadLayoutFile(rt_.files, path, slot);
       return slot;
     } catch (const RuntimeError&) {
       Refuse({"Tracciato illeggibile:", path});
