@@ -79,7 +79,7 @@ class Pass {
     char regime = ' ';
     auto find = [&] { regime = codes_.Require(rt_, line->line_vat_code).special_regime; };
     if (!shared::Attempt(rt_, std::ref(find))) return;
-    regime = basic::UpperCase(std::string(1, regime))[0];
+    regime = basic::UpperCaseByte(regime);
     const basic::Amount taxable = negative ? -line->line_taxable : line->line_taxable;
     sums_.sales_total += taxable;
     if (regime == ledger::kRegimeProRata) sums_.pro_rata_total += taxable;

@@ -14,7 +14,7 @@ namespace suite::ledger {
 VatCodeCache::VatCodeCache(int file, int channel)
     : file_(file), channel_(channel), slots_(std::size_t{1} << 16) {}
 
-VatCodeCache::Slot& VatCodeCache::SlotOf(std::string_view key) {
+std::uint16_t& VatCodeCache::SlotOf(std::string_view key) {
   const std::size_t at = static_cast<std::size_t>(static_cast<unsigned char>(key[0])) << 8 |
                          static_cast<unsigned char>(key[1]);
   return slots_[at];
@@ -29,39 +29,39 @@ std::optional<std::int64_t> VatCodeCache::Search(core::Runtime& rt, std::string_
   return static_cast<std::int64_t>(std::lround(number));
 }
 
-VatCodeFacts VatCodeCache::FactsOf(const std::string& bytes) {
+const VatCodeFacts& VatCodeCache::Keep(std::uint16_t& slot, const std::string& bytes) {
   const VatCodeRecord record = VatCodeRecord::Decode(bytes);
-  return VatCodeFacts{record.annex_kind, record.special_regime, record.non_deductible_pct};
+  // Keys are upper case, so fewer than 65 534 codes can ever be kept and
+  // their places fit a slot.
+  slot = static_cast<std::uint16_t>(kFound + found_.size());
+  return found_.emplace_back(
+      VatCodeFacts{record.annex_kind, record.special_regime, record.non_deductible_pct});
 }
 
 std::optional<VatCodeFacts> VatCodeCache::Find(core::Runtime& rt, std::string_view code) {
   const std::string key = VatCodeKey(code);
-  Slot& slot = SlotOf(key);
-  if (slot.state == State::kFound) return slot.facts;
-  if (slot.state == State::kMissing) return std::nullopt;
+  std::uint16_t& slot = SlotOf(key);
+  if (slot >= kFound) return found_[slot - kFound];
+  if (slot == kMissing) return std::nullopt;
 
   const std::optional<std::int64_t> record = Search(rt, key);
   if (!record) {
-    slot.state = State::kMissing;
+    slot = kMissing;
     return std::nullopt;
   }
   const std::optional<std::string> bytes = shared::GetRecord(rt, file_, *record);
   if (!bytes) return std::nullopt;
-  slot.facts = FactsOf(*bytes);
-  slot.state = State::kFound;
-  return slot.facts;
+  return Keep(slot, *bytes);
 }
 
 const VatCodeFacts& VatCodeCache::Require(core::Runtime& rt, std::string_view code) {
   const std::string key = VatCodeKey(code);
-  Slot& slot = SlotOf(key);
-  if (slot.state == State::kFound) return slot.facts;
+  std::uint16_t& slot = SlotOf(key);
+  if (slot >= kFound) return found_[slot - kFound];
 
   const std::optional<std::int64_t> record = Search(rt, key);
   if (!record) Raise(kTableCodeMissing, "VAT code " + key);
-  slot.facts = FactsOf(rt.files.Get(file_, *record));
-  slot.state = State::kFound;
-  return slot.facts;
+  return Keep(slot, rt.files.Get(file_, *record));
 }
 
 }  // namespace suite::ledger

@@ -41,27 +41,28 @@ class VatCodeCache {
   // table does not hold it.
   std::optional<VatCodeFacts> Find(core::Runtime& rt, std::string_view code);
 
-  // The facts of a code; 97 when the table does not hold it.
+  // The facts of a code (valid until the next call); 97 when the table
+  // does not hold it.
   const VatCodeFacts& Require(core::Runtime& rt, std::string_view code);
 
   // Searches sent to the index so far.
   std::int64_t Searches() const { return searches_; }
 
  private:
-  enum class State : std::uint8_t { kUnknown, kMissing, kFound };
-  struct Slot {
-    State state = State::kUnknown;
-    VatCodeFacts facts;
-  };
+  // A slot holds kUnknown, kMissing, or kFound + the code's place in
+  // found_. Slots are small so that a pass over a few entries does not pay
+  // for clearing room for every possible code.
+  static constexpr std::uint16_t kUnknown = 0, kMissing = 1, kFound = 2;
 
-  Slot& SlotOf(std::string_view key);
+  std::uint16_t& SlotOf(std::string_view key);
   // The record of the code in the index; nothing when it is not there.
   std::optional<std::int64_t> Search(core::Runtime& rt, std::string_view key);
-  static VatCodeFacts FactsOf(const std::string& bytes);
+  const VatCodeFacts& Keep(std::uint16_t& slot, const std::string& bytes);
 
   int file_;
   int channel_;
-  std::vector<Slot> slots_;  // by the two upper-case bytes of the key
+  std::vector<std::uint16_t> slots_;  // by the two upper-case bytes of the key
+  std::vector<VatCodeFacts> found_;
   std::int64_t searches_ = 0;
 };
 

@@ -42,5 +42,8 @@ std::string_view WithoutOuterBlanks(std::string_view text);
 
 // ASCII letters to upper case, every other byte unchanged.
 std::string UpperCase(std::string_view text);
+constexpr char UpperCaseByte(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 }  // namespace suite::basic

@@ -83,9 +83,11 @@ TEST(Text, WithoutLeadingOrOuterBlanks) {
 TEST(Text, UpperCaseAsciiOnly) {
   EXPECT_EQ(UpperCase("abc xyz {}@`"), "ABC XYZ {}@`");
   EXPECT_EQ(UpperCase("gi\x85"), "GI\x85");  // a grave keeps its byte
+  EXPECT_EQ(UpperCaseByte('p'), 'P');
   for (int b = 128; b < 256; ++b) {
     const std::string one(1, static_cast<char>(b));
     EXPECT_EQ(UpperCase(one), one) << b;
+    EXPECT_EQ(UpperCaseByte(one[0]), one[0]) << b;
   }
 }
 
