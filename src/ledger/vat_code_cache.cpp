@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ledger/vat_code.h"
+#include "runtime/basic/text.h"
 #include "runtime/error.h"
 #include "runtime/index/command_text.h"
 #include "runtime/index/status.h"
@@ -14,10 +15,11 @@ namespace suite::ledger {
 VatCodeCache::VatCodeCache(int file, int channel)
     : file_(file), channel_(channel), slots_(std::size_t{1} << 16) {}
 
-std::uint16_t& VatCodeCache::SlotOf(std::string_view key) {
-  const std::size_t at = static_cast<std::size_t>(static_cast<unsigned char>(key[0])) << 8 |
-                         static_cast<unsigned char>(key[1]);
-  return slots_[at];
+std::uint16_t& VatCodeCache::SlotOf(std::string_view code) {
+  const auto byte = [&](std::size_t i) -> std::size_t {
+    return static_cast<unsigned char>(i < code.size() ? basic::UpperCaseByte(code[i]) : ' ');
+  };
+  return slots_[byte(0) << 8 | byte(1)];
 }
 
 std::optional<std::int64_t> VatCodeCache::Search(core::Runtime& rt, std::string_view key) {
@@ -39,12 +41,11 @@ const VatCodeFacts& VatCodeCache::Keep(std::uint16_t& slot, const std::string& b
 }
 
 std::optional<VatCodeFacts> VatCodeCache::Find(core::Runtime& rt, std::string_view code) {
-  const std::string key = VatCodeKey(code);
-  std::uint16_t& slot = SlotOf(key);
+  std::uint16_t& slot = SlotOf(code);
   if (slot >= kFound) return found_[slot - kFound];
   if (slot == kMissing) return std::nullopt;
 
-  const std::optional<std::int64_t> record = Search(rt, key);
+  const std::optional<std::int64_t> record = Search(rt, VatCodeKey(code));
   if (!record) {
     slot = kMissing;
     return std::nullopt;
@@ -55,10 +56,10 @@ std::optional<VatCodeFacts> VatCodeCache::Find(core::Runtime& rt, std::string_vi
 }
 
 const VatCodeFacts& VatCodeCache::Require(core::Runtime& rt, std::string_view code) {
-  const std::string key = VatCodeKey(code);
-  std::uint16_t& slot = SlotOf(key);
+  std::uint16_t& slot = SlotOf(code);
   if (slot >= kFound) return found_[slot - kFound];
 
+  const std::string key = VatCodeKey(code);
   const std::optional<std::int64_t> record = Search(rt, key);
   if (!record) Raise(kTableCodeMissing, "VAT code " + key);
   return Keep(slot, rt.files.Get(file_, *record));

@@ -54,7 +54,9 @@ class VatCodeCache {
   // for clearing room for every possible code.
   static constexpr std::uint16_t kUnknown = 0, kMissing = 1, kFound = 2;
 
-  std::uint16_t& SlotOf(std::string_view key);
+  // The slot of a code by the two bytes VatCodeKey gives it, found without
+  // building the key: a code seen before costs no text.
+  std::uint16_t& SlotOf(std::string_view code);
   // The record of the code in the index; nothing when it is not there.
   std::optional<std::int64_t> Search(core::Runtime& rt, std::string_view key);
   const VatCodeFacts& Keep(std::uint16_t& slot, const std::string& bytes);
