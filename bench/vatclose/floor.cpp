@@ -95,7 +95,7 @@ ClosingFloor ComputeFloor(const std::filesystem::path& drive, const handover::Sh
     ++out.entries;
     const char type = e.RegisterType();
     if (type != 'V' && type != 'C') continue;
-    if (setting < 0 && closing::RegisterDigit(e.register_code) != '1') continue;
+    if (setting < 0 && ledger::RegisterDigit(e.register_code) != '1') continue;
     ++sums.entries_counted;
     for (std::int64_t i : lines_of[static_cast<std::size_t>(r)]) {
       const ledger::VatLine line =

@@ -9,13 +9,13 @@
 
 #include "communication/adjustments.h"
 #include "communication/journal_scan.h"
-#include "communication/vat_code_cache.h"
 #include "ledger/archive_names.h"
 #include "ledger/base_accounts.h"
 #include "ledger/journal.h"
 #include "ledger/lines.h"
 #include "ledger/pointer_file.h"
 #include "ledger/vat_code.h"
+#include "ledger/vat_code_cache.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/date.h"
 #include "runtime/basic/numbers.h"
@@ -46,7 +46,7 @@ std::string_view Record(const std::string& file, std::int64_t n, std::size_t len
 
 void Scan(const std::filesystem::path& drive, const ledger::ArchiveInputs& in,
           const vc::ScanParameters& scan, const vc::ScanContext& context,
-          const std::unordered_map<std::string, vc::VatCodeFacts>& codes, FloorResult& out) {
+          const std::unordered_map<std::string, ledger::VatCodeFacts>& codes, FloorResult& out) {
   const std::string journal = ReadWhole(
       HostFile(drive, ledger::DataFileName(ledger::Archive::kJournal, in, scan.year_digit)));
   const std::string lines = ReadWhole(
@@ -76,7 +76,7 @@ void Scan(const std::filesystem::path& drive, const ledger::ArchiveInputs& in,
     const std::string key = basic::DateKey(e.entry_date);
     const vc::EntryFacts facts{
         .kind = e.RegisterType(),
-        .activity = vc::ActivityOf(e.register_code),
+        .activity = ledger::ActivityOf(e.register_code),
         .negative = e.CountsNegative(),
         .deferred_cause = !context.deferred_cause.empty() &&
                           vc::TrimmedCause(e.cause_code) == context.deferred_cause,
@@ -130,13 +130,13 @@ FloorResult ComputeFloor(const std::filesystem::path& drive, const handover::Sha
   // The first record of each code, as an exact search finds it.
   const std::string table =
       ReadWhole(HostFile(drive, ledger::DataFileName(ledger::Archive::kVatCodes, in)));
-  std::unordered_map<std::string, vc::VatCodeFacts> codes;
+  std::unordered_map<std::string, ledger::VatCodeFacts> codes;
   for (std::size_t at = 0; at + ledger::VatCodeRecord::kLength <= table.size();
        at += ledger::VatCodeRecord::kLength) {
     const ledger::VatCodeRecord r = ledger::VatCodeRecord::Decode(
         std::string_view(table).substr(at, ledger::VatCodeRecord::kLength));
     codes.emplace(ledger::VatCodeKey(r.vat_code),
-                  vc::VatCodeFacts{r.annex_kind, r.special_regime, r.non_deductible_pct});
+                  ledger::VatCodeFacts{r.annex_kind, r.special_regime, r.non_deductible_pct});
   }
 
   const vc::ScanContext context{cause, vc::CutOffsFor(block.work_date), nullptr};

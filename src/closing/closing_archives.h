@@ -1,5 +1,5 @@
 // The archives of the closing, opened by the opening sequence of the
-// accounting archives (annex/open_archives.h) on their usual numbers, and
+// accounting archives (ledger/open_archives.h) on their usual numbers, and
 // the file statements of the program, each under the error trap.
 //
 //   TABIVA.SYS   file and channel 2   the VAT codes and their index
@@ -16,8 +16,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
 #include "ledger/archive_names.h"
 #include "ledger/totals.h"
@@ -34,17 +32,14 @@ bool OpenClosingArchive(core::Runtime& rt, ledger::Archive archive);
 // the settings, in that order.
 void OpenClosingArchives(core::Runtime& rt);
 
-// Record `record` of file `number`; nothing when the read was abandoned.
-std::optional<std::string> GetRecord(core::Runtime& rt, int number, std::int64_t record);
-
 // Record 1 of the summary file; zeros when abandoned.
 ledger::AnnexSummary ReadSummary(core::Runtime& rt);
 
 // Record 14 of the settings file as a whole number; 0 when abandoned.
 std::int16_t ReadProRataSetting(core::Runtime& rt);
 
-// Record 14 written with `value`: the record locked, read, written and
-// unlocked in one statement (the lock is let go on every way out). A value
+// Record 14 written with `value` by one locked read-change-write
+// (shared::UpdateRecord). A value
 // that a signed 16-bit integer cannot hold is Overflow (6) and writes
 // nothing. False when the user gave up in the box; the record then holds
 // what it held.

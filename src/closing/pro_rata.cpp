@@ -10,9 +10,9 @@
 #include "ledger/archive_names.h"
 #include "ledger/journal.h"
 #include "ledger/lines.h"
-#include "ledger/vat_code.h"
+#include "ledger/vat_code_cache.h"
 #include "runtime/basic/text.h"
-#include "runtime/error.h"
+#include "runtime/index/command_text.h"
 #include "runtime/index/status.h"
 #include "shared/error_trap.h"
 
@@ -28,34 +28,6 @@ __extension__ typedef __int128 Wide;
 
 std::int64_t RecordNumber(float number) { return static_cast<std::int64_t>(std::lround(number)); }
 
-// The codes found so far, by the two bytes of their key: their regime in
-// upper case, or 0 while not found.
-class FoundCodes {
- public:
-  FoundCodes() : regimes_(std::size_t{1} << 16, 0) {}
-
-  // The code's SpecialRegime; 97 for the box when the table lacks it.
-  char RegimeOf(core::Runtime& rt, std::string_view line_code) {
-    const std::string key = ledger::VatCodeKey(line_code);
-    const std::size_t at = static_cast<std::size_t>(static_cast<unsigned char>(key[0])) << 8 |
-                           static_cast<unsigned char>(key[1]);
-    if (regimes_[at] != 0) return regimes_[at];
-    float number = 0.0f;
-    if (core::DbCommand(rt, "G\\1\\" + std::to_string(ledger::kVatCodesChannel) + "\\" + key,
-                        number) != kDone)
-      Raise(kTableCodeMissing, "VAT code " + key);
-    const ledger::VatCodeRecord record = ledger::VatCodeRecord::Decode(
-        rt.files.Get(FileOf(Archive::kVatCodes), RecordNumber(number)));
-    char regime = basic::UpperCase(std::string(1, record.special_regime))[0];
-    if (regime == 0) regime = ' ';
-    regimes_[at] = regime;
-    return regime;
-  }
-
- private:
-  std::vector<char> regimes_;
-};
-
 class Pass {
  public:
   Pass(core::Runtime& rt, std::int16_t setting) : rt_(rt), setting_(setting) {}
@@ -63,12 +35,12 @@ class Pass {
   ProRataSums Run() {
     const std::string yy = basic::RightText(rt_.block.work_date, 2);
     float number = 0.0f;
-    const std::int16_t found = core::DbCommand(
-        rt_, "G\\1\\" + std::to_string(ledger::kJournalChannel) + "\\" + yy + "0101", number);
+    const std::int16_t found =
+        core::DbCommand(rt_, index::Get(1, ledger::kJournalChannel, yy + "0101"), number);
     // 13 is no entry from that day on; any other failure (an index that is
     // not open) leaves nothing to read either.
     if (found != kDone && found != kNextGreater) return sums_;
-    const std::string next = "N\\" + std::to_string(ledger::kJournalChannel);
+    const std::string next = index::Next(ledger::kJournalChannel);
     do {
       Entry(RecordNumber(number));
     } while (core::DbCommand(rt_, next, number) == kDone);
@@ -85,7 +57,7 @@ class Pass {
     ++sums_.entries_read;
     const char type = entry->RegisterType();
     if (type != ledger::kSalesRegister && type != ledger::kReceiptsRegister) return;
-    if (setting_ < 0 && RegisterDigit(entry->register_code) != kActivityOneDigit) return;
+    if (setting_ < 0 && ledger::RegisterDigit(entry->register_code) != kActivityOneDigit) return;
     ++sums_.entries_counted;
     if (record > ledger::kMaxKeyedRecord) return;
     const bool negative = entry->CountsNegative();
@@ -105,8 +77,9 @@ class Pass {
     };
     if (!shared::Attempt(rt_, std::ref(read)) || !line->HasVatCode()) return;
     char regime = ' ';
-    auto find = [&] { regime = codes_.RegimeOf(rt_, line->line_vat_code); };
+    auto find = [&] { regime = codes_.Require(rt_, line->line_vat_code).special_regime; };
     if (!shared::Attempt(rt_, std::ref(find))) return;
+    regime = basic::UpperCaseByte(regime);
     const basic::Amount taxable = negative ? -line->line_taxable : line->line_taxable;
     sums_.sales_total += taxable;
     if (regime == ledger::kRegimeProRata) sums_.pro_rata_total += taxable;
@@ -116,16 +89,13 @@ class Pass {
   core::Runtime& rt_;
   std::int16_t setting_;
   ProRataSums sums_;
-  FoundCodes codes_;
-  std::string search_ = "S\\1\\" + std::to_string(ledger::kVatLinesChannel) + "\\" +
-                        std::string(ledger::kLineKeyLength, ' ');
+  ledger::VatCodeCache codes_{FileOf(Archive::kVatCodes), ledger::kVatCodesChannel};
+  // The search of a line, its key replaced for each line in place.
+  std::string search_ =
+      index::Search(1, ledger::kVatLinesChannel, std::string(ledger::kLineKeyLength, ' '));
 };
 
 }  // namespace
-
-char RegisterDigit(std::string_view register_code) {
-  return register_code.size() >= 2 ? register_code[1] : ' ';
-}
 
 ProRataSums ProRataPass(core::Runtime& rt, std::int16_t setting) { return Pass(rt, setting).Run(); }
 

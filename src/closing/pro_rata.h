@@ -7,15 +7,16 @@
 //      the cancel mark is not looked at.
 //   2. A negative ProRataSetting means the rule applies to activity 1 only:
 //      then only entries of register digit 1 count (the second character of
-//      RegisterCode, RegisterDigit below).
+//      RegisterCode, ledger::RegisterDigit).
 //   3. Each VAT line of a counted entry ("S\1\4\" + LineKey, lines 0, 1, 2
 //      ... until one is not found) adds sign x LineTaxable to A, the sales
 //      and receipts total, and also to B, the pro-rata total, when its code
 //      has SpecialRegime "P" (sign -1 for EntrySign "-"). A line without VAT
 //      code (blank or control first character) has nothing to look up and
-//      is passed over. A code that "G\1\2\" does not find exactly is error
-//      97, "Codice Iva Mancante in Tabella": Enter looks it up again, Esc
-//      passes over the line. A code found is kept for the rest of the pass.
+//      is passed over. A code that "S\1\2\" does not find is error 97,
+//      "Codice Iva Mancante in Tabella": Enter looks it up again, Esc passes
+//      over the line. A code found is kept for the rest of the pass
+//      (ledger::VatCodeCache).
 //   4. A read abandoned in the box passes over the entry or line it was for.
 //      Journal records beyond 99 999 have no lines (no LineKey names them).
 //
@@ -50,10 +51,6 @@ struct ProRataSums {
   std::int64_t entries_counted = 0;
   std::int64_t lines_added = 0;
 };
-
-// The register digit: the second character of RegisterCode (blank when
-// there is none).
-char RegisterDigit(std::string_view register_code);
 
 ProRataSums ProRataPass(core::Runtime& rt, std::int16_t setting);
 

@@ -9,6 +9,7 @@
 #include "ledger/archive_names.h"
 #include "ledger/totals.h"
 #include "ledger/vat_code.h"
+#include "runtime/index/command_text.h"
 #include "runtime/index/status.h"
 #include "shared/error_trap.h"
 
@@ -57,13 +58,13 @@ std::optional<ReportCode> CodeOf(core::Runtime& rt, std::int64_t record) {
 
 std::vector<ReportCode> ReadReportCodes(core::Runtime& rt) {
   std::vector<ReportCode> codes;
-  const std::string channel = std::to_string(ledger::kVatCodesChannel);
   float number = 0.0f;
-  if (core::DbCommand(rt, "F\\1\\" + channel, number) != kDone) return codes;
+  if (core::DbCommand(rt, index::First(1, ledger::kVatCodesChannel), number) != kDone) return codes;
+  const std::string next = index::Next(ledger::kVatCodesChannel);
   do {
     if (std::optional<ReportCode> code = CodeOf(rt, static_cast<std::int64_t>(std::lround(number))))
       codes.push_back(std::move(*code));
-  } while (core::DbCommand(rt, "N\\" + channel, number) == kDone);
+  } while (core::DbCommand(rt, next, number) == kDone);
   return codes;
 }
 

@@ -75,7 +75,7 @@ class Scanner {
     const std::string key = basic::DateKey(e.entry_date);
     const EntryFacts facts{
         .kind = e.RegisterType(),
-        .activity = ActivityOf(e.register_code),
+        .activity = ledger::ActivityOf(e.register_code),
         .negative = e.CountsNegative(),
         .deferred_cause = !context_.deferred_cause.empty() &&
                           TrimmedCause(e.cause_code) == context_.deferred_cause,
@@ -106,7 +106,7 @@ class Scanner {
     std::optional<ledger::VatLine> line;
     auto decode = [&] { line = ledger::VatLine::Decode(*bytes); };  // 6 for a damaged amount
     if (!shared::Attempt(rt_, std::ref(decode)) || !line->HasVatCode()) return;
-    const std::optional<VatCodeFacts> code = context_.codes->Find(rt_, line->line_vat_code);
+    const std::optional<ledger::VatCodeFacts> code = context_.codes->Find(rt_, line->line_vat_code);
     if (!code) return;
     const basic::Amount vat = entry.negative ? -line->line_vat : line->line_vat;
     const LineFacts facts{

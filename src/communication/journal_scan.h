@@ -47,7 +47,7 @@
 #include <vector>
 
 #include "communication/line_rules.h"
-#include "communication/vat_code_cache.h"
+#include "ledger/vat_code_cache.h"
 #include "runtime/core/runtime.h"
 #include "runtime/error.h"
 #include "runtime/index/status.h"
@@ -79,7 +79,7 @@ CutOffKeys CutOffsFor(std::string_view work_date);
 struct ScanContext {
   std::string deferred_cause;  // trailing blanks off; empty: none
   CutOffKeys cut_offs;
-  VatCodeCache* codes = nullptr;
+  ledger::VatCodeCache* codes = nullptr;
 };
 
 // How much a scan read (for the benchmark and the tests).

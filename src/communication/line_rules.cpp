@@ -63,12 +63,6 @@ void AddSale(const EntryFacts& entry, const LineFacts& line, CommunicationTotals
 
 }  // namespace
 
-int ActivityOf(std::string_view register_code) {
-  if (register_code.size() < 2) return 0;
-  const char digit = register_code[1];
-  return digit >= '0' && digit <= '9' ? digit - '0' : 0;
-}
-
 std::string TrimmedCause(std::string_view cause) {
   std::size_t end = cause.size();
   while (end > 0 && (cause[end - 1] == ' ' || cause[end - 1] == '\0')) --end;

@@ -90,9 +90,6 @@ struct LineFacts {
   basic::Amount effective_vat;  // LineVat x sign x (1 - NonDeductiblePct / 100)
 };
 
-// The register digit as the activity: "V3" -> 3, "V" or "VX" -> 0.
-int ActivityOf(std::string_view register_code);
-
 // A cause without its trailing blanks (and the zero bytes a record read
 // past the end of its file holds).
 std::string TrimmedCause(std::string_view cause);

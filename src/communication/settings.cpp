@@ -9,6 +9,7 @@
 #include "runtime/basic/codec.h"
 #include "runtime/basic/numbers.h"
 #include "runtime/error.h"
+#include "shared/environment.h"
 #include "shared/error_trap.h"
 #include "shared/statements.h"
 
@@ -65,14 +66,6 @@ std::string ReadDeferredCause(core::Runtime& rt) {
 
 }  // namespace
 
-std::string VariableValue(const std::vector<std::string>& variables, std::string_view name) {
-  for (const std::string& v : variables) {
-    if (v.size() > name.size() && v.compare(0, name.size(), name) == 0 && v[name.size()] == '=')
-      return v.substr(name.size() + 1);
-  }
-  return {};
-}
-
 ActivityRates RatesFromItems(const std::vector<std::string>& items) {
   ActivityRates rates{};
   for (std::size_t i = 0; i < items.size() && i < kMaxActivityRates; ++i) {
@@ -89,7 +82,8 @@ VatCommSettings ReadSettings(core::Runtime& rt) {
   VatCommSettings s;
   s.regime_code = ReadPointerSetting(rt, ledger::kRegimeCodeRecord);
   s.pro_rata_setting = ReadPointerSetting(rt, ledger::kProRataSettingRecord);
-  s.per_activity = VariableValue(rt.chain.variables, kPerActivityVariable) == kPerActivityValue;
+  s.per_activity =
+      shared::VariableValue(rt.chain.variables, kPerActivityVariable) == kPerActivityValue;
   if (s.per_activity) {
     const std::vector<std::string> items = ReadActivityItems(rt);
     shared::Attempt(rt, [&] { s.activity_rates = RatesFromItems(items); });

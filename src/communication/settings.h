@@ -55,10 +55,6 @@ struct VatCommSettings {
   std::string rounding_unit;   // BaseRoundingUnit
 };
 
-// The value of an environment variable among "NAME=value" texts ("" when
-// it is not there).
-std::string VariableValue(const std::vector<std::string>& variables, std::string_view name);
-
 // The per-activity file's numbers (rule 3) from its items, in order.
 ActivityRates RatesFromItems(const std::vector<std::string>& items);
 

@@ -5,10 +5,10 @@
 
 #include "communication/adjustments.h"
 #include "communication/append.h"
-#include "communication/vat_code_cache.h"
 #include "ledger/archive_names.h"
 #include "ledger/communication_record.h"
 #include "ledger/open_archives.h"
+#include "ledger/vat_code_cache.h"
 #include "runtime/basic/text.h"
 #include "runtime/error.h"
 #include "runtime/index/command_text.h"
@@ -74,8 +74,8 @@ Computation ComputeCommunication(core::Runtime& rt) {
   c.settings = ReadSettings(rt);
   ShowWaiting(rt);
 
-  VatCodeCache codes(ledger::EntryOf(ledger::Archive::kVatCodes).file_number,
-                     ledger::kVatCodesChannel);
+  ledger::VatCodeCache codes(ledger::EntryOf(ledger::Archive::kVatCodes).file_number,
+                             ledger::kVatCodesChannel);
   const ScanContext context{c.settings.deferred_cause, CutOffsFor(rt.block.work_date), &codes};
   for (const ScanParameters& scan :
        PlanScans(rt.block.work_date, c.settings.regime_code, !c.settings.deferred_cause.empty())) {

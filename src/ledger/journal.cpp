@@ -44,4 +44,13 @@ char JournalEntry::RegisterType() const {
 
 bool JournalEntry::IsCancelled() const { return cancel_mark == "****"; }
 
+char RegisterDigit(std::string_view register_code) {
+  return register_code.size() >= 2 ? register_code[1] : ' ';
+}
+
+int ActivityOf(std::string_view register_code) {
+  const char digit = RegisterDigit(register_code);
+  return digit >= '0' && digit <= '9' ? digit - '0' : 0;
+}
+
 }  // namespace suite::ledger

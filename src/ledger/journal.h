@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace suite::ledger {
 
@@ -69,5 +70,12 @@ struct JournalEntry {
   // CancelMark is "****".
   bool IsCancelled() const;
 };
+
+// The register digit: the second character of RegisterCode (blank when
+// there is none).
+char RegisterDigit(std::string_view register_code);
+
+// The register digit as the activity: "V3" -> 3, "V" or "VX" -> 0.
+int ActivityOf(std::string_view register_code);
 
 }  // namespace suite::ledger

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "runtime/basic/numbers.h"
-#include "shared/error_trap.h"
 #include "shared/frame.h"
 #include "shared/program_main.h"
+#include "shared/statements.h"
 #include "tables/company_tables.h"
 #include "tables/table_file.h"
 
@@ -30,7 +30,7 @@ void RunSetupCoOnHost(core::Runtime& rt, dos::HostFiles& host) {
   rt.block.help_step = 1;
   const int choice = TableChoiceOf(rt.block.next_program_param);
   if (choice != 0) RunTable(rt, choice, host);
-  shared::Attempt(rt, [&] { rt.files.Close(kTableFileNumber); });
+  shared::CloseFile(rt, kTableFileNumber);
   shared::ProgramExit(rt, "");
 }
 

@@ -5,6 +5,7 @@
 #include "runtime/dos/files.h"
 #include "runtime/input/choice_box.h"
 #include "shared/error_trap.h"
+#include "shared/statements.h"
 
 namespace suite::tables {
 
@@ -16,7 +17,7 @@ bool TableFile::Open(std::string_view dos_name, int record_length) {
   if (!shared::Attempt(rt_, [&] { rt_.files.Open(kTableFileNumber, name_, options); }))
     return false;
   if (!shared::Attempt(rt_, [&] { rt_.files.LockFile(kTableFileNumber); })) {
-    shared::Attempt(rt_, [&] { rt_.files.Close(kTableFileNumber); });
+    shared::CloseFile(rt_, kTableFileNumber);
     return false;
   }
   locked_ = true;

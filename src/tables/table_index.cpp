@@ -1,6 +1,7 @@
 #include "tables/table_index.h"
 
 #include "runtime/basic/text.h"
+#include "runtime/index/command_text.h"
 #include "shared/error_trap.h"
 
 namespace suite::tables {
@@ -17,12 +18,8 @@ std::string Shown(std::string_view name) {
 std::int16_t RebuildTableIndex(core::Runtime& rt, std::string_view name) {
   float number = 0;
   const std::int16_t created =
-      core::DbCommand(rt,
-                      "C\\" + std::string(name) + "\\" + std::to_string(kTableKeyLength) +
-                          "\\1\\A\\" + std::to_string(kTableIndexChannel),
-                      number);
-  core::DbCommand(rt, "O\\" + std::string(name) + "\\" + std::to_string(kTableIndexChannel),
-                  number);
+      core::DbCommand(rt, index::Create(name, kTableKeyLength, 1, kTableIndexChannel), number);
+  core::DbCommand(rt, index::Open(name, kTableIndexChannel), number);
   return created;
 }
 
@@ -33,12 +30,12 @@ TableIndexBuild::TableIndexBuild(core::Runtime& rt, std::string name)
 
 TableIndexBuild::~TableIndexBuild() {
   float number = 0;
-  core::DbCommand(rt_, "Y\\3", number);
+  core::DbCommand(rt_, index::EndRebuild(), number);
 }
 
 void TableIndexBuild::Start() {
   float number = 0;
-  core::DbCommand(rt_, "Y\\0", number);
+  core::DbCommand(rt_, index::BeginRebuild(), number);
   // A create that failed leaves nothing for the keys to go into.
   failed_ = RebuildTableIndex(rt_, name_) != 0;
 }
@@ -50,17 +47,17 @@ void TableIndexBuild::Send(const std::string& command) {
 
 void TableIndexBuild::Add(std::string_view code) {
   codes_.push_back(basic::LeftText(std::string(code) + "  ", kTableKeyLength));
-  Send("B\\" + codes_.back());
+  Send(index::Build(codes_.back()));
 }
 
 void TableIndexBuild::Commit() {
-  Send("W\\1");
+  Send(index::Commit());
   bool again = false;
   shared::Attempt(rt_, [&] {
     if (again) {
       Start();
-      for (const std::string& code : codes_) Send("B\\" + code);
-      Send("W\\1");
+      for (const std::string& code : codes_) Send(index::Build(code));
+      Send(index::Commit());
     }
     again = true;
     if (failed_) throw RuntimeError(kIndexFailure, "index " + name_ + " not rebuilt", Shown(name_));

@@ -2,22 +2,17 @@
 
 #include "ledger/fiscal_code.h"
 #include "runtime/basic/date.h"
+#include "runtime/basic/text.h"
 
 namespace suite::telematic {
 namespace {
-
-std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 // The code as shown in a line: cut so that the line keeps to the box.
 std::string Shown(const std::string& code) { return code.substr(0, 20); }
 
 void CheckCode(std::vector<std::string>& out, std::string_view what, std::string_view given,
                bool required, bool vat_number = false) {
-  const std::string code = Trimmed(given);
+  const std::string code(basic::WithoutOuterBlanks(given));
   if (code.empty()) {
     if (required) out.push_back(std::string(what) + " mancante");
     return;
@@ -37,7 +32,7 @@ std::vector<std::string> FilingProblems(const FilingData& d) {
   CheckCode(out, "Codice fiscale dichiarante", d.declarant_code, false, false);
   CheckCode(out, "C.F. fornitore/intermediario", d.intermediary_code, true, false);
   if (d.with_intermediary) {
-    const std::string date = Trimmed(d.commitment_date);
+    const std::string date(basic::WithoutOuterBlanks(d.commitment_date));
     if (date.empty()) {
       if (d.commitment_marked) out.push_back("Data impegno mancante");
     } else if (!basic::IsValidDate(date)) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "ledger/fiscal_code.h"
+#include "runtime/basic/text.h"
 
 namespace suite::telematic {
 namespace {
@@ -22,19 +23,13 @@ std::string_view At(std::string_view record, Field f) {
   return record.substr(f.first - 1, f.width);
 }
 
-std::string Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 std::string Line(std::size_t record, std::string_view text) {
   return "record " + std::to_string(record) + ": " + std::string(text);
 }
 
 void CheckCode(std::vector<std::string>& out, std::size_t record, std::string_view record_text,
                Field f, std::string_view what) {
-  const std::string code = Trimmed(At(record_text, f));
+  const std::string code(basic::WithoutOuterBlanks(At(record_text, f)));
   if (code.empty())
     out.push_back(Line(record, std::string(what) + " mancante"));
   else if (!ledger::IsValidTaxCode(code))

@@ -19,16 +19,6 @@ double ValueOf(std::string_view text) {
   }
 }
 
-std::string RightTrimmed(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
-}
-
-std::string LeftTrimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
-}
-
 std::string Mid(std::string_view text, std::size_t start, std::size_t length) {
   if (start >= text.size()) return {};
   return std::string(text.substr(start, length));
@@ -55,9 +45,9 @@ std::string FormatValue(std::string_view text, std::string_view code) {
       if (code.size() >= 2 && (code[1] == 'N' || code[1] == 'n'))
         return basic::RightText(std::string(11, ' ') + number, 11);
       const int width = static_cast<int>(ValueOf(code.substr(1)));
-      return basic::RightText(
-          std::string(static_cast<std::size_t>(width > 0 ? width : 0), '0') + LeftTrimmed(number),
-          width);
+      return basic::RightText(std::string(static_cast<std::size_t>(width > 0 ? width : 0), '0') +
+                                  std::string(basic::WithoutLeadingBlanks(number)),
+                              width);
     }
     case 'X':
       return basic::UpperCase(text) == "X" ? "1" : "0";
@@ -75,20 +65,23 @@ std::string FormatValue(std::string_view text, std::string_view code) {
 PersonName ProposeName(std::string_view name, std::string_view continuation) {
   const std::string with_blank = std::string(name) + " ";
   if (const std::size_t at = FindDi(with_blank); at != std::string::npos) {
-    const std::string rest = RightTrimmed(std::string_view(with_blank).substr(at + 4));
-    if (rest.empty()) return SplitAtBlank(RightTrimmed(continuation));
+    const std::string rest(
+        basic::WithoutTrailingBlanks(std::string_view(with_blank).substr(at + 4)));
+    if (rest.empty()) return SplitAtBlank(basic::WithoutTrailingBlanks(continuation));
     if (rest.find(' ') != std::string::npos) return SplitAtBlank(rest);
     const std::size_t blank = continuation.find(' ');
-    return {rest, blank == std::string_view::npos ? RightTrimmed(continuation)
-                                                  : std::string(continuation.substr(0, blank))};
+    return {rest, blank == std::string_view::npos
+                      ? std::string(basic::WithoutTrailingBlanks(continuation))
+                      : std::string(continuation.substr(0, blank))};
   }
   const std::string blank_first = " " + std::string(continuation);
   if (const std::size_t at = FindDi(blank_first + " "); at != std::string::npos) {
-    const std::string rest = RightTrimmed(Mid(blank_first, at + 4, std::string::npos));
+    const std::string rest(
+        basic::WithoutTrailingBlanks(Mid(blank_first, at + 4, std::string::npos)));
     if (rest.empty()) return {};
     return SplitAtBlank(rest);
   }
-  return SplitAtBlank(RightTrimmed(name));
+  return SplitAtBlank(basic::WithoutTrailingBlanks(name));
 }
 
 }  // namespace suite::telematic

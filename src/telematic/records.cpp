@@ -33,11 +33,6 @@ std::string CompanyItem(const handover::SharedBlock& block, std::size_t item) {
   return block.company_data[item];
 }
 
-std::string RightTrimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 }  // namespace
 
 bool IsNaturalPerson(const handover::SharedBlock& block) {
@@ -64,7 +59,8 @@ void BuildRecordB(archive::ArchiveLibrary& library, const handover::SharedBlock&
   } else {
     library.SetField(
         kSlotB, 9,
-        basic::UpperCase(RightTrimmed(CompanyItem(block, 2)) + " " + CompanyItem(block, 3)));
+        basic::UpperCase(std::string(basic::WithoutTrailingBlanks(CompanyItem(block, 2))) + " " +
+                         CompanyItem(block, 3)));
   }
   RunList(library, kSlotB, kRecordBList);
   if (basic::UpperCase(library.GetField(kSettingsSlot, 35)) == "S")

@@ -39,16 +39,6 @@ constexpr int kSettingsFields = 35;
 constexpr int kIntermediaryMark = 35, kDirectoryField = 34, kSupplierField = 3;
 constexpr int kEntryField = 27, kTransmittedField = ledger::CommunicationRecord::kTransmittedField;
 
-std::string RightTrimmed(std::string_view text) {
-  const std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(text.substr(0, last + 1));
-}
-
-std::string LeftTrimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
-}
-
 // VAT's value of a text; one beyond the double range is no number.
 std::optional<double> NumberOf(std::string_view text) {
   try {
@@ -80,7 +70,8 @@ class VatFileRun {
       input::MessageBox(rt_.console, {std::string(kTransmittedText)}, 1, -1, 10, 0);
 
     const std::string name = AskFileName();
-    std::string directory = RightTrimmed(library_.GetField(kSettingsSlot, kDirectoryField));
+    std::string directory(
+        basic::WithoutTrailingBlanks(library_.GetField(kSettingsSlot, kDirectoryField)));
     if (directory.empty() || directory.back() != '\\') directory += '\\';
     const std::string path = directory + name;
 
@@ -152,17 +143,9 @@ class VatFileRun {
     if (!LayoutExists(path)) Refuse({"Tracciato mancante:", path});
     archive::Slot slot;
     try {
-      rt_.files.Open(archive::LayoutFileNumber, path,
-                     dos::OpenOptions{.mode = dos::OpenMode::kInput});
-      archive::ReadLayout([&] { return rt_.files.InputItem(archive::LayoutFileNumber); }, slot);
-      rt_.files.Close(archive::LayoutFileNumber);
+      archive::ReadLayoutFile(rt_.files, path, slot);
       return slot;
     } catch (const RuntimeError&) {
-      try {
-        rt_.files.Close(archive::LayoutFileNumber);
-      } catch (const RuntimeError&) {
-        // the layout is refused either way
-      }
       Refuse({"Tracciato illeggibile:", path});
     }
   }
@@ -242,7 +225,7 @@ class VatFileRun {
                                  "-" + basic::RightText(year, 2) + ".IVC";
     rt_.console.screen.PrintAt(12, 20, "File generato:");
     for (;;) {
-      const std::string name = LeftTrimmed(Edit(40, 12, 30, proposal));
+      const std::string name(basic::WithoutLeadingBlanks(Edit(40, 12, 30, proposal)));
       if (!name.empty()) return name;
     }
   }
@@ -297,9 +280,9 @@ class VatFileRun {
     const PersonName proposal = ProposeName(rt_.block.company_data[2], rt_.block.company_data[3]);
     PersonName person;
     rt_.console.screen.PrintAt(19, 20, "Cognome:");
-    person.surname = Edit(40, 19, 24, LeftTrimmed(proposal.surname));
+    person.surname = Edit(40, 19, 24, basic::WithoutLeadingBlanks(proposal.surname));
     rt_.console.screen.PrintAt(21, 20, "Nome:");
-    person.first_name = Edit(40, 21, 20, LeftTrimmed(proposal.first_name));
+    person.first_name = Edit(40, 21, 20, basic::WithoutLeadingBlanks(proposal.first_name));
     return person;
   }
 

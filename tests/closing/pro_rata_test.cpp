@@ -43,12 +43,5 @@ TEST(ProRataValue, AHugeQuotientStaysAtTheBound) {
   EXPECT_EQ(ProRataValue(sums, 80), std::numeric_limits<std::int64_t>::max());
 }
 
-TEST(RegisterDigit, SecondCharacterOfTheRegisterCode) {
-  EXPECT_EQ(RegisterDigit("V1"), '1');
-  EXPECT_EQ(RegisterDigit("c2"), '2');
-  EXPECT_EQ(RegisterDigit("V"), ' ');
-  EXPECT_EQ(RegisterDigit(""), ' ');
-}
-
 }  // namespace
 }  // namespace suite::closing

@@ -164,15 +164,6 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"DeferredPurchase", PeriodKind::kDeferred, 'A', true, false, "20030615", false}),
     [](const ::testing::TestParamInfo<EntryCase>& p) { return std::string(p.param.name); });
 
-TEST(LineRulesHelpers, ActivityIsTheRegisterDigit) {
-  EXPECT_EQ(ActivityOf("V3"), 3);
-  EXPECT_EQ(ActivityOf("A0"), 0);
-  EXPECT_EQ(ActivityOf("A9"), 9);
-  EXPECT_EQ(ActivityOf("VX"), 0);
-  EXPECT_EQ(ActivityOf("V"), 0);
-  EXPECT_EQ(ActivityOf(""), 0);
-}
-
 TEST(LineRulesHelpers, CauseLosesTrailingBlanksAndZeroBytesOnly) {
   EXPECT_EQ(TrimmedCause("FD        "), "FD");
   EXPECT_EQ(TrimmedCause("D "), "D");

@@ -7,14 +7,6 @@
 namespace suite::communication {
 namespace {
 
-TEST(VariableValue, FindsTheVariableByItsWholeName) {
-  const std::vector<std::string> env = {"GPRORATAX=1", "PATH=/bin", "GPRORATA=99", "EMPTY="};
-  EXPECT_EQ(VariableValue(env, "GPRORATA"), "99");
-  EXPECT_EQ(VariableValue(env, "EMPTY"), "");
-  EXPECT_EQ(VariableValue(env, "GPRO"), "");
-  EXPECT_EQ(VariableValue({}, "GPRORATA"), "");
-}
-
 TEST(RatesFromItems, ReadsNumbersAsTheTextToNumberConversionDoes) {
   const ActivityRates rates =
       RatesFromItems({" 40", "12.5", "abc", "", "-3", "1e1", "7", "8", "9", "10"});

@@ -119,5 +119,21 @@ TEST(JournalEntry, BufferOfAnotherLengthIsRefused) {
   EXPECT_EQ(longer, std::string(71, '#'));
 }
 
+TEST(RegisterDigit, SecondCharacterOfTheRegisterCode) {
+  EXPECT_EQ(RegisterDigit("V1"), '1');
+  EXPECT_EQ(RegisterDigit("c2"), '2');
+  EXPECT_EQ(RegisterDigit("V"), ' ');
+  EXPECT_EQ(RegisterDigit(""), ' ');
+}
+
+TEST(ActivityOf, ActivityIsTheRegisterDigit) {
+  EXPECT_EQ(ActivityOf("V3"), 3);
+  EXPECT_EQ(ActivityOf("A0"), 0);
+  EXPECT_EQ(ActivityOf("A9"), 9);
+  EXPECT_EQ(ActivityOf("VX"), 0);
+  EXPECT_EQ(ActivityOf("V"), 0);
+  EXPECT_EQ(ActivityOf(""), 0);
+}
+
 }  // namespace
 }  // namespace suite::ledger

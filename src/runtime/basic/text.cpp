@@ -42,6 +42,15 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
   return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
+std::string_view WithoutLeadingBlanks(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
+std::string_view WithoutOuterBlanks(std::string_view text) {
+  return WithoutLeadingBlanks(WithoutTrailingBlanks(text));
+}
+
 std::string UpperCase(std::string_view text) {
   std::string out(text);
   for (char& c : out)

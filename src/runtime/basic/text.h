@@ -34,7 +34,16 @@ void TrimBlanks(std::string& text);
 // The text without its trailing blanks, as RTRIM$ gives it.
 std::string_view WithoutTrailingBlanks(std::string_view text);
 
+// The text without its leading blanks, as LTRIM$ gives it.
+std::string_view WithoutLeadingBlanks(std::string_view text);
+
+// The text without blanks at either end.
+std::string_view WithoutOuterBlanks(std::string_view text);
+
 // ASCII letters to upper case, every other byte unchanged.
 std::string UpperCase(std::string_view text);
+constexpr char UpperCaseByte(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 }  // namespace suite::basic

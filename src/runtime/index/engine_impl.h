@@ -75,6 +75,9 @@ class Engine::Impl {
   int Seek(Handle& h, std::string_view bytes);
   int Step(Handle& h, int op);
   Status Land(Handle& h, float& number);
+  // Where a step of Next or Previous (rc) leaves h: on the entry found
+  // while it is of key k, else at `end`, the end of the key it ran off.
+  Status Settle(Handle& h, int rc, int k, Handle::Where end, float& number);
 
   // engine_write.cpp
   Status Insert(std::string_view rest, float& number);

@@ -132,14 +132,7 @@ Status Engine::Impl::Next(std::string_view rest, float& number) {
       }
       break;
   }
-  if (rc != 0 && rc != MDB_NOTFOUND) {
-    h->cursor_on_at = false;
-    return FailureStatus(rc);
-  }
-  if (rc == 0 && InKey(found_, k)) return Land(*h, number);
-  h->where = Handle::Where::kAfterLast;
-  h->cursor_on_at = false;
-  return Status::kEnd;
+  return Settle(*h, rc, k, Handle::Where::kAfterLast, number);
 }
 
 Status Engine::Impl::Previous(std::string_view rest, float& number) {
@@ -171,13 +164,17 @@ Status Engine::Impl::Previous(std::string_view rest, float& number) {
       }
       break;
   }
+  return Settle(*h, rc, k, Handle::Where::kBeforeFirst, number);
+}
+
+Status Engine::Impl::Settle(Handle& h, int rc, int k, Handle::Where end, float& number) {
   if (rc != 0 && rc != MDB_NOTFOUND) {
-    h->cursor_on_at = false;
+    h.cursor_on_at = false;
     return FailureStatus(rc);
   }
-  if (rc == 0 && InKey(found_, k)) return Land(*h, number);
-  h->where = Handle::Where::kBeforeFirst;
-  h->cursor_on_at = false;
+  if (rc == 0 && InKey(found_, k)) return Land(h, number);
+  h.where = end;
+  h.cursor_on_at = false;
   return Status::kEnd;
 }
 

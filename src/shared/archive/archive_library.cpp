@@ -56,12 +56,8 @@ bool ArchiveLibrary::LoadLayout(std::string_view name, int slot) {
     Slot& s = Need(slot);
     s = Slot{};
     s.layout_name = std::string(name);
-    rt_.files.Open(LayoutFileNumber, state_.template_path + std::string(name),
-                   dos::OpenOptions{dos::OpenMode::kInput});
-    dos::ClosingGuard layout(rt_.files, LayoutFileNumber);
-    ReadLayout([&] { return rt_.files.InputItem(LayoutFileNumber); }, s);
+    ReadLayoutFile(rt_.files, state_.template_path + std::string(name), s);
     s.data_name = ExpandName(s.data_name);
-    layout.Close();
     OpenArchive(s.data_name, slot);
     return true;
   } catch (const RuntimeError&) {

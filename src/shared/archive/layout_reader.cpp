@@ -4,6 +4,7 @@
 
 #include "runtime/basic/codec.h"
 #include "runtime/basic/text.h"
+#include "runtime/dos/closing_guard.h"
 #include "runtime/error.h"
 #include "runtime/index/format.h"
 
@@ -57,6 +58,13 @@ void ReadLayout(const ItemReader& next, Slot& slot) {
   read.dbf = IsDbaseName(read.data_name);
   MapFields(read);
   slot = std::move(read);
+}
+
+void ReadLayoutFile(dos::FileTable& files, const std::string& path, Slot& slot) {
+  files.Open(LayoutFileNumber, path, dos::OpenOptions{dos::OpenMode::kInput});
+  dos::ClosingGuard layout(files, LayoutFileNumber);
+  ReadLayout([&] { return files.InputItem(LayoutFileNumber); }, slot);
+  layout.Close();
 }
 
 }  // namespace suite::archive

@@ -23,6 +23,7 @@
 #include <functional>
 #include <string>
 
+#include "runtime/dos/files.h"
 #include "shared/archive/slot.h"
 
 namespace suite::archive {
@@ -34,5 +35,10 @@ using ItemReader = std::function<std::string()>;
 // expanded) and maps the fields (MapFields). On a failure `slot` is left
 // as it was.
 void ReadLayout(const ItemReader& next, Slot& slot);
+
+// ReadLayout from the layout file `path` (a DOS name), opened for input as
+// file LayoutFileNumber and closed again however the read ends. Raises as
+// the open, the read and the close do.
+void ReadLayoutFile(dos::FileTable& files, const std::string& path, Slot& slot);
 
 }  // namespace suite::archive

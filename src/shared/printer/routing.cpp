@@ -9,6 +9,7 @@
 #include "runtime/error.h"
 #include "runtime/input/choice_box.h"
 #include "runtime/input/console.h"
+#include "shared/environment.h"
 #include "shared/printer/channel.h"
 
 namespace suite::shared {
@@ -24,13 +25,6 @@ constexpr int kListWidth = 30, kListTop = 10, kListRows = 5, kListLeft = 20;
 
 bool OneOf(std::string_view text, std::span<const std::string_view> set) {
   return std::find(set.begin(), set.end(), text) != set.end();
-}
-
-std::string EnvironmentValue(const core::Runtime& rt, std::string_view name) {
-  for (const std::string& v : rt.chain.variables)
-    if (v.size() > name.size() && v.compare(0, name.size(), name) == 0 && v[name.size()] == '=')
-      return v.substr(name.size() + 1);
-  return {};
 }
 
 // PRINT #n of a number: its STR$ and a blank.
@@ -71,7 +65,7 @@ std::int16_t& BridgeActive(core::Runtime& rt) {
 }
 
 std::string BridgeDirectory(const core::Runtime& rt) {
-  std::string dir = EnvironmentValue(rt, kBridgeVariable);
+  std::string dir = VariableValue(rt.chain.variables, kBridgeVariable);
   if (dir.empty()) return std::string(kDefaultBridgeDirectory);
   const char last = dir.back();
   if (last != '\\' && last != '/' && last != ':') dir += '\\';

@@ -8,7 +8,6 @@
 
 #include "runtime/basic/cp437.h"
 #include "runtime/basic/text.h"
-#include "runtime/dos/closing_guard.h"
 #include "runtime/handover/block_file.h"
 #include "runtime/handover/chain.h"
 #include "runtime/index/command_text.h"
@@ -99,11 +98,8 @@ std::string RunTimeMessage(const RuntimeError& e) {
 std::string LayoutFailure(core::Runtime& rt, const std::string& name) {
   const std::string path = archive::ArchiveStateOf(rt).template_path + name;
   try {
-    dos::ClosingGuard layout(rt.files, archive::LayoutFileNumber);
-    rt.files.Open(archive::LayoutFileNumber, path, dos::OpenOptions{dos::OpenMode::kInput});
     archive::Slot scratch;
-    archive::ReadLayout([&] { return rt.files.InputItem(archive::LayoutFileNumber); }, scratch);
-    layout.Close();
+    archive::ReadLayoutFile(rt.files, path, scratch);
     return "layout " + Utf8(path) + " cannot be loaded";
   } catch (const RuntimeError& e) {
     return "layout " + Utf8(path) + ": " + RunTimeMessage(e);

@@ -4,6 +4,7 @@
 
 #include "ledger/fiscal_code.h"
 #include "runtime/basic/date.h"
+#include "runtime/basic/text.h"
 
 namespace suite::ziduzo {
 namespace {
@@ -11,9 +12,7 @@ namespace {
 constexpr std::size_t kLineWidth = 80;
 
 std::string_view Stored(const ledger::CommunicationRecord& record, int field) {
-  std::string_view text = record.Field(field);
-  const size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1);
+  return basic::WithoutTrailingBlanks(record.Field(field));
 }
 
 // The entry number of field 27: leading blanks allowed, then digits only.

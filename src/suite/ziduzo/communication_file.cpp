@@ -6,6 +6,7 @@
 #include "ledger/catalogue.h"
 #include "ledger/open_archives.h"
 #include "shared/error_trap.h"
+#include "shared/statements.h"
 #include "suite/ziduzo/form_layout.h"
 
 namespace suite::ziduzo {
@@ -19,17 +20,17 @@ int FileNumber() { return ledger::EntryOf(kArchive).file_number; }
 // Opens the archive; false when the user gave up in the error box.
 bool Open(core::Runtime& rt) {
   const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
-  return shared::Attempt(rt, [&] {
-    rt.files.Close(FileNumber());
-    // The list shows whole records only and the file is never written here.
-    ledger::OpenArchive(rt, kArchive, in,
-                        ledger::OpenChoice{.partial_last_record_read_past = true});
-  });
+  // The list shows whole records only and the file is never written here.
+  return shared::OpenIndexed(rt, FileNumber(), ledger::DataFileName(kArchive, in),
+                             [&] {
+                               return ledger::OpenArchive(
+                                   rt, kArchive, in,
+                                   ledger::OpenChoice{.partial_last_record_read_past = true});
+                             })
+      .has_value();
 }
 
-void Close(core::Runtime& rt) {
-  shared::Attempt(rt, [&] { rt.files.Close(FileNumber()); });
-}
+void Close(core::Runtime& rt) { shared::CloseFile(rt, FileNumber()); }
 
 std::optional<ledger::CommunicationRecord> Read(core::Runtime& rt, std::int64_t rec) {
   std::optional<ledger::CommunicationRecord> record;
@@ -62,15 +63,17 @@ std::optional<ledger::CommunicationRecord> StoreCommunication(
   if (!Open(rt)) return std::nullopt;
   const int file = FileNumber();
   std::optional<ledger::CommunicationRecord> stored;
-  if (shared::Attempt(rt, [&] { rt.files.LockRecord(file, rec, rec); })) {
-    if (std::optional<ledger::CommunicationRecord> now = Read(rt, rec)) {
-      CopyEditable(edited, *now);
-      std::string bytes(static_cast<size_t>(kLength), ' ');
-      now->Encode(bytes);
-      if (shared::Attempt(rt, [&] { rt.files.Put(file, rec, bytes); })) stored = now;
-    }
-    shared::Attempt(rt, [&] { rt.files.UnlockRecord(file, rec, rec); });
-  }
+  shared::Attempt(rt, [&] {
+    if (rec < 1 || rt.files.Length(file) < rec * kLength) return;
+    ledger::CommunicationRecord now;
+    shared::UpdateRecord(rt, file, rec, [&](std::string& bytes) {
+      now = ledger::CommunicationRecord::Decode(bytes);
+      CopyEditable(edited, now);
+      bytes.assign(static_cast<size_t>(kLength), ' ');
+      now.Encode(bytes);
+    });
+    stored = now;
+  });
   Close(rt);
   return stored;
 }

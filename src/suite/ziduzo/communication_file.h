@@ -8,14 +8,15 @@
 //   communication program creates it.
 // - ReadCommunication(rt, n): record n, 1..CountRecords; nothing when it is
 //   not there or the read was given up in the error box.
-// - StoreCommunication(rt, n, edited): record n locked (another
-//   workstation's lock is 70, which the error box retries every 3 seconds
-//   by itself), read again, the editable fields of `edited` put over it
+// - StoreCommunication(rt, n, edited): record n, 1..CountRecords, by one
+//   locked read-change-write (shared::UpdateRecord; another workstation's
+//   lock is 70, which the error box retries every 3 seconds by itself):
+//   the editable fields of `edited` are put over the record as it is now
 //   (form_layout.h CopyEditable: the figures and the transmitted mark stay
 //   what the archive holds now, so a mark the telematic program set
-//   meanwhile is not undone), written, unlocked. The record as stored, or
-//   nothing when any step was given up: a record is never written without
-//   its lock.
+//   meanwhile is not undone). The record as stored, or nothing when it is
+//   not there or the statement was given up: a record is never written
+//   without its lock.
 #pragma once
 
 #include <cstdint>

@@ -12,20 +12,10 @@
 namespace suite::ziduzo {
 namespace {
 
-std::string WithoutTrailingBlanks(std::string_view text) {
-  const size_t end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
-}
-
 // An amount field's value in whole units (the record holds whole units;
 // a double another program left with decimals is rounded for showing).
 basic::Amount WholeAmount(const ledger::CommunicationRecord& record, int field) {
   return basic::RoundAmount(record.AmountField(field), "1");
-}
-
-std::string Trimmed(std::string text) {
-  basic::TrimBlanks(text);
-  return text;
 }
 
 }  // namespace
@@ -41,7 +31,8 @@ std::string ShownValue(const ledger::CommunicationRecord& record, const FormFiel
   if (f.kind == FieldKind::kFigure) {
     std::string text;
     try {
-      text = Trimmed(basic::FormatAmount(WholeAmount(record, f.field), 0, thousands, ','));
+      text = basic::WithoutOuterBlanks(
+          basic::FormatAmount(WholeAmount(record, f.field), 0, thousands, ','));
     } catch (const RuntimeError&) {
       text = kNoAmount;  // bytes that hold no number: shown, never stored over
     }
@@ -53,12 +44,13 @@ std::string ShownValue(const ledger::CommunicationRecord& record, const FormFiel
 std::string EditText(const ledger::CommunicationRecord& record, const FormField& f) {
   if (f.kind == FieldKind::kAmount || f.kind == FieldKind::kFigure) {
     try {
-      return Trimmed(basic::AmountText(WholeAmount(record, f.field)));
+      return std::string(
+          basic::WithoutOuterBlanks(basic::AmountText(WholeAmount(record, f.field))));
     } catch (const RuntimeError&) {
       return std::string(kNoAmount);
     }
   }
-  return WithoutTrailingBlanks(record.Field(f.field));
+  return std::string(basic::WithoutTrailingBlanks(record.Field(f.field)));
 }
 
 bool TakeValue(ledger::CommunicationRecord& record, const FormField& f, std::string_view typed) {

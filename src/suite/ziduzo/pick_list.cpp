@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "runtime/index/command_text.h"
 #include "runtime/input/choice_box.h"
 #include "shared/archive/archive_library.h"
 #include "shared/archive/archive_state.h"
@@ -25,17 +26,15 @@ void Tell(core::Runtime& rt, std::vector<std::string> lines) {
 // engine's status, 0 when it is built.
 int BuildListIndex(core::Runtime& rt, archive::ArchiveLibrary& library, std::int64_t count) {
   float number = 0;
-  const std::string handle = std::to_string(kListSlot);
   std::string base;
   if (!shared::Attempt(rt, [&] { base = library.IndexBaseName(ListIndexName(rt)); })) return -1;
-  core::DbCommand(rt, "Y\\0", number);
-  int status = core::DbCommand(
-      rt, "C\\" + base + "\\" + std::to_string(kListKeyLength) + "\\1\\A\\" + handle, number);
+  core::DbCommand(rt, index::BeginRebuild(), number);
+  int status = core::DbCommand(rt, index::Create(base, kListKeyLength, 1, kListSlot), number);
   shared::Attempt(rt, [&] { shared::WorkDirToggle(rt); });
   for (std::int64_t rec = 1; status == 0 && rec <= count; ++rec)
-    status = core::DbCommand(rt, "B\\" + ListKey(rec), number);
-  if (status == 0) status = core::DbCommand(rt, "W\\1", number);
-  core::DbCommand(rt, "Y\\3", number);
+    status = core::DbCommand(rt, index::Build(ListKey(rec)), number);
+  if (status == 0) status = core::DbCommand(rt, index::Commit(), number);
+  core::DbCommand(rt, index::EndRebuild(), number);
   return status;
 }
 
@@ -71,7 +70,7 @@ std::int32_t PickCommunication(core::Runtime& rt) {
   std::int32_t chosen = select::SelectRecord(rt, library, kListSlot, 1);
   library.CloseArchive(kListSlot);
   float number = 0;
-  core::DbCommand(rt, "K\\0", number);
+  core::DbCommand(rt, index::CloseAll(), number);
   return chosen < 0 ? -chosen : chosen;
 }
 

@@ -60,12 +60,34 @@ TEST(Text, WithoutTrailingBlanksKeepsTheLeadingOnes) {
   for (const auto& c : cases) EXPECT_EQ(WithoutTrailingBlanks(c.in), c.out) << '"' << c.in << '"';
 }
 
+TEST(Text, WithoutLeadingOrOuterBlanks) {
+  struct Case {
+    const char* in;
+    const char* leading;
+    const char* outer;
+  };
+  const Case cases[] = {
+      {"  a b  ", "a b  ", "a b"},
+      {"   ", "", ""},
+      {"", "", ""},
+      {"x", "x", "x"},
+      {" \ta\t ", "\ta\t ", "\ta\t"},
+      {" \xFF ", "\xFF ", "\xFF"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithoutLeadingBlanks(c.in), c.leading) << '"' << c.in << '"';
+    EXPECT_EQ(WithoutOuterBlanks(c.in), c.outer) << '"' << c.in << '"';
+  }
+}
+
 TEST(Text, UpperCaseAsciiOnly) {
   EXPECT_EQ(UpperCase("abc xyz {}@`"), "ABC XYZ {}@`");
   EXPECT_EQ(UpperCase("gi\x85"), "GI\x85");  // a grave keeps its byte
+  EXPECT_EQ(UpperCaseByte('p'), 'P');
   for (int b = 128; b < 256; ++b) {
     const std::string one(1, static_cast<char>(b));
     EXPECT_EQ(UpperCase(one), one) << b;
+    EXPECT_EQ(UpperCaseByte(one[0]), one[0]) << b;
   }
 }
 
