@@ -35,12 +35,14 @@ bool OpenClosingArchive(core::Runtime& rt, Archive archive) {
       .has_value();
 }
 
-void OpenClosingArchives(core::Runtime& rt) {
-  for (Archive archive : kOpeningOrder) OpenClosingArchive(rt, archive);
+bool OpenClosingArchives(core::Runtime& rt) {
+  for (Archive archive : kOpeningOrder)
+    if (!OpenClosingArchive(rt, archive)) return false;
   // The pass reads these in record order, mostly, and never changes them.
   for (Archive archive : {Archive::kJournal, Archive::kVatLines})
     if (rt.files.IsOpen(FileOf(archive)))
       rt.files.SetReadAhead(FileOf(archive), ledger::kScanReadAheadBytes);
+  return true;
 }
 
 ledger::AnnexSummary ReadSummary(core::Runtime& rt) {

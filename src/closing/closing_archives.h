@@ -29,8 +29,9 @@ int FileOf(ledger::Archive archive);
 bool OpenClosingArchive(core::Runtime& rt, ledger::Archive archive);
 
 // The journal, the VAT lines, the three progressive files, the summary and
-// the settings, in that order.
-void OpenClosingArchives(core::Runtime& rt);
+// the settings, in that order; false as soon as one is given up in the
+// box (the ones after it are not opened).
+bool OpenClosingArchives(core::Runtime& rt);
 
 // Record 1 of the summary file; zeros when abandoned.
 ledger::AnnexSummary ReadSummary(core::Runtime& rt);

@@ -69,11 +69,14 @@ ReportSetup SetupFrom(core::Runtime& rt, const ledger::AnnexSummary& summary) {
 }
 
 void RunVatClose(core::Runtime& rt) {
-  OpenClosingArchive(rt, ledger::Archive::kVatCodes);
+  // An archive given up in the box (locked, cut short, its index of
+  // another file) would make a summary of zeros, or a pro-rata value from
+  // part of the year: the closing goes back to the menu instead.
+  const bool codes_open = OpenClosingArchive(rt, ledger::Archive::kVatCodes);
   shared::DrawTitleBar(rt, shared::Program::kVatClose, kTitle);
   Show(rt, kReminderRow, kReminderColumn, kReminderText, true);
 
-  OpenClosingArchives(rt);
+  if (!codes_open || !OpenClosingArchives(rt)) shared::ProgramExit(rt, kSuccessor);
   const ledger::AnnexSummary summary = ReadSummary(rt);
   const std::int16_t setting = ReadProRataSetting(rt);
   if (setting != 0) {

@@ -46,7 +46,7 @@ std::optional<ledger::OpenedArchive> OpenScanArchive(core::Runtime& rt, ledger::
   const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
   const int number = ledger::EntryOf(archive).file_number;
   const std::optional<ledger::OpenedArchive> opened =
-      OpenWithIndex(rt, number, ledger::IndexName(archive, in, year_digit), [&] {
+      shared::OpenIndexed(rt, number, ledger::IndexName(archive, in, year_digit), [&] {
         return ledger::OpenArchive(rt, archive, in, ledger::OpenChoice{.year_digit = year_digit});
       });
   if (!opened) return std::nullopt;

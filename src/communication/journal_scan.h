@@ -94,30 +94,6 @@ struct ScanCounts {
 std::optional<ScanCounts> RunScan(core::Runtime& rt, const ScanParameters& scan,
                                   const ScanContext& context, CommunicationTotals& totals);
 
-// Opens file `number` afresh with the index `index_name` (drive, colon and
-// name, as IndexName gives it) under the error trap, as shared::OpenIndexed
-// does, but a file with records whose index will not open is 53 carrying
-// the index's name without its drive, which the box shows, and an index on
-// a write-protected drive is 77. Nothing when abandoned.
-template <class Open>
-std::optional<std::invoke_result_t<Open&>> OpenWithIndex(core::Runtime& rt, int number,
-                                                         const std::string& index_name,
-                                                         Open&& open) {
-  std::optional<std::invoke_result_t<Open&>> opened;
-  auto statement = [&] {
-    rt.files.Close(number);
-    opened = open();
-    // Even an index that is only read writes its lock file.
-    if (opened->index_status == index::ToInt(index::Status::kWriteProtected))
-      throw RuntimeError(kWriteProtected, "index " + index_name);
-    if (opened->records > 0 && opened->index_status != 0)
-      throw RuntimeError(kFileNotFound, "index " + index_name,
-                         index_name.substr(index_name.find(':') + 1));
-  };
-  if (!shared::Attempt(rt, std::ref(statement))) return std::nullopt;
-  return opened;
-}
-
 // Closes the journal and VAT-line files of the last scan.
 void CloseScanFiles(core::Runtime& rt);
 

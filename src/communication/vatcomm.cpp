@@ -41,8 +41,8 @@ bool OpenVatCodes(core::Runtime& rt) {
   const ledger::Archive archive = ledger::Archive::kVatCodes;
   const int file = ledger::EntryOf(archive).file_number;
   const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
-  if (!OpenWithIndex(rt, file, ledger::IndexName(archive, in),
-                     [&] { return ledger::OpenArchive(rt, archive, in); }))
+  if (!shared::OpenIndexed(rt, file, ledger::IndexName(archive, in),
+                           [&] { return ledger::OpenArchive(rt, archive, in); }))
     return false;
   core::DbCommand(rt, index::Count(ledger::kVatCodesChannel));
   return true;

@@ -4,8 +4,17 @@
 
 #include "runtime/dos/files.h"
 #include "runtime/error.h"
+#include "runtime/index/status.h"
 
 namespace suite::shared {
+
+std::string IndexShownName(std::string_view name) {
+  const std::size_t colon = name.find(':');
+  if (colon != std::string_view::npos) name.remove_prefix(colon + 1);
+  const std::size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos) name = name.substr(0, dot);
+  return std::string(name);
+}
 namespace {
 
 constexpr std::chrono::microseconds kPatienceStep{200};
@@ -63,7 +72,11 @@ void WriteLockedRecord(core::Runtime& rt, int number, std::int64_t record,
 }
 
 void RequireIndex(std::int64_t records, std::int16_t index_status, std::string_view name) {
-  if (records > 0 && index_status != 0) Raise(kFileNotFound, "index of " + std::string(name));
+  // Even an index that is only read writes its lock file.
+  if (index_status == index::ToInt(index::Status::kWriteProtected))
+    Raise(kWriteProtected, "index of " + std::string(name));
+  if (records > 0 && index_status != 0)
+    throw RuntimeError(kFileNotFound, "index of " + std::string(name), IndexShownName(name));
 }
 
 bool OpenRandom(core::Runtime& rt, int number, std::string_view name, int record_length) {

@@ -58,9 +58,15 @@ void WriteLockedRecord(core::Runtime& rt, int number, std::int64_t record,
                        const std::string& bytes);
 
 // A file that holds records but whose index will not open (status not 0)
-// is "not found" (53) for `name`: read without its index it would give
-// nothing, or the entries of an index left open on the channel before.
+// is "not found" (53) for `name`, carrying the index's name for the box
+// ("Indice MOV301 Non Disponibile"): read without its index it would give
+// nothing, or the entries of an index left open on the channel before. An
+// index on a write-protected drive is 77. `name` is the data file or the
+// index ("F:MOV301.DAT", "F:MOV301").
 void RequireIndex(std::int64_t records, std::int16_t index_status, std::string_view name);
+
+// "MOV301" for "F:MOV301.DAT" or "F:MOV301": the index as the box names it.
+std::string IndexShownName(std::string_view name);
 
 // --- Statements under the trap ---
 

@@ -11,6 +11,7 @@
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
 #include "runtime/dos/files.h"
+#include "runtime/index/command_text.h"
 #include "shared/error_trap.h"
 #include "tables/company_tables.h"
 #include "tables/text_table_file.h"
@@ -33,19 +34,13 @@ void OpenCurrencyIndex(core::Runtime& rt) {
                                    .share = dos::Share::kShared,
                                    .record_length = ledger::CurrencyRecord::kLength});
   });
-  float number = 0;
-  core::DbCommand(rt,
-                  "O\\" + drive + std::string(ledger::kCurrencyIndex) + "\\" +
-                      std::to_string(ledger::kCurrencyChannel),
-                  number);
+  core::DbCommand(
+      rt, index::Open(drive + std::string(ledger::kCurrencyIndex), ledger::kCurrencyChannel));
 }
 
 bool KnownCurrency(core::Runtime& rt, const std::string& code) {
-  float number = 0;
-  return core::DbCommand(
-             rt,
-             "S\\1\\" + std::to_string(ledger::kCurrencyChannel) + "\\" + basic::UpperCase(code),
-             number) == 0;
+  return core::DbCommand(rt, index::Search(1, ledger::kCurrencyChannel, basic::UpperCase(code))) ==
+         0;
 }
 
 void LoadPriceLists(core::Runtime& rt, TableGrid& grid) {

@@ -97,8 +97,8 @@ TEST_F(PassErrors, EmptyJournal) {
   EXPECT_EQ(out.Cells(13, 1, 47), "     Registrazione da Aggiornare : 0");
 }
 
-// A journal whose index is gone: the box says so before anything is
-// touched, and Esc leaves for the menu with the year's totals as they were
+// A journal whose index is gone: the box names the index before anything
+// is touched, and Esc leaves for the menu with the year's totals as they were
 // (going on would clear them and then read nothing).
 TEST_F(PassErrors, JournalWithoutItsIndexLeavesTheTotalsAlone) {
   Add(EntryFields{.date = "10/03/03",
@@ -115,7 +115,8 @@ TEST_F(PassErrors, JournalWithoutItsIndexLeavesTheTotalsAlone) {
   const RunOutcome out = Run("<Snap box><Esc>" + Answers{}.Script());
   ASSERT_EQ(out.status, 0);
   EXPECT_EQ(out.output, "CHAIN RIRORUZ\n");
-  EXPECT_TRUE(Shows(Snap("box"), 11, "Programma non Disponibile"));
+  EXPECT_TRUE(Shows(Snap("box"), 11, "Indice MOV301"));
+  EXPECT_TRUE(Shows(Snap("box"), 12, "Non Disponibile"));
   EXPECT_GT(out.keys_left, 0u);  // the dialogue never came
   EXPECT_EQ(Of(Progressive("PROGV", k20)), progressive);
   EXPECT_EQ(Customer(1).same_year, customer);

@@ -461,6 +461,13 @@ TEST_F(VatCloseTest, AVatLinesFileCutInsideARecordIsNamedAtTheStart) {
   EXPECT_TRUE(Has(Snap("box"), "MVI301.DAT Incompleto: Usare ARCFIX"));
   EXPECT_EQ(testkit::ReadFile(Drive() / "POINT01.SYS"), setting_before);
   EXPECT_EQ(testkit::ReadFile(lines), lines_before);
+  // Esc gives the archive up: back to the menu, nothing asked, nothing printed.
+  const Outcome o = Run("<Esc>");
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.keys_left, 0u);
+  EXPECT_FALSE(Has(Print(), "DICHIARAZIONE"));
+  EXPECT_EQ(testkit::ReadFile(Drive() / "POINT01.SYS"), setting_before);
+  EXPECT_EQ(testkit::ReadFile(lines), lines_before);
 }
 
 }  // namespace suite::closing
