@@ -394,6 +394,10 @@ TEST_F(ProgramTest, AJournalCutInsideARecordIsNamedBeforeTheScan) {
   EXPECT_NE(testkit::ReadFile(SnapDir() / "box.txt").find("MOV301.DAT Incompleto: Usare ARCFIX"),
             std::string::npos);
   EXPECT_EQ(DataFiles(Drive()), before);
+  // Esc gives the journal up: the run goes back to the menu, nothing stored.
+  const Outcome o = Run("S<Esc>");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(DataFiles(Drive()), before);
 }
 
 }  // namespace
