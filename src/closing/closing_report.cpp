@@ -5,6 +5,7 @@
 
 #include "runtime/basic/amount_text.h"
 #include "runtime/basic/text.h"
+#include "shared/printer/printed_line.h"
 
 namespace suite::closing {
 namespace {
@@ -16,36 +17,7 @@ constexpr int kLinesBeforeClosing = 7;
 constexpr int kClosingLines = 5;
 constexpr int kBlankLinesAfterGroup = 3;
 
-// One printed line: control texts take no column, items go to theirs.
-class Line {
- public:
-  Line& Control(std::string_view text) {
-    text_ += text;
-    return *this;
-  }
-  Line& At(int column, std::string_view item) {
-    if (column_ > column) {
-      if (column_ > 1) Put(" ");
-    } else {
-      Put(std::string(static_cast<std::size_t>(column - column_), ' '));
-    }
-    Put(item);
-    return *this;
-  }
-  Line& Then(std::string_view item) {
-    Put(item);
-    return *this;
-  }
-  const std::string& Text() const { return text_; }
-
- private:
-  void Put(std::string_view item) {
-    text_ += item;
-    column_ += static_cast<int>(item.size());
-  }
-  std::string text_;
-  int column_ = 1;
-};
+using Line = shared::PrintedLine;
 
 bool AllZero(const ReportCode& code, ReportGroup group) {
   for (int c = 0; c < 6; ++c) {

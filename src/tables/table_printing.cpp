@@ -9,6 +9,7 @@
 #include "shared/error_trap.h"
 #include "shared/printer/channel.h"
 #include "shared/printer/page_advance.h"
+#include "shared/printer/printed_line.h"
 #include "shared/printer/routing.h"
 
 namespace suite::tables {
@@ -33,33 +34,13 @@ std::string PrintedDate(std::string_view work_date) {
          std::string(Part(work_date, 7, 4));
 }
 
-// One printed line: control texts take no column, items go to theirs; an
-// item whose column the line has passed follows after one blank.
-class Line {
- public:
-  Line& Control(std::string_view text) {
-    text_ += text;
-    return *this;
-  }
-  Line& At(int column, std::string_view item) {
-    if (item.empty()) return *this;
-    if (column_ > column)
-      Put(" ");
-    else
-      Put(std::string(static_cast<std::size_t>(column - column_), ' '));
-    Put(item);
-    return *this;
-  }
-  const std::string& Text() const { return text_; }
+using Line = shared::PrintedLine;
 
- private:
-  void Put(std::string_view item) {
-    text_ += item;
-    column_ += static_cast<int>(item.size());
-  }
-  std::string text_;
-  int column_ = 1;
-};
+// A cell's text at its column; an empty cell adds nothing, not even the
+// blanks before it.
+void PutCell(Line& line, int column, std::string_view text) {
+  if (!text.empty()) line.At(column, text);
+}
 
 class Printout {
  public:
@@ -103,10 +84,11 @@ class Printout {
   std::string RowLine(int row) const {
     const auto place = static_cast<std::size_t>((row - 1) % d_.rows_per_page);
     Line line;
-    if (place < d_.row_labels.size()) line.At(1, d_.row_labels[place]);
+    if (place < d_.row_labels.size()) PutCell(line, 1, d_.row_labels[place]);
     for (int c = 1; c <= grid_.ColumnCount(); ++c) {
       const TableColumn& column = d_.columns[static_cast<std::size_t>(c - 1)];
-      line.At(column.position + column.print_shift, basic::WithoutTrailingBlanks(grid_.At(row, c)));
+      PutCell(line, column.position + column.print_shift,
+              basic::WithoutTrailingBlanks(grid_.At(row, c)));
     }
     return line.Text();
   }
@@ -127,7 +109,7 @@ class Printout {
       PrintLine(heading.Control(d_.print_heading).Text());
       heading = Line();
     } else {
-      heading.At(kHeadingColumn, d_.heading);
+      PutCell(heading, kHeadingColumn, d_.heading);
     }
     PrintLine(heading.Control(b.print_ctl_title_off).Text());
     PrintLine("");
