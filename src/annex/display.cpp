@@ -3,6 +3,7 @@
 #include "annex/screen_layout.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/numbers.h"
+#include "runtime/input/console.h"
 
 namespace suite::annex {
 
@@ -23,6 +24,13 @@ void ShowCounter(core::Runtime& rt, int row, int column, std::string_view label,
                  std::int64_t value) {
   ShowLabel(rt, row, column, label);
   ShowNumber(rt, row, column + static_cast<int>(label.size()), value);
+}
+
+void ScreenPacer::Tick() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - shown_ < kShowEvery) return;
+  shown_ = now;
+  input::ConsoleRefresh(rt_.console);
 }
 
 }  // namespace suite::annex

@@ -6,6 +6,7 @@
 // selected.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string_view>
 
@@ -20,5 +21,19 @@ void ShowText(core::Runtime& rt, int row, int column, std::string_view text, int
 // A label followed by a number, as PRINT "label"; n prints them.
 void ShowCounter(core::Runtime& rt, int row, int column, std::string_view label,
                  std::int64_t value);
+
+// A long pass writes its counters without reading a key, so nothing would
+// show them on a terminal: Tick() presents the screen when kShowEvery has
+// passed since it last did, which costs the pass nothing measurable.
+class ScreenPacer {
+ public:
+  static constexpr std::chrono::milliseconds kShowEvery{100};
+  explicit ScreenPacer(core::Runtime& rt) : rt_(rt) {}
+  void Tick();
+
+ private:
+  core::Runtime& rt_;
+  std::chrono::steady_clock::time_point shown_ = std::chrono::steady_clock::now();
+};
 
 }  // namespace suite::annex

@@ -53,6 +53,7 @@ void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, s
                        bool clear, HoldKind hold, int progress_row) {
   const int number = FileNumberOf(master);
   const ledger::ArchiveEntry& entry = ledger::EntryOf(annex_index);
+  ScreenPacer pacer(rt);
   core::DbCommand(rt, index::BeginRebuild());
   core::DbCommand(
       rt, index::Create(AnnexIndexName(rt, annex_index), entry.key_length, 1, entry.channel));
@@ -75,6 +76,7 @@ void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, s
       core::DbCommand(
           rt, index::Build(std::string(static_cast<std::size_t>(ledger::kAnnexKeyLength), ' ')));
     ShowNumber(rt, progress_row, layout::kProgressColumn, i);
+    pacer.Tick();
   }
   // No room for the new index: the box, and Enter sends the commit again
   // (the engine keeps the build); Esc leaves the index as it was.
@@ -92,11 +94,13 @@ void ClearProgressives(core::Runtime& rt, std::int64_t codes) {
   std::string zero(static_cast<std::size_t>(ledger::VatProgressive::kLength), '\0');
   ledger::VatProgressive{}.Encode(zero);
   std::int64_t written = 0;
+  ScreenPacer pacer(rt);
   for (Archive file : kFiles) {
     const int number = FileNumberOf(file);
     for (std::int64_t r = 1; r <= codes; ++r) {
       shared::Attempt(rt, [&] { rt.files.Put(number, r, zero); });
       ShowNumber(rt, layout::kProgressivesDoneRow, layout::kProgressColumn, ++written);
+      pacer.Tick();
     }
   }
   shared::Attempt(rt, [&] {

@@ -30,7 +30,6 @@ using ledger::Archive;
 
 // How often the screen is shown while the pass runs: the terminal only
 // shows what is handed to it, and the pass waits for no key.
-constexpr std::chrono::milliseconds kShowEvery{100};
 
 // What the pass adds to one progressive record.
 struct ProgressiveSum {
@@ -92,7 +91,7 @@ class Pass {
   VatCodeTable codes_;
   PartyFinder parties_;
   PassResult result_;
-  std::chrono::steady_clock::time_point shown_ = std::chrono::steady_clock::now();
+  ScreenPacer pacer_{rt_};
 };
 
 std::int64_t RecordOf(float number) { return static_cast<std::int64_t>(number); }
@@ -169,12 +168,7 @@ void Pass::WriteSums() {
   }
 }
 
-void Pass::ShowNow() {
-  const auto now = std::chrono::steady_clock::now();
-  if (now - shown_ < kShowEvery) return;
-  shown_ = now;
-  input::ConsoleRefresh(rt_.console);
-}
+void Pass::ShowNow() { pacer_.Tick(); }
 
 std::optional<std::int64_t> Pass::FindLine(int channel, std::int64_t record, int line) {
   // Lines of a record no LineKey can name cannot be on file.
