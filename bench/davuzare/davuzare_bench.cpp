@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "annex/davuzare.h"
+#include "common/bench_options.h"
 #include "floor.h"
 #include "runtime/core/runtime.h"
 #include "runtime/index/command_text.h"
@@ -53,35 +54,10 @@ double Seconds(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-struct Options {
-  fs::path cache;
-  std::vector<long> sizes = {10000, 100000, 1000000};
-  unsigned long seed = 3;
-  int repeat = 3;
-};
+using Options = suite::bench::BenchOptions;
 
 Options Parse(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--cache" && i + 1 < argc) {
-      o.cache = argv[++i];
-    } else if (a == "--sizes" && i + 1 < argc) {
-      o.sizes.clear();
-      std::stringstream list(argv[++i]);
-      for (std::string n; std::getline(list, n, ',');) o.sizes.push_back(std::stol(n));
-    } else if (a == "--seed" && i + 1 < argc) {
-      o.seed = std::stoul(argv[++i]);
-    } else if (a == "--repeat" && i + 1 < argc) {
-      o.repeat = std::max(1, std::stoi(argv[++i]));
-    } else {
-      std::fprintf(
-          stderr,
-          "usage: davuzare_bench [--cache DIR] [--sizes N,N,...] [--seed S] [--repeat N]\n");
-      std::exit(2);
-    }
-  }
-  return o;
+  return suite::bench::ParseBenchOptions(argc, argv, "davuzare_bench", {10000, 100000, 1000000});
 }
 
 // Writes the company unless the folder holds one of this seed already.

@@ -73,7 +73,7 @@ void RunVatClose(core::Runtime& rt) {
   // another file) would make a summary of zeros, or a pro-rata value from
   // part of the year: the closing goes back to the menu instead.
   const bool codes_open = OpenClosingArchive(rt, ledger::Archive::kVatCodes);
-  shared::DrawTitleBar(rt, shared::Program::kVatClose, kTitle);
+  shared::DrawTitleBar(rt, shared::Program::kVatClose);
   Show(rt, kReminderRow, kReminderColumn, kReminderText, true);
 
   if (!codes_open || !OpenClosingArchives(rt)) shared::ProgramExit(rt, kSuccessor);

@@ -32,7 +32,6 @@
 
 namespace suite::closing {
 
-inline constexpr std::string_view kTitle = " C H I U S U R A   I V A   A N N U A L E";
 inline constexpr std::string_view kReminderText =
     "Assicuratevi di aver eseguito l'Aggiornamento Davuzare";
 inline constexpr int kReminderRow = 8, kReminderColumn = 13;

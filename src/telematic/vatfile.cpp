@@ -53,7 +53,7 @@ class VatFileRun {
   VatFileRun(core::Runtime& rt, dos::HostFiles& host) : rt_(rt), host_(host), library_(rt) {}
 
   void Run() {
-    shared::DrawTitleBar(rt_, shared::Program::kVatFile, kTitle);
+    shared::DrawTitleBar(rt_, shared::Program::kVatFile);
     working_ = basic::UpperCase(library_.ExpandName(kWorkingPattern));
     Must([&] {
       if (dos::Exists(rt_.drives, working_, host_)) dos::Kill(rt_.drives, working_, host_);

@@ -63,7 +63,6 @@
 
 namespace suite::telematic {
 
-inline constexpr std::string_view kTitle = "  GENERAZIONE FILE COMUNICAZIONE IVA ANNUALE";
 inline constexpr std::string_view kSettingsLayout = "TEL-TAB.TRK";
 inline constexpr std::string_view kCommunicationLayout = "VATCOMM.TRK";
 inline constexpr std::string_view kLayoutA = "TELANN-A.TRK";

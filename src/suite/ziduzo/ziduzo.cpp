@@ -120,7 +120,7 @@ class Form {
   }
 
   void Draw() {
-    shared::DrawTitleBar(rt_, shared::Program::kZiduzo, kTitle);
+    shared::DrawTitleBar(rt_, shared::Program::kZiduzo);
     DrawHeader();
     for (const FormField& f : kFormFields) {
       rt_.console.screen.PrintAt(f.label_row, f.label_column, std::string(f.label));
@@ -275,7 +275,7 @@ Request ParseParam(std::string_view param) {
 }
 
 void RunZiduzo(core::Runtime& rt) {
-  shared::DrawTitleBar(rt, shared::Program::kZiduzo, kTitle);
+  shared::DrawTitleBar(rt, shared::Program::kZiduzo);
   shared::PathFile(rt, 1, archive::ArchiveStateOf(rt).template_path);
   shared::Attempt(rt, [&] { shared::WorkDirToggle(rt); });
   const std::int64_t rec = ChooseRecord(rt);

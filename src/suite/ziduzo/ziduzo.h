@@ -40,8 +40,6 @@
 
 namespace suite::ziduzo {
 
-inline constexpr std::string_view kTitle =
-    " C O M U N I C A Z I O N E   A N N U A L E   D A T I   I V A";
 inline constexpr std::string_view kTelematicProgram = "VATFILE";
 inline constexpr std::string_view kSettingsLayout = "TEL-TAB.TRK";
 
