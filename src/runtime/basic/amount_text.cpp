@@ -1,6 +1,7 @@
 #include "runtime/basic/amount_text.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "runtime/error.h"
@@ -33,6 +34,27 @@ std::string Grouped(std::uint64_t n, char mark) {
     out += digits[i];
   }
   return out;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The digits of `part` without its thousands dots, when every dot groups
+// three digits after a first group of one to three not starting with 0;
+// a part without dots is taken as it is.
+std::optional<std::string> Ungrouped(std::string_view part) {
+  if (part.find('.') == std::string_view::npos) return std::string(part);
+  std::string digits;
+  size_t start = 0;
+  for (bool first = true;; first = false) {
+    const size_t dot = part.find('.', start);
+    const std::string_view group =
+        part.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    if (first ? group.empty() || group.size() > 3 || group[0] == '0' : group.size() != 3)
+      return std::nullopt;
+    digits += group;
+    if (dot == std::string_view::npos) return digits;
+    start = dot + 1;
+  }
 }
 
 }  // namespace
@@ -78,6 +100,71 @@ Amount RoundAmount(Amount amount, std::string_view unit) {
   if (!u) return Amount{};  // larger than any amount
   if (u->units() <= 0) return amount;
   return RoundToUnit(amount, *u);
+}
+
+TypedAmount ReadTypedAmount(std::string_view text, int decimals) {
+  using Problem = TypedAmountProblem;
+  const auto refused = [](Problem p) { return TypedAmount{Amount{}, p}; };
+  if (decimals < 0) decimals = 0;
+  if (decimals > 4) decimals = 4;
+
+  const size_t from = text.find_first_not_of(' ');
+  if (from == std::string_view::npos) return {};
+  text = text.substr(from, text.find_last_not_of(' ') + 1 - from);
+  const bool negative = text[0] == '-';
+  if (text[0] == '-' || text[0] == '+') text.remove_prefix(1);
+
+  bool any_digit = false;
+  for (const char c : text) {
+    if (c == '+' || c == '-') return refused(Problem::kMisplacedSign);
+    if (!IsDigit(c) && c != '.' && c != ',') return refused(Problem::kBadCharacter);
+    any_digit = any_digit || IsDigit(c);
+  }
+  if (!any_digit) return refused(Problem::kNoDigits);
+
+  std::optional<std::string> whole;
+  std::string_view fraction;
+  const size_t comma = text.find(',');
+  if (comma != std::string_view::npos) {
+    if (text.find(',', comma + 1) != std::string_view::npos)
+      return refused(Problem::kSeveralCommas);
+    fraction = text.substr(comma + 1);
+    if (fraction.find('.') != std::string_view::npos) return refused(Problem::kDotAfterComma);
+    if (fraction.empty()) return refused(Problem::kNoDigitsAfterMark);
+    whole = Ungrouped(text.substr(0, comma));
+  } else {
+    const size_t dot = text.find('.');
+    const bool lone =
+        dot != std::string_view::npos && text.find('.', dot + 1) == std::string_view::npos;
+    if (lone && dot + 1 == text.size()) return refused(Problem::kNoDigitsAfterMark);
+    if (lone && text.size() - dot - 1 != 3) {
+      whole = std::string(text.substr(0, dot));
+      fraction = text.substr(dot + 1);
+    } else {
+      whole = Ungrouped(text);
+    }
+  }
+  if (!whole) return refused(Problem::kBadGrouping);
+
+  // Exactly: the digits kept, one more up when the first dropped is 5 or
+  // above (halves away from zero).
+  const size_t lead = whole->find_first_not_of('0');
+  const std::string_view significant =
+      lead == std::string::npos ? std::string_view{} : std::string_view(*whole).substr(lead);
+  if (significant.size() > 15) return refused(Problem::kTooLarge);  // 10^15 > any amount
+  std::uint64_t kept = 0;
+  for (const char c : significant) kept = kept * 10 + static_cast<std::uint64_t>(c - '0');
+  for (int i = 0; i < decimals; ++i) {
+    const size_t at = static_cast<size_t>(i);
+    kept = kept * 10 + (at < fraction.size() ? static_cast<std::uint64_t>(fraction[at] - '0') : 0);
+  }
+  const size_t next = static_cast<size_t>(decimals);
+  if (next < fraction.size() && fraction[next] >= '5') ++kept;
+  for (int i = decimals; i < 4; ++i) kept *= 10;  // at most 10^19: fits
+  if (kept > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+    return refused(Problem::kTooLarge);
+  const auto units = static_cast<std::int64_t>(kept);
+  return {Amount::FromUnits(negative ? -units : units), Problem::kNone};
 }
 
 }  // namespace suite::basic

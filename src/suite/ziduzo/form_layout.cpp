@@ -1,7 +1,6 @@
 #include "suite/ziduzo/form_layout.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "runtime/basic/amount.h"
 #include "runtime/basic/amount_text.h"
@@ -18,6 +17,39 @@ basic::Amount WholeAmount(const ledger::CommunicationRecord& record, int field) 
   return basic::RoundAmount(record.AmountField(field), "1");
 }
 
+// An amount's whole units as the form shows them ("1.234.567", "-500").
+std::string GroupedWhole(const ledger::CommunicationRecord& record, int field, char thousands) {
+  return std::string(basic::WithoutOuterBlanks(
+      basic::FormatAmount(WholeAmount(record, field), 0, thousands, ',')));
+}
+
+// Each fits the status line after the longest label and 15 typed
+// characters.
+std::string_view ProblemText(basic::TypedAmountProblem problem) {
+  using P = basic::TypedAmountProblem;
+  switch (problem) {
+    case P::kBadCharacter:
+      return "ammesse solo cifre, punti e virgola";
+    case P::kMisplacedSign:
+      return "il segno va davanti alle cifre";
+    case P::kNoDigits:
+      return "nessuna cifra";
+    case P::kSeveralCommas:
+      return "una sola virgola decimale";
+    case P::kDotAfterComma:
+      return "punto dopo la virgola decimale";
+    case P::kBadGrouping:
+      return "punti delle migliaia ogni tre cifre";
+    case P::kNoDigitsAfterMark:
+      return "cifre mancanti dopo virgola o punto";
+    case P::kTooLarge:
+      return "importo troppo grande";
+    case P::kNone:
+      break;
+  }
+  return "";
+}
+
 }  // namespace
 
 const FormField* FindFormField(int field) {
@@ -28,11 +60,10 @@ const FormField* FindFormField(int field) {
 
 std::string ShownValue(const ledger::CommunicationRecord& record, const FormField& f,
                        char thousands) {
-  if (f.kind == FieldKind::kFigure) {
+  if (f.kind == FieldKind::kFigure || f.kind == FieldKind::kAmount) {
     std::string text;
     try {
-      text = basic::WithoutOuterBlanks(
-          basic::FormatAmount(WholeAmount(record, f.field), 0, thousands, ','));
+      text = GroupedWhole(record, f.field, thousands);
     } catch (const RuntimeError&) {
       text = kNoAmount;  // bytes that hold no number: shown, never stored over
     }
@@ -44,8 +75,7 @@ std::string ShownValue(const ledger::CommunicationRecord& record, const FormFiel
 std::string EditText(const ledger::CommunicationRecord& record, const FormField& f) {
   if (f.kind == FieldKind::kAmount || f.kind == FieldKind::kFigure) {
     try {
-      return std::string(
-          basic::WithoutOuterBlanks(basic::AmountText(WholeAmount(record, f.field))));
+      return GroupedWhole(record, f.field, '.');  // the reader's own mark
     } catch (const RuntimeError&) {
       return std::string(kNoAmount);
     }
@@ -53,20 +83,24 @@ std::string EditText(const ledger::CommunicationRecord& record, const FormField&
   return std::string(basic::WithoutTrailingBlanks(record.Field(f.field)));
 }
 
-bool TakeValue(ledger::CommunicationRecord& record, const FormField& f, std::string_view typed) {
-  if (f.kind == FieldKind::kFigure) return false;
+std::string TakeValue(ledger::CommunicationRecord& record, const FormField& f,
+                      std::string_view typed) {
+  if (f.kind == FieldKind::kFigure) return std::string(f.label) + ": non modificabile";
   if (f.kind != FieldKind::kAmount) {
     record.SetField(f.field, typed);
-    return true;
+    return "";
   }
-  std::string number(typed);
-  std::replace(number.begin(), number.end(), ',', '.');
-  const std::optional<basic::Amount> value = basic::Amount::TryFromText(number);
-  if (!value) return false;
-  const basic::Amount whole = basic::RoundAmount(*value, "1");
+  basic::TypedAmount read = basic::ReadTypedAmount(typed, 0);
+  // What the form cannot show whole is not taken either.
+  if (read.ok() && basic::WithoutOuterBlanks(basic::FormatAmount(read.value, 0, '.', ',')).size() >
+                       static_cast<size_t>(f.cells))
+    read.problem = basic::TypedAmountProblem::kTooLarge;
+  if (!read.ok())
+    return std::string(f.label) + ": \"" + std::string(basic::WithoutOuterBlanks(typed)) +
+           "\" non valido, " + std::string(ProblemText(read.problem));
   basic::PutDouble(record.bytes, ledger::CommunicationRecord::FieldOffset(f.field),
-                   whole.ToDouble());
-  return true;
+                   read.value.ToDouble());
+  return "";
 }
 
 std::string_view InputKind(const FormField& f) {

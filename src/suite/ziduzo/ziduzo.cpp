@@ -138,6 +138,7 @@ class Form {
       input::InputField(rt_.console, result, f.column, f.row, f.cells, InputKind(f), before);
       input::SetTextColour(rt_.console, Colour(rt_, handover::kNormalColour));
       if (!result.empty() && static_cast<unsigned char>(result[0]) < ' ') {
+        DrawValue(f);  // as shown outside editing, not as edited
         if (result == key::kEsc || result == key::kPgDn) return;
         if (result == key::kUp && current_ > 0) --current_;
         if ((result == key::kDown || result == key::kTab) && current_ < kEditableCount - 1)
@@ -145,8 +146,9 @@ class Form {
         continue;
       }
       if (result != before) {
-        if (!TakeValue(record_, f, result)) {
-          Status(std::string(f.label) + ": importo non valido");
+        const std::string refused = TakeValue(record_, f, result);
+        if (!refused.empty()) {
+          Status(refused);
           DrawValue(f);
           continue;
         }

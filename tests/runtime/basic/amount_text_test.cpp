@@ -116,5 +116,85 @@ TEST(RoundAmount, OutOfRangeIsOverflow) {
   EXPECT_EQ(RoundAmount(-max, "0.0001"), -max);
 }
 
+TEST(ReadTypedAmount, ItalianTypingReadAndEverythingElseRefused) {
+  using P = TypedAmountProblem;
+  struct Case {
+    const char* typed;
+    int decimals;
+    const char* value;  // when read
+    P problem;
+  };
+  const Case cases[] = {
+      {"2.641.768", 0, "2641768", P::kNone},
+      {"1.234,56", 0, "1235", P::kNone},
+      {"1.234,56", 2, "1234.56", P::kNone},
+      {"1234,56", 2, "1234.56", P::kNone},
+      {"1234.56", 2, "1234.56", P::kNone},
+      {"-500", 0, "-500", P::kNone},
+      {"+500", 0, "500", P::kNone},
+      {"1.234.567,89", 4, "1234567.89", P::kNone},
+      {"1.234", 4, "1234", P::kNone},  // a dot before three digits groups them
+      {"999.999", 4, "999999", P::kNone},
+      {"1.5", 4, "1.5", P::kNone},
+      {"1.25", 4, "1.25", P::kNone},
+      {"1234.5678", 4, "1234.5678", P::kNone},  // more than three: decimals
+      {"1.2345", 4, "1.2345", P::kNone},
+      {".5", 4, "0.5", P::kNone},
+      {",5", 4, "0.5", P::kNone},
+      {"-,5", 0, "-1", P::kNone},
+      {"0,5", 0, "1", P::kNone},  // halves away from zero
+      {"-1.234,5", 0, "-1235", P::kNone},
+      {"2,4999", 0, "2", P::kNone},
+      {"0,49995", 0, "0", P::kNone},  // rounded once, not to 0,5000 first
+      {"0,49995", 4, "0.5", P::kNone},
+      {"1,23456", 4, "1.2346", P::kNone},
+      {"-0,4", 0, "0", P::kNone},
+      {"007", 0, "7", P::kNone},
+      {"  1.234  ", 0, "1234", P::kNone},
+      {"", 0, "0", P::kNone},
+      {"   ", 0, "0", P::kNone},
+      {"1.234,5", 9, "1234.5", P::kNone},  // decimals beyond 4: 4
+      {"1.234,5", -1, "1235", P::kNone},
+      {"922.337.203.685.477", 4, "922337203685477", P::kNone},
+      {"922337203685477,5807", 4, "922337203685477.5807", P::kNone},
+      {"1.23.4", 0, "0", P::kBadGrouping},
+      {"12.34.567", 0, "0", P::kBadGrouping},
+      {"1234.567", 0, "0", P::kBadGrouping},
+      {"1.234.56", 0, "0", P::kBadGrouping},
+      {"1234.567,8", 0, "0", P::kBadGrouping},
+      {"1.2,5", 0, "0", P::kBadGrouping},
+      {"0.500", 0, "0", P::kBadGrouping},
+      {".500", 0, "0", P::kBadGrouping},
+      {"1..234", 0, "0", P::kBadGrouping},
+      {"1.234.", 0, "0", P::kBadGrouping},
+      {"12a", 0, "0", P::kBadCharacter},
+      {"1 234", 0, "0", P::kBadCharacter},
+      {"1e5", 0, "0", P::kBadCharacter},
+      {"12\t", 0, "0", P::kBadCharacter},
+      {"5-", 0, "0", P::kMisplacedSign},
+      {"--5", 0, "0", P::kMisplacedSign},
+      {"+-5", 0, "0", P::kMisplacedSign},
+      {"-", 0, "0", P::kNoDigits},
+      {",", 0, "0", P::kNoDigits},
+      {"-.,", 0, "0", P::kNoDigits},
+      {"1,2,3", 0, "0", P::kSeveralCommas},
+      {"1,234.56", 0, "0", P::kDotAfterComma},
+      {"1,5.3", 0, "0", P::kDotAfterComma},
+      {"12,", 0, "0", P::kNoDigitsAfterMark},
+      {"12.", 0, "0", P::kNoDigitsAfterMark},
+      {"922337203685477,5808", 4, "0", P::kTooLarge},
+      {"-922337203685477,5808", 4, "0", P::kTooLarge},
+      {"1.000.000.000.000.000", 0, "0", P::kTooLarge},
+      {"0000000000000000001", 0, "1", P::kNone},  // leading zeros are no size
+  };
+  for (const Case& c : cases) {
+    const TypedAmount r = ReadTypedAmount(c.typed, c.decimals);
+    EXPECT_EQ(static_cast<int>(r.problem), static_cast<int>(c.problem))
+        << '"' << c.typed << "\" with " << c.decimals << " decimals";
+    EXPECT_EQ(r.ok(), c.problem == P::kNone) << c.typed;
+    EXPECT_EQ(r.value, A(c.value)) << '"' << c.typed << "\" with " << c.decimals << " decimals";
+  }
+}
+
 }  // namespace
 }  // namespace suite::basic

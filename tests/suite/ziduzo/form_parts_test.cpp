@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/basic/amount.h"
+#include "runtime/basic/codec.h"
 #include "suite/ziduzo/checks.h"
 #include "suite/ziduzo/form_layout.h"
 #include "suite/ziduzo/pick_list.h"
@@ -114,6 +115,14 @@ TEST(TakeValue, WhatTheFieldsStore) {
       {20, "1234,5", "1235"},  // rounded to the unit, as the figures are
       {21, "-10.4", "-10"},
       {21, "", "0"},
+      {20, "2.641.768", "2641768"},
+      {20, "1.234,56", "1235"},
+      {21, "1234,56", "1235"},
+      {21, "1234.56", "1235"},
+      {20, "-500", "-500"},
+      {20, "-1.234,5", "-1235"},                // halves away from zero
+      {21, "999.999.999.999", "999999999999"},  // the most the cells show
+      {21, "-99.999.999.999", "-99999999999"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -121,7 +130,7 @@ TEST(TakeValue, WhatTheFieldsStore) {
     const CommunicationRecord before = r;
     const FormField* f = FindFormField(c.field);
     ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(TakeValue(r, *f, c.typed));
+    ASSERT_EQ(TakeValue(r, *f, c.typed), "");
     if (f->kind == FieldKind::kAmount) {
       EXPECT_EQ(r.AmountField(c.field), basic::Amount::FromText(c.stored));
     } else {
@@ -131,9 +140,68 @@ TEST(TakeValue, WhatTheFieldsStore) {
     for (int other = 1; other <= CommunicationRecord::kFieldCount; ++other)
       if (other != c.field) EXPECT_EQ(r.Field(other), before.Field(other)) << other;
   }
+}
+
+TEST(TakeValue, AnAmountItCannotReadIsRefusedWithTheReason) {
+  struct Case {
+    int field;
+    std::string typed;
+    std::string status;
+  };
+  const Case cases[] = {
+      {20, "1.23.4", "Iva dovuta: \"1.23.4\" non valido, punti delle migliaia ogni tre cifre"},
+      {21, "12a", "Iva a credito: \"12a\" non valido, ammesse solo cifre, punti e virgola"},
+      {20, "1,234.56", "Iva dovuta: \"1,234.56\" non valido, punto dopo la virgola decimale"},
+      {20, "1,2,3", "Iva dovuta: \"1,2,3\" non valido, una sola virgola decimale"},
+      {20, "5-", "Iva dovuta: \"5-\" non valido, il segno va davanti alle cifre"},
+      {20, "-", "Iva dovuta: \"-\" non valido, nessuna cifra"},
+      {20, "12,", "Iva dovuta: \"12,\" non valido, cifre mancanti dopo virgola o punto"},
+      {20, "1e30", "Iva dovuta: \"1e30\" non valido, ammesse solo cifre, punti e virgola"},
+      // Beyond what the cells show: refused, never shown cut.
+      {21, "1000000000000", "Iva a credito: \"1000000000000\" non valido, importo troppo grande"},
+      {21, "-100000000000", "Iva a credito: \"-100000000000\" non valido, importo troppo grande"},
+      {20, "999999999999999", "Iva dovuta: \"999999999999999\" non valido, importo troppo grande"},
+      {20, "  1.23.4", "Iva dovuta: \"1.23.4\" non valido, punti delle migliaia ogni tre cifre"},
+      {8, "5", "Operazioni attive: non modificabile"},  // a figure is never typed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CommunicationRecord r = CommunicationRecord::NewForYear("12-31-2003");
+    basic::PutDouble(r.bytes, CommunicationRecord::FieldOffset(c.field), 777.0);
+    const CommunicationRecord before = r;
+    const std::string status = TakeValue(r, *FindFormField(c.field), c.typed);
+    EXPECT_EQ(status, c.status);
+    EXPECT_LE(status.size(), 80u) << "within the status line";
+    EXPECT_EQ(r.bytes, before.bytes) << "the field keeps its value";
+  }
+}
+
+TEST(ShownValue, EveryAmountGroupedRightAlignedAndTypedBackAsItIs) {
   CommunicationRecord r = CommunicationRecord::NewForYear("12-31-2003");
-  EXPECT_FALSE(TakeValue(r, *FindFormField(20), "1e30")) << "no amount that large";
-  EXPECT_FALSE(TakeValue(r, *FindFormField(8), "5")) << "a figure is never typed";
+  basic::PutDouble(r.bytes, CommunicationRecord::FieldOffset(8), 2641768.0);
+  basic::PutDouble(r.bytes, CommunicationRecord::FieldOffset(20), 1235.0);
+  basic::PutDouble(r.bytes, CommunicationRecord::FieldOffset(21), -500.0);
+  struct Case {
+    int field;
+    std::string shown;
+    std::string edited;
+  };
+  const Case cases[] = {
+      {8, "      2.641.768", "2.641.768"},
+      {20, "          1.235", "1.235"},
+      {21, "           -500", "-500"},
+      {9, "              0", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const FormField& f = *FindFormField(c.field);
+    EXPECT_EQ(ShownValue(r, f, '.'), c.shown);
+    EXPECT_EQ(EditText(r, f), c.edited);
+    if (f.kind != FieldKind::kAmount) continue;
+    CommunicationRecord again = r;
+    EXPECT_EQ(TakeValue(again, f, EditText(r, f)), "");
+    EXPECT_EQ(again.bytes, r.bytes) << "the edit text reads back as the same amount";
+  }
 }
 
 TEST(FormLayout, EveryFieldOnceAndTheEditableOnesFirst) {

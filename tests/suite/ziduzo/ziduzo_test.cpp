@@ -168,7 +168,7 @@ TEST_F(ZiduzoTest, TheFormShowsTheRecordTheCommunicationProgramWrote) {
     EXPECT_EQ(frametest::CellsAt(s, 15, 64, 15), "         15.000");
     EXPECT_EQ(frametest::CellsAt(s, 13, 64, 15), "              7");
     EXPECT_EQ(frametest::CellsAt(s, 10, 24, 15), "              0");
-    EXPECT_EQ(frametest::CellsAt(s, 17, 24, 15), "0              ") << "Iva dovuta, to type";
+    EXPECT_EQ(frametest::CellsAt(s, 17, 24, 15), "              0") << "Iva dovuta, as a figure";
     EXPECT_EQ(frametest::CellsAt(s, 21, 24, 8), "        ") << "the blank date";
     EXPECT_TRUE(frametest::Shows(s, 23, "F5 Genera File Telematico"));
     EXPECT_TRUE(frametest::Shows(s, 23, "Esc Menu")) << "the key line whole";
@@ -205,6 +205,42 @@ TEST_F(ZiduzoTest, EditedFieldsAreStoredByteForByte) {
   EXPECT_EQ(records[1].bytes, expected.bytes);
   EXPECT_EQ(records[0].bytes, first.bytes);
   EXPECT_EQ(std::string(records[1].Field(6)), "12345678903");
+}
+
+TEST_F(ZiduzoTest, AmountsTypedTheItalianWayAreStoredAndShownAsTheFiguresAre) {
+  const CommunicationRecord appended = Appended(2003, 1234567);
+  WriteRecords({appended});
+  const std::string keys = "<Enter>" + Repeat("<Down>", 6) +
+                           "1.234,56<Enter>-500<Enter><Esc><Snap TYPED><F2><Snap STORED>"
+                           // Back to Iva dovuta: a text it cannot read.
+                           "<Enter><Up><Up>1.23.4<Enter><Snap REFUSED><Esc><Snap KEPT><Esc>";
+  const Outcome o = Run(keys, kRecord1);
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << "no question: the refused text changed nothing";
+
+  CommunicationRecord expected = appended;
+  basic::PutDouble(expected.bytes, CommunicationRecord::FieldOffset(20), 1235.0);
+  basic::PutDouble(expected.bytes, CommunicationRecord::FieldOffset(21), -500.0);
+  const std::vector<CommunicationRecord> records = Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].bytes, expected.bytes);
+  EXPECT_EQ(records[0].AmountField(20), Amount::FromWhole(1235));
+  EXPECT_EQ(records[0].AmountField(21), Amount::FromWhole(-500));
+
+  for (const std::string snap : {"TYPED", "STORED", "KEPT"}) {
+    SCOPED_TRACE(snap);
+    const std::string row17 = SnapRow(snap, 17);
+    EXPECT_EQ(row17.substr(23, 15), "          1.235") << row17;
+    EXPECT_EQ(row17.substr(63, 15), "           -500") << row17;
+    EXPECT_EQ(SnapRow(snap, 9).substr(23, 15), "      1.234.567")
+        << "the same column, the same way";
+  }
+  EXPECT_EQ(SnapRow("TYPED", 25), "Modifiche da registrare (F2)");
+  EXPECT_EQ(SnapRow("STORED", 25).substr(0, 10), "Registrata") << SnapRow("STORED", 25);
+  EXPECT_EQ(SnapRow("REFUSED", 25),
+            "Iva dovuta: \"1.23.4\" non valido, punti delle migliaia ogni tre cifre");
+  EXPECT_EQ(SnapRow("REFUSED", 17).substr(23, 15), "1.235          ")
+      << "editing again what it holds";
+  EXPECT_EQ(SnapRow("KEPT", 25), SnapRow("REFUSED", 25)) << "the reason stays until the next";
 }
 
 TEST_F(ZiduzoTest, WhatTheChecksFindIsToldAndTheRecordIsStoredAllTheSame) {
@@ -404,6 +440,8 @@ TEST_F(ZiduzoTest, ABadOrOutOfRangeParameterIsToldThenTheListIsOffered) {
 TEST_F(ZiduzoTest, F4PrintsTheFormOnThePrinterChannel) {
   CommunicationRecord r = Appended(2003, 1234567);
   r.SetField(5, "RSSMRA85T10A562S");
+  basic::PutDouble(r.bytes, CommunicationRecord::FieldOffset(20), 1235.0);
+  basic::PutDouble(r.bytes, CommunicationRecord::FieldOffset(21), -500.0);
   WriteRecords({r});
   const std::filesystem::path print = scratch_ / "print.txt";
   const Outcome o = Run("<F4><Snap PRINTED><Esc>", kRecord1,
@@ -417,6 +455,11 @@ TEST_F(ZiduzoTest, F4PrintsTheFormOnThePrinterChannel) {
   EXPECT_NE(text.find(" C.F. Dichiarante RSSMRA85T10A562S"), std::string::npos) << text;
   EXPECT_NE(text.find(" Operazioni attive" + std::string(11, ' ') + "1.234.567 "),
             std::string::npos)
+      << text;
+  EXPECT_NE(text.find(" Iva dovuta" + std::string(22, ' ') + "1.235   Iva a credito" +
+                      std::string(20, ' ') + "-500\r\n"),
+            std::string::npos)
+      << "typed amounts as the figures are\n"
       << text;
   EXPECT_EQ(text.back(), '\f');
 }
