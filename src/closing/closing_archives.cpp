@@ -1,11 +1,9 @@
 #include "closing/closing_archives.h"
 
 #include <array>
-#include <limits>
 
 #include "ledger/open_archives.h"
 #include "ledger/pointer_file.h"
-#include "runtime/error.h"
 #include "shared/error_trap.h"
 #include "shared/statements.h"
 
@@ -57,16 +55,13 @@ std::int16_t ReadProRataSetting(core::Runtime& rt) {
   return bytes ? ledger::PointerSetting::Decode(*bytes).value : std::int16_t{0};
 }
 
-bool WriteProRataSetting(core::Runtime& rt, std::int64_t value) {
+bool WriteProRataSetting(core::Runtime& rt, std::int16_t value) {
   const int file = FileOf(Archive::kSettings);
   constexpr std::int64_t record = ledger::kProRataSettingRecord;
   return shared::Attempt(rt, [&] {
-    if (value < std::numeric_limits<std::int16_t>::min() ||
-        value > std::numeric_limits<std::int16_t>::max())
-      Raise(kOverflow, "pro-rata value " + std::to_string(value));
     shared::UpdateRecord(rt, file, record, [&](std::string& bytes) {
       ledger::PointerSetting setting = ledger::PointerSetting::Decode(bytes);
-      setting.value = static_cast<std::int16_t>(value);
+      setting.value = value;
       setting.Encode(bytes);
     });
   });

@@ -40,10 +40,8 @@ ledger::AnnexSummary ReadSummary(core::Runtime& rt);
 std::int16_t ReadProRataSetting(core::Runtime& rt);
 
 // Record 14 written with `value` by one locked read-change-write
-// (shared::UpdateRecord). A value
-// that a signed 16-bit integer cannot hold is Overflow (6) and writes
-// nothing. False when the user gave up in the box; the record then holds
-// what it held.
-bool WriteProRataSetting(core::Runtime& rt, std::int64_t value);
+// (shared::UpdateRecord). False when the user gave up in the box; the
+// record then holds what it held.
+bool WriteProRataSetting(core::Runtime& rt, std::int16_t value);
 
 }  // namespace suite::closing

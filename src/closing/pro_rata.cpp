@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "ledger/archive_names.h"
 #include "ledger/journal.h"
 #include "ledger/lines.h"
+#include "ledger/pointer_file.h"
 #include "ledger/vat_code_cache.h"
 #include "runtime/basic/text.h"
 #include "runtime/index/command_text.h"
@@ -99,18 +99,20 @@ class Pass {
 
 ProRataSums ProRataPass(core::Runtime& rt, std::int16_t setting) { return Pass(rt, setting).Run(); }
 
-std::int64_t ProRataValue(const ProRataSums& sums, std::int16_t setting) {
-  std::int64_t value = 0;
-  if (sums.pro_rata_total > basic::Amount()) {
-    // Exactly, in ten-thousandths: A x 100 / B towards zero.
-    // A quotient past 64 bits is kept at the bound: it is refused all the
-    // same.
-    const Wide q = Wide{sums.sales_total.units()} * 100 / sums.pro_rata_total.units();
-    const Wide high = std::numeric_limits<std::int64_t>::max();
-    value = static_cast<std::int64_t>(q > high ? high : q < -high ? -high : q);
-    if (value == 0) value = 999;
+std::int16_t ProRataValue(const ProRataSums& sums, std::int16_t setting) {
+  const Wide a = sums.sales_total.units();
+  const Wide b = sums.pro_rata_total.units();
+  std::int16_t value = ledger::kProRataNone;
+  if (b > 0 && a <= b) {
+    value = ledger::kProRataNothingDeductible;
+  } else if (b > 0) {
+    // In ten-thousandths, so that no binary fraction decides a half.
+    const Wide scaled = (a - b) * 100;
+    Wide percent = scaled / a;
+    if (2 * (scaled % a) > a) ++percent;
+    value = percent == 0 ? ledger::kProRataNothingDeductible : static_cast<std::int16_t>(percent);
   }
-  return setting < 0 ? -value : value;
+  return setting < 0 ? static_cast<std::int16_t>(-value) : value;
 }
 
 FinalClosingResult FinalClosing(core::Runtime& rt, std::int16_t setting) {
@@ -118,8 +120,7 @@ FinalClosingResult FinalClosing(core::Runtime& rt, std::int16_t setting) {
   result.sums = ProRataPass(rt, setting);
   result.value = ProRataValue(result.sums, setting);
   if (setting < 0 && result.sums.entries_counted == 0) return result;
-  if (WriteProRataSetting(rt, result.value))
-    result.written = static_cast<std::int16_t>(result.value);
+  if (WriteProRataSetting(rt, result.value)) result.written = result.value;
   return result;
 }
 

@@ -20,17 +20,21 @@
 //   4. A read abandoned in the box passes over the entry or line it was for.
 //      Journal records beyond 99 999 have no lines (no LineKey names them).
 //
-// The value (ProRataValue): B of 0 or less gives 0; otherwise A x 100 / B,
-// cut towards zero (the sales total over the pro-rata total), and 0 from
-// the division becomes 999; a negative setting negates the value.
+// The value (ProRataValue) is the percentage of the year's purchase VAT
+// that may be deducted, the share of the sales and receipts that are not
+// on "P" codes, as the communication program applies it:
+//   - B of 0 or less: 0, the rule does not apply (everything deductible);
+//   - A not above B: 999, nothing deductible;
+//   - otherwise (A - B) / A x 100 to a whole number, up only when the
+//     fraction is above one half (79.5 is 79, 79.51 is 80), worked out
+//     exactly on the ten-thousandths; 0 from the rounding is 999.
+// A negative setting negates the value. Every value fits record 14.
 //
 // What is stored (FinalClosing): the value, in record 14 under its lock,
-// with two exceptions that keep the setting as it was:
-//   - a negative setting when no entry of activity 1 counted: nothing was
-//     measured, and the setting says the rule applies per activity, which
-//     the communication program reads;
-//   - a value outside -32 768..32 767, which record 14 cannot hold: the
-//     error box says Overflow ("Errore N. 6"), and Esc goes on without it.
+// except for a negative setting when no entry of activity 1 counted:
+// nothing was measured, and the setting says the rule applies per
+// activity, which the communication program reads. A lock given up in the
+// box leaves the record as it was.
 #pragma once
 
 #include <cstdint>
@@ -54,11 +58,11 @@ struct ProRataSums {
 
 ProRataSums ProRataPass(core::Runtime& rt, std::int16_t setting);
 
-std::int64_t ProRataValue(const ProRataSums& sums, std::int16_t setting);
+std::int16_t ProRataValue(const ProRataSums& sums, std::int16_t setting);
 
 struct FinalClosingResult {
   ProRataSums sums;
-  std::int64_t value = 0;               // what the pass computed
+  std::int16_t value = 0;               // what the pass computed
   std::optional<std::int16_t> written;  // what record 14 now holds, when written
 };
 

@@ -43,6 +43,10 @@ void WaitForEnter(core::Runtime& rt) {
 
 }  // namespace
 
+std::string ProRataChangeText(std::int16_t before, std::int16_t after) {
+  return "Pro-rata: " + std::to_string(before) + " -> " + std::to_string(after);
+}
+
 ReportSetup SetupFrom(core::Runtime& rt, const ledger::AnnexSummary& summary) {
   const handover::SharedBlock& b = rt.block;
   ReportSetup s;
@@ -82,7 +86,11 @@ void RunVatClose(core::Runtime& rt) {
   if (setting != 0) {
     const char type = ClosingType(rt);
     Show(rt, kReadingRow, kReadingColumn, kReadingText, true);
-    if (type == 'D') FinalClosing(rt, setting);
+    if (type == 'D') {
+      const FinalClosingResult closed = FinalClosing(rt, setting);
+      Show(rt, kProRataRow, kProRataColumn,
+           ProRataChangeText(setting, closed.written.value_or(setting)), false);
+    }
   }
 
   WaitForEnter(rt);

@@ -15,7 +15,9 @@
 //     "P"; at row 20, column 20, in PromptColour, "Lettura dati in corso,
 //     Attendere...    ". "D" is the final closing: the pro-rata pass and
 //     record 14. ProRataSetting 0 asks nothing: the closing is provisional
-//     and the settings file is not written.
+//     and the settings file is not written. After the pass, at row 21,
+//     column 20, what record 14 held and what it holds now: "Pro-rata: 80
+//     -> 75" (the same value twice when it was kept).
 //  4. At row 23, column 17 "Seleziona Dispositivo di Stampa...Premi
 //     Enter", keys polled until Enter.
 //  5. The printer channel (print_route.h), the summary on it, the print
@@ -24,6 +26,8 @@
 // Nothing can be cancelled once the closing type is chosen.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "closing/closing_report.h"
@@ -39,9 +43,13 @@ inline constexpr std::string_view kQuestionText = "chiusura (D)efinitiva o (P)ro
 inline constexpr int kQuestionRow = 10, kQuestionColumn = 20;
 inline constexpr std::string_view kReadingText = "Lettura dati in corso, Attendere...    ";
 inline constexpr int kReadingRow = 20, kReadingColumn = 20;
+inline constexpr int kProRataRow = 21, kProRataColumn = 20;
 inline constexpr std::string_view kDeviceText = "Seleziona Dispositivo di Stampa...Premi Enter";
 inline constexpr int kDeviceRow = 23, kDeviceColumn = 17;
 inline constexpr std::string_view kSuccessor = "RIRORUZ";
+
+// "Pro-rata: " + the setting before + " -> " + the setting after.
+std::string ProRataChangeText(std::int16_t before, std::int16_t after);
 
 // The report's settings from the shared block and the summary record. A
 // CurrentPrinter outside 0..8 has no page length: 9 for the box, and 0 on

@@ -6,9 +6,9 @@
 // | record | setting        | meaning                                      |
 // |--------|----------------|----------------------------------------------|
 // | 1      | RegimeCode     | VAT regime of the company (read by VATCOMM)   |
-// | 14     | ProRataSetting | 0: no pro-rata; 999: the computed pro-rata   |
-// |        |                | was 0; other: the pro-rata value, negative   |
-// |        |                | when the rule applies per activity           |
+// | 14     | ProRataSetting | 0: no pro-rata; 1..100: the percentage of    |
+// |        |                | VAT deducted; 999: nothing deductible;       |
+// |        |                | negative when the rule applies per activity  |
 //
 // ProRataSetting is written by the final closing under a record lock.
 #pragma once
@@ -22,7 +22,7 @@ inline constexpr int kRegimeCodeRecord = 1;
 inline constexpr int kProRataSettingRecord = 14;
 
 inline constexpr std::int16_t kProRataNone = 0;                 // the rule does not apply
-inline constexpr std::int16_t kProRataNothingDeductible = 999;  // computed pro-rata was 0
+inline constexpr std::int16_t kProRataNothingDeductible = 999;  // nothing deductible
 
 struct PointerSetting {
   static constexpr int kLength = 2;

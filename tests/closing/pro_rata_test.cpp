@@ -1,7 +1,10 @@
-// The pro-rata value from the two totals of the pass.
+// The pro-rata value from the two totals of the pass: the percentage of
+// VAT deducted.
 #include "closing/pro_rata.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace suite::closing {
 namespace {
@@ -9,38 +12,50 @@ namespace {
 using basic::Amount;
 
 struct ValueCase {
-  const char* sales_total;     // A
-  const char* pro_rata_total;  // B
+  Amount sales_total;     // A
+  Amount pro_rata_total;  // B
   std::int16_t setting;
-  std::int64_t value;
+  std::int16_t value;
 };
 
-TEST(ProRataValue, SalesTotalOverProRataTotal) {
+Amount Money(const char* text) { return Amount::FromText(text); }
+
+TEST(ProRataValue, ThePercentageOfTheSalesNotOnProRataCodes) {
+  const Amount most = Amount::FromUnits(std::numeric_limits<std::int64_t>::max());
   for (const ValueCase& c : {
-           ValueCase{"1000000", "250000", 80, 400},
-           ValueCase{"1000000", "300000", 80, 333},   // cut, not rounded
-           ValueCase{"1000000", "0", 80, 0},          // no "P" line
-           ValueCase{"1000000", "-5", 80, 0},         // B below 0
-           ValueCase{"50", "100000", 80, 999},        // A below B / 100
-           ValueCase{"-500000", "250000", 80, -200},  // towards zero
-           ValueCase{"-1", "250000", 80, 999}, ValueCase{"1000000", "250000", -40, -400},
-           ValueCase{"1000000", "0", -40, 0}, ValueCase{"50", "100000", -40, -999},
-           ValueCase{"1000000", "1000", 80, 100000},  // beyond 16 bits: refused later
-           ValueCase{"0.0003", "0.0001", 80, 300},    // to the ten-thousandth
+           ValueCase{Money("1000000"), Money("250000"), 80, 75},
+           ValueCase{Money("1000"), Money("205"), 80, 79},          // 79.5: down
+           ValueCase{Money("10000"), Money("2049"), 80, 80},        // 79.51: up
+           ValueCase{Money("40"), Money("29"), 80, 27},             // 27.5, above it in binary
+           ValueCase{Money("1000000"), Money("300000"), 80, 70},    // whole
+           ValueCase{Money("3"), Money("1"), 80, 67},               // 66.67
+           ValueCase{Money("1000000"), Money("0"), 80, 0},          // no "P" line
+           ValueCase{Money("1000000"), Money("-5"), 80, 0},         // B below 0
+           ValueCase{Money("-1000000"), Money("-5"), 80, 0},        // both below 0
+           ValueCase{Money("250000"), Money("250000"), 80, 999},    // A = B
+           ValueCase{Money("50"), Money("100000"), 80, 999},        // A below B
+           ValueCase{Money("-500000"), Money("250000"), 80, 999},   // A below 0
+           ValueCase{Money("1000"), Money("995"), 80, 999},         // 0.5: 0
+           ValueCase{Money("1000"), Money("994"), 80, 1},           // 0.6: 1
+           ValueCase{Money("1001000"), Money("1000"), 80, 100},     // 99.9: 100
+           ValueCase{Money("0.0003"), Money("0.0001"), 80, 67},     // to the ten-thousandth
+           ValueCase{Money("1000000"), Money("250000"), -40, -75},  // activity 1
+           ValueCase{Money("1000"), Money("205"), -40, -79},
+           ValueCase{Money("1000000"), Money("0"), -40, 0},
+           ValueCase{Money("50"), Money("100000"), -40, -999},
+           ValueCase{Money("1000"), Money("995"), -40, -999},
+           ValueCase{most, Amount::FromUnits(1), 80, 100},                    // large amounts
+           ValueCase{most, Amount::FromUnits(most.units() / 4), 80, 75},      // 75.0000...
+           ValueCase{most, Amount::FromUnits(most.units() / 2 + 1), 80, 50},  // 49.99...
+           ValueCase{most, most, 80, 999},
        }) {
     ProRataSums sums;
-    sums.sales_total = Amount::FromText(c.sales_total);
-    sums.pro_rata_total = Amount::FromText(c.pro_rata_total);
+    sums.sales_total = c.sales_total;
+    sums.pro_rata_total = c.pro_rata_total;
     EXPECT_EQ(ProRataValue(sums, c.setting), c.value)
-        << c.sales_total << " / " << c.pro_rata_total << " setting " << c.setting;
+        << "A " << c.sales_total.units() << " B " << c.pro_rata_total.units()
+        << " (ten-thousandths) setting " << c.setting;
   }
-}
-
-TEST(ProRataValue, AHugeQuotientStaysAtTheBound) {
-  ProRataSums sums;
-  sums.sales_total = Amount::FromWhole(900'000'000'000'000);
-  sums.pro_rata_total = Amount::FromUnits(1);
-  EXPECT_EQ(ProRataValue(sums, 80), std::numeric_limits<std::int64_t>::max());
 }
 
 }  // namespace

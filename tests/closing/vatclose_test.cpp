@@ -175,7 +175,7 @@ struct ClosingCase {
   const char* name;
   std::int16_t setting;
   void (*journal)(VatCloseTest&);
-  std::int16_t after;
+  std::int16_t after;  // record 14 after a final closing
 };
 void PrintTo(const ClosingCase& c, std::ostream* os) { *os << c.name; }
 
@@ -193,16 +193,27 @@ void Example(VatCloseTest& t) {
   f.Entry("21/02/03", "D1", {{"PR", "888888"}});
 }
 
+// 1 000 000 of 1 001 000 off "P" codes, 99.9 %: rounded up to 100.
+void TinyProRataShare(VatCloseTest& t) {
+  t.Entry("10/01/03", "V1", {{"20", "1000000"}, {"PR", "1000"}});
+}
+
+// 5 000 of 1 000 000 off "P" codes, 0.5 %: rounded down to 0, which is
+// nothing deductible, 999.
+void ProRataSalesAlmostAll(VatCloseTest& t) {
+  t.Entry("10/01/03", "V1", {{"20", "5000"}, {"PR", "995000"}});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, FinalClosing,
-    ::testing::Values(ClosingCase{"Example", 80, Example, 400},
+    ::testing::Values(ClosingCase{"Example", 80, Example, 75},  // 750 000 / 1 000 000
                       ClosingCase{"NoProRataLine", 80,
                                   [](VatCloseTest& t) {
                                     t.Entry("10/01/03", "V1", {{"20", "1000"}});
                                   },
                                   0},
                       ClosingCase{"NoEntryAtAll", 80, [](VatCloseTest&) {}, 0},
-                      ClosingCase{"SalesBelowAHundredthOfProRata", 80,
+                      ClosingCase{"SalesNotAboveProRata", 80,
                                   [](VatCloseTest& t) {
                                     VatCloseTest& f = t;
                                     f.Entry("10/01/03", "V1", {{"PR", "100000"}});
@@ -215,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     Example(t);
                                     f.Entry("01/03/03", "V1", {{"PR", "50000"}}, true);
                                   },
-                                  475},  // 950 000 / 200 000
+                                  79},  // 750 000 / 950 000 = 78.9
                       ClosingCase{"NegativeSettingCountsActivityOne", -40,
                                   [](VatCloseTest& t) {
                                     VatCloseTest& f = t;
@@ -223,7 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     f.Entry("11/01/03", "V2", {{"20", "5000000"}});
                                     f.Entry("12/01/03", "C3", {{"PR", "5000000"}});
                                   },
-                                  -400},
+                                  -75},
+                      ClosingCase{"ATinyProRataShareIsAHundred", 80, TinyProRataShare, 100},
+                      ClosingCase{"ProRataSalesAlmostAll", 80, ProRataSalesAlmostAll, 999},
                       ClosingCase{"NegativeSettingKeptWhenActivityOneHasNothing", -40,
                                   [](VatCloseTest& t) {
                                     t.Entry("10/01/03", "V2", {{"PR", "1000"}});
@@ -238,6 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(FinalClosing, WritesTheNewValueOnDAndKeepsTheSettingOnP) {
   for (const char* answer : {"P", "d"}) {
+    const bool final_closing = std::string(answer) == "d";
     company = FixtureCompany();
     company.pro_rata_setting = GetParam().setting;
     GetParam().journal(*this);
@@ -245,34 +259,27 @@ TEST_P(FinalClosing, WritesTheNewValueOnDAndKeepsTheSettingOnP) {
     const Outcome o = Run(std::string("x") + answer + "<Snap asked><Enter>");
     EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << answer;
     EXPECT_EQ(o.keys_left, 0u) << answer;
+    EXPECT_EQ(o.block.last_error_text, "") << answer;
     const std::string asked = Snap("asked");
     EXPECT_TRUE(Has(asked, "                   chiusura (D)efinitiva o (P)rovvisoria ?")) << answer;
     EXPECT_TRUE(Has(asked, "                   Lettura dati in corso, Attendere...")) << answer;
     EXPECT_EQ(o.screen.At(20, 20).attr, screen::Attribute(11, 1)) << answer;
-    EXPECT_EQ(Setting(), std::string(answer) == "P" ? GetParam().setting : GetParam().after)
-        << answer;
+    EXPECT_EQ(Setting(), final_closing ? GetParam().after : GetParam().setting) << answer;
+    // The final closing shows the setting before and after, with the
+    // device prompt.
+    const std::string shown = "Pro-rata: " + std::to_string(GetParam().setting) + " -> " +
+                              std::to_string(GetParam().after);
+    EXPECT_EQ(Has(asked, "\n                   " + shown + "\n"), final_closing) << answer << "\n"
+                                                                                 << asked;
+    EXPECT_EQ(frametest::ColumnOf(o.screen, 21, "Pro-rata:"), final_closing ? 20 : 0) << answer;
+    EXPECT_TRUE(Has(asked, "Seleziona Dispositivo di Stampa...Premi Enter")) << answer;
     EXPECT_TRUE(Has(Print(), "DICHIARAZIONE IVA ANNUALE")) << answer;
     std::filesystem::remove_all(Drive());
   }
 }
 
-TEST_F(VatCloseTest, AValueBeyond16BitsIsRefusedAndTheSettingKept) {
-  company.pro_rata_setting = 80;
-  Entry("10/01/03", "V1", {{"20", "1000000"}, {"PR", "1000"}});  // 100 000
-  Write();
-  for (const char* answer : {"<Esc>", "<Enter><Esc>"}) {
-    const Outcome o = Run(std::string("D<Snap box>") + answer + "<Enter>");
-    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << answer;
-    EXPECT_EQ(o.keys_left, 0u) << answer;
-    EXPECT_TRUE(Has(Snap("box"), "Errore N. 6")) << answer;
-    EXPECT_EQ(o.block.last_error_text, "Segnalato/a Errore N. 6") << answer;
-    EXPECT_EQ(Setting(), 80) << answer;
-    EXPECT_TRUE(Has(Print(), "DICHIARAZIONE IVA ANNUALE")) << answer;
-  }
-}
-
 TEST_F(VatCloseTest, AMissingCodeIsReportedAndItsLinePassedOver) {
-  company.pro_rata_setting = 80;
+  company.pro_rata_setting = 40;
   Entry("10/01/03", "V1", {{"20", "600000"}, {"zz", "5000000"}, {"PR", "200000"}});
   Entry("11/01/03", "C1", {{"  ", "7000000"}, {"20", "200000"}});  // no code: nothing to look up
   Write();
@@ -285,7 +292,7 @@ TEST_F(VatCloseTest, AMissingCodeIsReportedAndItsLinePassedOver) {
     EXPECT_TRUE(Has(box, "<Enter> Ritenta ... <Esc> Continua")) << answer;
     if (std::string(answer) != "<Esc>") EXPECT_TRUE(Has(Snap("again"), "Codice Iva Mancante"));
     EXPECT_EQ(o.block.last_error_text, "Segnalato/a Codice Iva Mancante in Tabella") << answer;
-    EXPECT_EQ(Setting(), 500) << answer;  // 1 000 000 / 200 000
+    EXPECT_EQ(Setting(), 80) << answer;  // 800 000 / 1 000 000
   }
 }
 
@@ -369,7 +376,8 @@ TEST_F(VatCloseTest, ALockedSettingWaitsInTheErrorBoxUntilItIsFree) {
   EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
   EXPECT_TRUE(frametest::Shows(at_release, 11, "Accesso Impedito ... Attendere"));
   EXPECT_EQ(o.block.last_error_text, "Segnalato/a Accesso Impedito ... Attendere");
-  EXPECT_EQ(Setting(), 400);
+  EXPECT_EQ(Setting(), 75);
+  EXPECT_TRUE(frametest::Shows(o.screen, 21, "Pro-rata: 80 -> 75"));
   other.Close(1);
 }
 
@@ -386,12 +394,15 @@ TEST_F(VatCloseTest, TheDemoCompanyShowsThePassAtWork) {
   EXPECT_EQ(Setting(), company::kDemoProRataSetting);
   Run("P<Enter>");
   EXPECT_EQ(Setting(), company::kDemoProRataSetting);
-  const Outcome o = Run("D<Enter>");
+  const Outcome o = Run("D<Snap pass><Enter>");
   EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.block.last_error_text, "");  // every code of its lines is in the table
-  // Exempt sales are a small part of the year's sales and receipts.
-  EXPECT_GT(Setting(), 200);
-  EXPECT_LT(Setting(), 32767);
+  // Exempt sales are under a tenth of the year's sales and receipts: a
+  // percentage of VAT deducted in the nineties.
+  const std::int16_t after = Setting();
+  EXPECT_GE(after, 90);
+  EXPECT_LE(after, 100);
+  EXPECT_TRUE(Has(Snap("pass"), "Pro-rata: 80 -> " + std::to_string(after))) << Snap("pass");
 }
 
 // The summary through SUITE_PRINTER: piped into the README's PDF script, and

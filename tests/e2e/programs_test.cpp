@@ -172,6 +172,7 @@ TEST_F(ProgramsEndToEnd, VatcloseProvisionalToAFileThenFinalThroughAPipe) {
   ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
   EXPECT_NE(ProRata(), demo_setting);  // the demo's journal gives another value
   EXPECT_GT(ProRata(), 0);
+  EXPECT_LE(ProRata(), 100);  // a percentage of VAT deducted
   const std::string piped = ReadFile(dir_ / "piped.txt");
   EXPECT_NE(piped.find("DICHIARAZIONE IVA ANNUALE"), std::string::npos);
   EXPECT_NE(piped.find("Cessioni di Beni e Servizi a Soggetti Iva"), std::string::npos);

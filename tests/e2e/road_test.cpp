@@ -56,6 +56,22 @@ double DoubleAt(const std::string& record, std::size_t offset) {
   return value;
 }
 
+// Record 14 of the settings file, the pro-rata setting (little-endian).
+std::int16_t ProRataSetting(const fs::path& drive) {
+  const std::string bytes = ReadFile(drive / "POINT01.SYS");
+  return static_cast<std::int16_t>(static_cast<unsigned char>(bytes.at(26)) |
+                                   static_cast<unsigned char>(bytes.at(27)) << 8);
+}
+
+// The VAT of the year's purchases as the annex update totalled it: the sum
+// of ProgVat over the records of PROGA.
+double PurchasesVat(const fs::path& drive) {
+  const std::string bytes = ReadFile(drive / "PROGA01.SYS");
+  double vat = 0;
+  for (std::size_t at = 0; at + 16 <= bytes.size(); at += 16) vat += DoubleAt(bytes, at + 8);
+  return vat;
+}
+
 // A figure as record B carries it: the whole number right-aligned in 11.
 std::string Figure(double value) {
   const std::string digits = std::to_string(std::llround(value));
@@ -221,6 +237,11 @@ TEST_F(RoadEndToEnd, YearEndToTheTelematicFileAndASecondCommunicationAppended) {
   ASSERT_TRUE(t.WaitFor("chiusura (D)efinitiva o (P)rovvisoria ?")) << t.Screen();
   t.Keys("D");
   ASSERT_TRUE(t.WaitFor("Seleziona Dispositivo di Stampa...Premi Enter")) << t.Screen();
+  // The percentage of VAT deducted: 0 (rule off), 1 to 100, or 999
+  // (nothing deductible), shown beside the setting it replaced.
+  const std::int16_t pro_rata = ProRataSetting(dir_ / "F");
+  EXPECT_TRUE(pro_rata == 0 || pro_rata == 999 || (pro_rata >= 1 && pro_rata <= 100)) << pro_rata;
+  EXPECT_TRUE(t.WaitFor("Pro-rata: 80 -> " + std::to_string(pro_rata))) << t.Screen();
   t.Keys("Enter");
   ToProgramList(t);
   EXPECT_NE(ReadFile(dir_ / "stampa.txt").find("DICHIARAZIONE IVA ANNUALE"), std::string::npos);
@@ -248,6 +269,17 @@ TEST_F(RoadEndToEnd, YearEndToTheTelematicFileAndASecondCommunicationAppended) {
   EXPECT_EQ(b.substr(378, 11), Figure(DoubleAt(communications, 36 + 10 * 8)));
   EXPECT_EQ(b.substr(389, 11), Figure(DoubleAt(communications, 36 + 11 * 8)));
   EXPECT_GT(DoubleAt(communications, 36), 0);
+  // VatDeducted is the percentage of no more than the purchases' VAT.
+  const double deducted = DoubleAt(communications, 36 + 11 * 8);
+  const double purchases_vat = PurchasesVat(dir_ / "F");
+  EXPECT_GT(purchases_vat, 0);
+  if (pro_rata == 999) {
+    EXPECT_EQ(deducted, 0);
+  } else {
+    const int percent = pro_rata == 0 ? 100 : pro_rata;
+    EXPECT_LE(deducted, std::round(purchases_vat * percent / 100)) << pro_rata;
+    EXPECT_GT(deducted, 0) << pro_rata;
+  }
 
   // A second communication, appended to the same file; the form was left
   // on the telematic entry, one below VATCOMM.
