@@ -79,7 +79,7 @@ class VatFileRun {
     ResolveExisting(path);
     const PersonName person = AskPersonName();
     rt_.console.screen.PrintAt(24, 20, kQuestionText);
-    if (input::WaitKey(rt_.console) == "N") Abandon();
+    if (!AnswerIsYes([&] { return input::WaitKey(rt_.console); }, false)) Abandon();
 
     WriteWorkingFile(person);
     CopyOut(directory, path);
@@ -100,6 +100,16 @@ class VatFileRun {
   // run rather than go on without the statement's result.
   void Must(const std::function<void()>& statement) {
     if (!shared::Attempt(rt_, statement)) Abandon();
+  }
+
+  // A yes/no answer: S or s is yes, N or n no, Esc no when `esc_is_no`;
+  // any other key is asked for again.
+  static bool AnswerIsYes(const std::function<std::string()>& key, bool esc_is_no) {
+    for (;;) {
+      const std::string k = key();
+      if (k == "S" || k == "s") return true;
+      if (k == "N" || k == "n" || (esc_is_no && k == input::key::kEsc)) return false;
+    }
   }
 
   // Tells why the run cannot go on and ends it.

@@ -36,8 +36,8 @@
 // 11. A natural person (CompanyData 4 "S"): "Cognome:" at row 19 and
 //     "Nome:" at row 21, column 20, edited at column 40 (24 and 20
 //     characters) from the proposal of formatting.h; Esc ends the run.
-// 12. Row 24, column 20 "Confermi (S/N) ? ": the key "N" as typed ends the
-//     run, any other goes on (a lower-case "n" included).
+// 12. Row 24, column 20 "Confermi (S/N) ? ": S or s goes on, N or n ends
+//     the run; any other key (Esc too) is ignored and the question stays.
 // 13. TELANN-A/B/Z.TRK into slots 1, 2 and 3 (the working file opened).
 // 14. B records already there = records of the working file - 2 (not below
 //     0). 15. A written as record 1, the new B after the existing ones, Z

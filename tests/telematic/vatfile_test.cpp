@@ -54,6 +54,9 @@ std::string Expected(char type, const std::vector<At>& texts) {
 
 std::string Blanks(std::size_t n) { return std::string(n, ' '); }
 
+// The fiscal code (VAT number) of another taxpayer, with its check digit.
+const std::string kOtherTaxpayer = "01234560017";
+
 class VatFileTest : public ::testing::Test {
  protected:
   VatFileTest() {
@@ -275,19 +278,37 @@ TEST_F(VatFileTest, ATransmittedCommunicationIsWarnedOfAndStillGenerated) {
   EXPECT_EQ(Records(OutputFile()).size(), 3u);
 }
 
-TEST_F(VatFileTest, OnlyAnUpperCaseNAtTheQuestionAbandons) {
+// Appending communication 2 to a file that holds communication 1: N or n
+// leaves the file and the communications byte for byte as they were; keys
+// other than S, s, N and n are ignored.
+TEST_F(VatFileTest, SOrNInEitherCaseAnswersTheQuestionAndOtherKeysAreIgnored) {
+  communications.push_back(Communication());
   struct Case {
-    const char* key;
+    const char* keys;
     bool generated;
   };
-  const Case cases[] = {{"N", false}, {"n", true}, {"S", true}, {"<Esc>", true}, {"<F1>", true}};
+  const Case cases[] = {{"N", false}, {"n", false}, {"<Esc>x<F1><Enter>n", false},
+                        {"S", true},  {"s", true},  {"<Esc>x<F1><Enter>S", true}};
   for (const Case& c : cases) {
+    company_data[13] = "01234567897";
     Write();
     std::filesystem::remove(OutputFile());
-    const Outcome o = Run(std::string("<Enter>") + c.key);
-    EXPECT_EQ(std::filesystem::exists(OutputFile()), c.generated) << c.key;
-    EXPECT_EQ(Stored(1).IsTransmitted(), c.generated) << c.key;
-    EXPECT_EQ(o.ended.output, c.generated ? "CHAIN ZIDUZO\n" : "CHAIN RIRORUZ\n") << c.key;
+    ASSERT_EQ(Run("<Enter>S").ended.output, "CHAIN ZIDUZO\n") << c.keys;
+    WriteCommunications();
+    const std::string file_before = testkit::ReadFile(OutputFile());
+    const std::string communications_before = testkit::ReadFile(Drive() / "IVAAN01.DAT");
+
+    company_data[13] = kOtherTaxpayer;  // no communication of its own in the file
+    const Outcome o = Run(std::string("<Enter><Enter>") + c.keys, " 2");
+    EXPECT_EQ(o.keys_left, 0u) << c.keys;
+    EXPECT_EQ(o.ended.output, c.generated ? "CHAIN ZIDUZO\n" : "CHAIN RIRORUZ\n") << c.keys;
+    if (c.generated) {
+      EXPECT_EQ(Records(OutputFile()).size(), 4u) << c.keys;
+      EXPECT_TRUE(Stored(2).IsTransmitted()) << c.keys;
+    } else {
+      EXPECT_EQ(testkit::ReadFile(OutputFile()), file_before) << c.keys;
+      EXPECT_EQ(testkit::ReadFile(Drive() / "IVAAN01.DAT"), communications_before) << c.keys;
+    }
   }
 }
 
