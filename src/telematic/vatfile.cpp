@@ -1,10 +1,13 @@
 #include "telematic/vatfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
-#include <fstream>
+#include <cerrno>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -355,16 +358,64 @@ class VatFileRun {
   std::int32_t record_ = 0;
 };
 
-int CheckFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << "vatfile: " << path << ": impossibile leggere il file\n";
-    return 2;
+// Why a host call on the file failed, for the user.
+std::string ReasonText(int err) {
+  switch (err) {
+    case ENOENT:
+      return "file inesistente";
+    case ENOTDIR:
+      return "percorso non valido";
+    case EACCES:
+    case EPERM:
+      return "permesso negato";
+    case EIO:
+      return "errore di lettura del disco";
+    default:
+      return "errore di sistema " + std::to_string(err);
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::vector<std::string> problems = CheckTelematicFile(bytes);
-  for (const std::string& line : problems) std::cout << line << '\n';
-  return problems.empty() ? 0 : 1;
+}
+
+int CannotCheck(const char* path, std::string_view why) {
+  std::cerr << "vatfile: " << path << ": " << why << '\n';
+  return 2;
+}
+
+// A telematic file is a plain file: a directory, a device or a FIFO is
+// refused before a byte is read (a FIFO is opened without waiting for a
+// writer, and /dev/zero would never end).
+int CheckFile(const char* path) {
+  struct stat st {};
+  if (::stat(path, &st) != 0)
+    return CannotCheck(path, "impossibile leggere il file (" + ReasonText(errno) + ")");
+  if (S_ISDIR(st.st_mode)) return CannotCheck(path, "è una cartella, non un file");
+  if (!S_ISREG(st.st_mode))
+    return CannotCheck(path, "non è un file ordinario (dispositivo, FIFO o socket)");
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return CannotCheck(path, "impossibile leggere il file (" + ReasonText(errno) + ")");
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  // Swapped for something else between the two looks.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    return CannotCheck(path, "non è un file ordinario (dispositivo, FIFO o socket)");
+
+  int read_error = 0;
+  const ByteSource source = [&](char* buffer, std::size_t size) -> std::size_t {
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, size);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno == EINTR) continue;
+      read_error = errno;
+      return 0;
+    }
+  };
+  const std::size_t problems =
+      CheckTelematicRecords(source, [](const std::string& line) { std::cout << line << '\n'; });
+  std::cout.flush();
+  if (read_error != 0)
+    return CannotCheck(path, "errore di lettura (" + ReasonText(read_error) + ")");
+  return problems == 0 ? 0 : 1;
 }
 
 }  // namespace

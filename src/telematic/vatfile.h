@@ -79,9 +79,11 @@ void RunVatFile(core::Runtime& rt, dos::HostFiles& host);
 void RunVatFile(core::Runtime& rt);
 
 // The executable's main: "vatfile" runs the program, "vatfile --check
-// FILE" checks a telematic file (file_check.h) and prints one line per
-// problem; 0 when the file is sound, 1 when it is not, 2 for a file that
-// cannot be read or a wrong command line.
+// FILE" checks a telematic file (file_check.h) record by record and prints
+// one line per problem as it is found; 0 when the file is sound, 1 when it
+// is not, 2 with a message on standard error for a wrong command line or a
+// FILE that is missing, unreadable, a directory or anything but a plain
+// file (a device, a FIFO, a socket), or that fails to read part way.
 int VatFileMain(int argc, char** argv);
 
 }  // namespace suite::telematic

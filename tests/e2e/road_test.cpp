@@ -4,6 +4,7 @@
 // file, then a second communication appended to the same file; and the
 // company tables the VAT programs read, changed from the menu.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -192,8 +193,11 @@ class RoadEndToEnd : public testing::Test {
     t.Keys(Downs(7));
   }
 
+  // The exit status of vatfile --check.
   int Check(const fs::path& file) const {
-    return std::system((Bin("vatfile") + " --check " + file.string() + " >/dev/null").c_str());
+    const int status =
+        std::system((Bin("vatfile") + " --check " + file.string() + " >/dev/null").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   fs::path dir_;
@@ -259,7 +263,11 @@ TEST_F(RoadEndToEnd, YearEndToTheTelematicFileAndASecondCommunicationAppended) {
   for (std::size_t at = 0; at < telematic.size(); at += kTelematicRecord) types += telematic[at];
   EXPECT_EQ(types, "ABBZ");
   EXPECT_EQ(telematic.substr(3 * kTelematicRecord + 15, 9), "000000002");
-  EXPECT_EQ(Check(file), 0);
+  // Named by the check: one communication per taxpayer and year.
+  EXPECT_EQ(Check(file), 1);
+  EXPECT_EQ(e2e::Output(Bin("vatfile") + " --check " + file.string()),
+            "record 3: comunicazione ripetuta: codice fiscale 02123970010, anno \"" +
+                communications.substr(0, 4) + "\", come il record 2\n");
   EXPECT_EQ(ReadFile(dir_ / "F" / "IVAAN01.DAT").size(), 2 * kCommunicationRecord);
 
   EndOfDay(t, dir_ / "status.txt");
