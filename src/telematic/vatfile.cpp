@@ -15,6 +15,7 @@
 #include "ledger/communication_record.h"
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
+#include "runtime/dos/closing_guard.h"
 #include "runtime/dos/files.h"
 #include "runtime/dos/host_error.h"
 #include "runtime/error.h"
@@ -198,6 +199,7 @@ class VatFileRun {
         Refuse({"Tracciati TELANN non conformi:",
                 "il file di lavoro deve essere " + working_ + " in tutti e tre"});
     }
+    layout_b_ = slots[1];
   }
 
   void ChooseRecords() {
@@ -282,10 +284,55 @@ class VatFileRun {
                                         "File: " + path + " gi\x85 esistente");
     if (chosen == 0) Abandon();
     if (chosen == 1) {
+      if (HoldsThisCommunication(path)) {
+        const std::vector<std::string> lines = {std::string(kRepeatText)};
+        if (!AnswerIsYes([&] { return input::MessageBox(rt_.console, lines, 1, -1, 10, 0); }, true))
+          Abandon();
+      }
       Copy(path, working_, [&] { dos::Copy(rt_.drives, path, working_, host_); });
     } else {
       Must([&] { dos::Kill(rt_.drives, path, host_); });
     }
+  }
+
+  // Field f of a record read through the layout of record B, trimmed.
+  std::string FieldOfB(std::string_view record, int f) const {
+    const auto i = static_cast<std::size_t>(f);
+    const auto at = static_cast<std::size_t>(layout_b_.offsets[i]);
+    const auto width = static_cast<std::size_t>(layout_b_.field_defs[i].width);
+    return std::string(basic::WithoutOuterBlanks(record.substr(at, width)));
+  }
+
+  // The file at `path` holds a B record for this taxpayer (field 2, the
+  // text CompanyData 13 puts there) and this tax year (field 12): a
+  // communication for the same year, which the authority takes once.
+  bool HoldsThisCommunication(const std::string& path) {
+    const auto width = [&](int f) {
+      return static_cast<std::size_t>(layout_b_.field_defs[static_cast<std::size_t>(f)].width);
+    };
+    const std::string code = basic::UpperCase(basic::WithoutOuterBlanks(
+        std::string_view(rt_.block.company_data[13]).substr(0, width(2))));
+    const std::string year(basic::WithoutOuterBlanks(
+        FormatValue(library_.GetField(kCommunicationSlot, 1), "N4").substr(0, width(12))));
+    if (code.empty()) return false;  // told of before, and nothing to match
+    bool found = false;
+    Must([&] {
+      found = false;
+      const int number = rt_.files.FreeFile();
+      dos::ClosingGuard guard(rt_.files, number);
+      rt_.files.Open(
+          number, path,
+          dos::OpenOptions{.mode = dos::OpenMode::kBinary, .access = dos::Access::kRead});
+      const auto length = static_cast<std::int64_t>(layout_b_.record_length);
+      const std::int64_t records = rt_.files.Length(number) / length;
+      for (std::int64_t r = 0; r < records && !found; ++r) {
+        const std::string record = rt_.files.Read(number, r * length, length);
+        found = FieldOfB(record, 1) == "B" && basic::UpperCase(FieldOfB(record, 2)) == code &&
+                FieldOfB(record, 12) == year;
+      }
+      guard.Close();
+    });
+    return found;
   }
 
   PersonName AskPersonName() {
@@ -354,7 +401,8 @@ class VatFileRun {
   core::Runtime& rt_;
   dos::HostFiles& host_;
   ArchiveLibrary library_;
-  std::string working_;  // the working file's bare name
+  std::string working_;     // the working file's bare name
+  archive::Slot layout_b_;  // TELANN-B.TRK as checked: where fields 1, 2 and 12 lie
   std::int32_t record_ = 0;
 };
 

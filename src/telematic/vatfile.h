@@ -33,6 +33,12 @@
 // 10. An existing file: ChoiceBox "File: " + path + " già esistente" with
 //     " Aggiungi la Dichiarazione al file" (copied to the working file) and
 //     " Sovrascrivi file con dichiarazione" (deleted); Esc ends the run.
+//     Before the copy for an append, the file's records (of TELANN-B.TRK's
+//     length) are looked through for a B record with this taxpayer (field
+//     2 as CompanyData 13 fills it) and this tax year (field 12), compared
+//     trimmed and in upper case: one communication per taxpayer and year.
+//     One is there: kRepeatText in a message box; S or s appends, N, n or
+//     Esc ends the run with nothing written, other keys ask again.
 // 11. A natural person (CompanyData 4 "S"): "Cognome:" at row 19 and
 //     "Nome:" at row 21, column 20, edited at column 40 (24 and 20
 //     characters) from the proposal of formatting.h; Esc ends the run.
@@ -71,6 +77,8 @@ inline constexpr std::string_view kLayoutZ = "TELANN-Z.TRK";
 inline constexpr std::string_view kWorkingPattern = "TELANN%.TMP";
 inline constexpr std::string_view kTransmittedText = "Attenzione! Dichiarazione gi\x85 trasmessa.";
 inline constexpr std::string_view kQuestionText = "Confermi (S/N) ? ";
+inline constexpr std::string_view kRepeatText =
+    "Comunicazione gi\x85 presente nel file: aggiungere ? (S/N)";
 inline constexpr std::string_view kSuccessor = "ZIDUZO";
 
 // The body VATFILE runs in its frame; the host calls for deleting,

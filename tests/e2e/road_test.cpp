@@ -153,6 +153,10 @@ class RoadEndToEnd : public testing::Test {
     if (appended) {
       ASSERT_TRUE(t.WaitFor("Aggiungi la Dichiarazione al file")) << t.Screen();
       t.Keys("Enter");  // append, the first choice
+      // The file holds this company's communication of the same year.
+      ASSERT_TRUE(t.WaitFor("Comunicazione già presente nel file: aggiungere ? (S/N)"))
+          << t.Screen();
+      t.Keys("s");
     }
     ASSERT_TRUE(t.WaitFor("Confermi (S/N) ?")) << t.Screen();
     t.Keys("S");
@@ -263,7 +267,8 @@ TEST_F(RoadEndToEnd, YearEndToTheTelematicFileAndASecondCommunicationAppended) {
   for (std::size_t at = 0; at < telematic.size(); at += kTelematicRecord) types += telematic[at];
   EXPECT_EQ(types, "ABBZ");
   EXPECT_EQ(telematic.substr(3 * kTelematicRecord + 15, 9), "000000002");
-  // Named by the check: one communication per taxpayer and year.
+  // Added as asked, and named by the check: one communication per taxpayer
+  // and year.
   EXPECT_EQ(Check(file), 1);
   EXPECT_EQ(e2e::Output(Bin("vatfile") + " --check " + file.string()),
             "record 3: comunicazione ripetuta: codice fiscale 02123970010, anno \"" +

@@ -316,6 +316,75 @@ TEST_F(VatFileTest, SOrNInEitherCaseAnswersTheQuestionAndOtherKeysAreIgnored) {
   }
 }
 
+// One communication per taxpayer and year: a file that already holds one
+// for the company's fiscal code and the communication's year asks before
+// the new one is added.
+TEST_F(VatFileTest, ACommunicationAlreadyInTheFileIsAddedOnlyWhenConfirmed) {
+  communications.push_back(Communication());  // the same taxpayer and year
+  struct Case {
+    const char* keys;
+    bool added;
+  };
+  const Case cases[] = {
+      {"N", false}, {"n", false}, {"<Esc>", false}, {"s", true}, {"x<Enter>S", true}};
+  for (const Case& c : cases) {
+    Write();
+    std::filesystem::remove(OutputFile());
+    ASSERT_EQ(Run("<Enter>S").ended.output, "CHAIN ZIDUZO\n") << c.keys;
+    WriteCommunications();
+    const std::string file_before = testkit::ReadFile(OutputFile());
+    const std::string communications_before = testkit::ReadFile(Drive() / "IVAAN01.DAT");
+
+    const Outcome o =
+        Run(std::string("<Enter><Enter><Snap repeat>") + c.keys + (c.added ? "S" : ""), " 2");
+    EXPECT_TRUE(Has(Snap("repeat"), "Comunicazione già presente nel file: aggiungere ? (S/N)"))
+        << c.keys;
+    EXPECT_EQ(o.keys_left, 0u) << c.keys;
+    if (c.added) {
+      EXPECT_EQ(o.ended.output, "CHAIN ZIDUZO\n") << c.keys;
+      const std::string bytes = testkit::ReadFile(OutputFile());
+      EXPECT_EQ(bytes.size(), 4 * kRecordLength) << c.keys;
+      EXPECT_EQ(CheckTelematicFile(bytes),
+                std::vector<std::string>{"record 3: comunicazione ripetuta: codice fiscale "
+                                         "01234567897, anno \"2003\", come il record 2"})
+          << c.keys;
+      EXPECT_TRUE(Stored(2).IsTransmitted()) << c.keys;
+    } else {
+      EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << c.keys;
+      EXPECT_EQ(testkit::ReadFile(OutputFile()), file_before) << c.keys;
+      EXPECT_EQ(testkit::ReadFile(Drive() / "IVAAN01.DAT"), communications_before) << c.keys;
+      EXPECT_FALSE(std::filesystem::exists(Drive() / "TELANN1.TMP")) << c.keys;
+    }
+  }
+}
+
+TEST_F(VatFileTest, AnotherTaxpayerOrAnotherYearIsAddedWithoutAQuestion) {
+  for (int i = 0; i < 2; ++i) communications.push_back(Communication());
+  communications[2].SetField(1, "2004");
+  Write();
+  ASSERT_EQ(Run("<Enter>S").ended.output, "CHAIN ZIDUZO\n");
+  WriteCommunications();
+  company_data[13] = kOtherTaxpayer;
+  const Outcome taxpayer = Run("<Enter><Enter>S", " 2");
+  EXPECT_EQ(taxpayer.ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(taxpayer.keys_left, 0u);
+
+  // The 2004 communication of the first taxpayer goes to the file of 2004
+  // by its proposed name: the same records under that name.
+  std::filesystem::copy_file(OutputFile(), OutputFile("DA001-04.IVC"));
+  company_data[13] = "01234567897";
+  WriteCommunications();
+  const Outcome year = Run("<Enter><Enter>S", " 3");
+  EXPECT_EQ(year.ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(year.keys_left, 0u);
+  const std::vector<std::string> records = Records(OutputFile("DA001-04.IVC"));  // no repeat
+  ASSERT_EQ(records.size(), 5u);
+  EXPECT_EQ(records[2].substr(1, 16), kOtherTaxpayer + Blanks(5));
+  EXPECT_EQ(records[2].substr(194, 4), "2003");
+  EXPECT_EQ(records[3].substr(1, 16), "01234567897" + Blanks(5));
+  EXPECT_EQ(records[3].substr(194, 4), "2004");
+}
+
 TEST_F(VatFileTest, AppendingPutsTheNewRecordBeforeANewTrailer) {
   for (int i = 0; i < 2; ++i) communications.push_back(Communication());
   communications[1].SetTotal(Total::kActiveTotal, Amount::FromText("2000"));
