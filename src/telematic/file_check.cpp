@@ -1,6 +1,10 @@
 #include "telematic/file_check.h"
 
-#include <cstddef>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
 
 #include "ledger/fiscal_code.h"
 #include "runtime/basic/text.h"
@@ -9,6 +13,7 @@ namespace suite::telematic {
 namespace {
 
 constexpr std::size_t kControl = 1898;  // positions from 1
+constexpr std::size_t kReadChunk = 64 * 1024;
 
 struct Field {
   std::size_t first;  // from 1
@@ -16,6 +21,7 @@ struct Field {
 };
 constexpr Field kSupplierCode = {23, 16};
 constexpr Field kTaxpayerCode = {2, 16};
+constexpr Field kTaxYear = {195, 4};
 constexpr Field kBCount = {16, 9};
 
 std::string_view At(std::string_view record, Field f) {
@@ -27,15 +33,6 @@ std::string Line(std::size_t record, std::string_view text) {
   return "record " + std::to_string(record) + ": " + std::string(text);
 }
 
-void CheckCode(std::vector<std::string>& out, std::size_t record, std::string_view record_text,
-               Field f, std::string_view what) {
-  const std::string code(basic::WithoutOuterBlanks(At(record_text, f)));
-  if (code.empty())
-    out.push_back(Line(record, std::string(what) + " mancante"));
-  else if (!ledger::IsValidTaxCode(code))
-    out.push_back(Line(record, std::string(what) + " errato: " + code));
-}
-
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text)
@@ -43,55 +40,214 @@ bool AllDigits(std::string_view text) {
   return true;
 }
 
-}  // namespace
+bool Printable(unsigned char c) { return c >= 32 && c <= 126; }
 
-std::vector<std::string> CheckTelematicFile(std::string_view bytes) {
-  std::vector<std::string> out;
-  std::vector<std::string_view> records;
-  for (std::size_t at = 0; at < bytes.size();) {
-    const std::size_t lf = bytes.find('\n', at);
-    const std::size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
-    records.push_back(bytes.substr(at, end - at));
-    at = end;
-  }
-  if (records.empty()) {
-    out.push_back(Line(0, "file vuoto"));
-    return out;
+// A record type as the user can read it: the character, or its code.
+std::string TypeText(char type) {
+  const auto c = static_cast<unsigned char>(type);
+  if (Printable(c)) return std::string("\"") + type + "\"";
+  return "(codice " + std::to_string(c) + ")";
+}
+
+// The records of the input: the bytes up to and including the next LF, at
+// most kRecordLength of them.
+class RecordReader {
+ public:
+  explicit RecordReader(const ByteSource& source) : source_(source), buffer_(kReadChunk) {}
+
+  // The next record into `record`; false at the end of the input. `cut` is
+  // set when the record has no LF in its first kRecordLength bytes and more
+  // bytes follow.
+  bool Next(std::string& record, bool& cut) {
+    record.clear();
+    cut = false;
+    while (record.size() < kRecordLength) {
+      if (pos_ == end_ && !Fill()) return !record.empty();
+      const std::size_t want = std::min(end_ - pos_, kRecordLength - record.size());
+      const char* from = buffer_.data() + pos_;
+      const void* lf = std::memchr(from, '\n', want);
+      const std::size_t take =
+          lf == nullptr ? want : static_cast<std::size_t>(static_cast<const char*>(lf) - from) + 1;
+      record.append(from, take);
+      pos_ += take;
+      if (lf != nullptr) return true;
+    }
+    cut = pos_ < end_ || Fill();
+    return true;
   }
 
-  std::size_t b_count = 0;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    const std::string_view r = records[i];
-    const std::size_t n = i + 1;
-    if (r.size() < 2 || r.substr(r.size() - 2) != "\r\n")
-      out.push_back(Line(n, "non termina con CR LF"));
+ private:
+  bool Fill() {
+    if (at_end_) return false;
+    pos_ = 0;
+    end_ = source_(buffer_.data(), buffer_.size());
+    at_end_ = end_ == 0;
+    return !at_end_;
+  }
+
+  const ByteSource& source_;
+  std::vector<char> buffer_;
+  std::size_t pos_ = 0, end_ = 0;
+  bool at_end_ = false;
+};
+
+// A taxpayer's code (trimmed, in upper case) and the tax year as written.
+using TaxpayerYear = std::array<char, 20>;
+struct TaxpayerYearHash {
+  std::size_t operator()(const TaxpayerYear& key) const {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(h);
+  }
+};
+
+class Checker {
+ public:
+  explicit Checker(const ProblemSink& report) : report_(report) {}
+
+  // One record, `last` when no record follows it.
+  void Record(std::string_view r, bool last) {
+    const std::size_t n = ++records_;
+    if (r.size() < 2 || r.substr(r.size() - 2) != "\r\n") Report(n, "non termina con CR LF");
     if (r.size() != kRecordLength)
-      out.push_back(Line(n, "lunghezza " + std::to_string(r.size()) + " invece di " +
-                                std::to_string(kRecordLength)));
+      Report(n, "lunghezza " + std::to_string(r.size()) + " invece di " +
+                    std::to_string(kRecordLength));
     if (r.size() < kControl || r[kControl - 1] != 'A')
-      out.push_back(Line(n, "manca il carattere di controllo \"A\" in posizione 1898"));
+      Report(n, "manca il carattere di controllo \"A\" in posizione 1898");
 
     const char type = r.empty() ? ' ' : r[0];
-    const char expected = i == 0 ? 'A' : i + 1 == records.size() ? 'Z' : 'B';
+    const char expected = n == 1 ? 'A' : last ? 'Z' : 'B';
     if (type != expected)
-      out.push_back(
-          Line(n, std::string("record di tipo \"") + type + "\" invece di \"" + expected + "\""));
-    if (type == 'A') CheckCode(out, n, r, kSupplierCode, "codice fiscale del fornitore");
+      Report(n, "record di tipo " + TypeText(type) + " invece di \"" + expected + "\"");
+    if (type == 'A') CheckCode(n, r, kSupplierCode, "codice fiscale del fornitore");
     if (type == 'B') {
-      ++b_count;
-      CheckCode(out, n, r, kTaxpayerCode, "codice fiscale del contribuente");
+      ++b_count_;
+      CheckCode(n, r, kTaxpayerCode, "codice fiscale del contribuente");
+    }
+    CheckCharacters(n, r);
+    if (type == 'B') CheckRepeat(n, r);
+    if (last) last_ = r;
+  }
+
+  // The record that could not be told from the next; the check ends.
+  void Cut(std::string_view r) {
+    Record(r, false);
+    Report(records_, "nessun fine riga nei primi " + std::to_string(kRecordLength) +
+                         " caratteri: i record seguenti non si possono separare, controllo "
+                         "interrotto");
+  }
+
+  void Finish() {
+    if (records_ == 0) {
+      Report(0, "file vuoto");
+      return;
+    }
+    if (b_count_ == 0) Report(0, "nessun record di tipo \"B\"");
+    if (!last_.empty() && last_[0] == 'Z') {
+      const std::string_view count = At(last_, kBCount);
+      if (!AllDigits(count) || std::stoul(std::string(count)) != b_count_)
+        Report(records_, "il record Z conta \"" + std::string(count) +
+                             "\" record B, il file ne contiene " + std::to_string(b_count_));
     }
   }
-  if (b_count == 0) out.push_back(Line(0, "nessun record di tipo \"B\""));
 
-  const std::string_view last = records.back();
-  if (!last.empty() && last[0] == 'Z') {
-    const std::string_view count = At(last, kBCount);
-    if (!AllDigits(count) || std::stoul(std::string(count)) != b_count)
-      out.push_back(Line(records.size(), "il record Z conta \"" + std::string(count) +
-                                             "\" record B, il file ne contiene " +
-                                             std::to_string(b_count)));
+  std::size_t Reported() const { return reported_; }
+
+ private:
+  void Report(std::size_t record, std::string_view text) {
+    ++reported_;
+    report_(Line(record, text));
   }
+
+  void CheckCode(std::size_t n, std::string_view r, Field f, std::string_view what) {
+    const std::string code(basic::WithoutOuterBlanks(At(r, f)));
+    if (code.empty())
+      Report(n, std::string(what) + " mancante");
+    else if (!ledger::IsValidTaxCode(code))
+      Report(n, std::string(what) + " errato: " + code);
+  }
+
+  // Everything before the line end: CR LF, or what is left of it in a
+  // record whose line end is wrong (already reported).
+  void CheckCharacters(std::size_t n, std::string_view r) {
+    if (!r.empty() && r.back() == '\n') r.remove_suffix(1);
+    if (!r.empty() && r.back() == '\r') r.remove_suffix(1);
+    std::size_t lower = 0, first_lower = 0, other = 0, first_other = 0;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      const auto c = static_cast<unsigned char>(r[i]);
+      if (c >= 'a' && c <= 'z') {
+        if (lower++ == 0) first_lower = i + 1;
+      } else if (!Printable(c)) {
+        if (other++ == 0) first_other = i + 1;
+      }
+    }
+    if (lower != 0)
+      Report(n, "lettere minuscole: " + std::to_string(lower) + ", la prima in posizione " +
+                    std::to_string(first_lower));
+    if (other != 0)
+      Report(n, "caratteri fuori dall'ASCII stampabile: " + std::to_string(other) +
+                    ", il primo in posizione " + std::to_string(first_other) + " (codice " +
+                    std::to_string(static_cast<unsigned char>(r[first_other - 1])) + ")");
+  }
+
+  // A record without a taxpayer's code is told of by CheckCode; there is
+  // nothing to repeat.
+  void CheckRepeat(std::size_t n, std::string_view r) {
+    const std::string code = basic::UpperCase(basic::WithoutOuterBlanks(At(r, kTaxpayerCode)));
+    if (code.empty()) return;
+    const std::string_view year = At(r, kTaxYear);
+    TaxpayerYear key;
+    key.fill(' ');
+    std::copy_n(code.begin(), std::min(code.size(), kTaxpayerCode.width), key.begin());
+    std::copy(year.begin(), year.end(), key.begin() + kTaxpayerCode.width);
+    const auto [first, inserted] = seen_.try_emplace(key, n);
+    if (inserted) return;
+    Report(n, "comunicazione ripetuta: codice fiscale " + code + ", anno \"" + std::string(year) +
+                  "\", come il record " + std::to_string(first->second));
+  }
+
+  const ProblemSink& report_;
+  std::size_t records_ = 0, b_count_ = 0, reported_ = 0;
+  std::string last_;
+  std::unordered_map<TaxpayerYear, std::size_t, TaxpayerYearHash> seen_;
+};
+
+}  // namespace
+
+std::size_t CheckTelematicRecords(const ByteSource& source, const ProblemSink& report) {
+  RecordReader reader(source);
+  Checker checker(report);
+  // A record is checked once the next one is read: only then is it known
+  // whether it is the last.
+  std::string held, next;
+  bool cut = false;
+  bool have = reader.Next(held, cut);
+  while (have) {
+    if (cut) {
+      checker.Cut(held);
+      return checker.Reported();
+    }
+    bool next_cut = false;
+    const bool more = reader.Next(next, next_cut);
+    checker.Record(held, !more);
+    held.swap(next);
+    cut = next_cut;
+    have = more;
+  }
+  checker.Finish();
+  return checker.Reported();
+}
+
+std::vector<std::string> CheckTelematicFile(std::string_view bytes) {
+  std::size_t at = 0;
+  const ByteSource source = [&](char* buffer, std::size_t size) {
+    const std::size_t n = std::min(size, bytes.size() - at);
+    if (n != 0) std::memcpy(buffer, bytes.data() + at, n);
+    at += n;
+    return n;
+  };
+  std::vector<std::string> out;
+  CheckTelematicRecords(source, [&](const std::string& line) { out.push_back(line); });
   return out;
 }
 

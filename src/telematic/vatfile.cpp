@@ -1,10 +1,13 @@
 #include "telematic/vatfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
-#include <fstream>
+#include <cerrno>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "ledger/communication_record.h"
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
+#include "runtime/dos/closing_guard.h"
 #include "runtime/dos/files.h"
 #include "runtime/dos/host_error.h"
 #include "runtime/error.h"
@@ -79,7 +83,7 @@ class VatFileRun {
     ResolveExisting(path);
     const PersonName person = AskPersonName();
     rt_.console.screen.PrintAt(24, 20, kQuestionText);
-    if (input::WaitKey(rt_.console) == "N") Abandon();
+    if (!AnswerIsYes([&] { return input::WaitKey(rt_.console); }, false)) Abandon();
 
     WriteWorkingFile(person);
     CopyOut(directory, path);
@@ -100,6 +104,16 @@ class VatFileRun {
   // run rather than go on without the statement's result.
   void Must(const std::function<void()>& statement) {
     if (!shared::Attempt(rt_, statement)) Abandon();
+  }
+
+  // A yes/no answer: S or s is yes, N or n no, Esc no when `esc_is_no`;
+  // any other key is asked for again.
+  static bool AnswerIsYes(const std::function<std::string()>& key, bool esc_is_no) {
+    for (;;) {
+      const std::string k = key();
+      if (k == "S" || k == "s") return true;
+      if (k == "N" || k == "n" || (esc_is_no && k == input::key::kEsc)) return false;
+    }
   }
 
   // Tells why the run cannot go on and ends it.
@@ -185,6 +199,7 @@ class VatFileRun {
         Refuse({"Tracciati TELANN non conformi:",
                 "il file di lavoro deve essere " + working_ + " in tutti e tre"});
     }
+    layout_b_ = slots[1];
   }
 
   void ChooseRecords() {
@@ -269,10 +284,55 @@ class VatFileRun {
                                         "File: " + path + " gi\x85 esistente");
     if (chosen == 0) Abandon();
     if (chosen == 1) {
+      if (HoldsThisCommunication(path)) {
+        const std::vector<std::string> lines = {std::string(kRepeatText)};
+        if (!AnswerIsYes([&] { return input::MessageBox(rt_.console, lines, 1, -1, 10, 0); }, true))
+          Abandon();
+      }
       Copy(path, working_, [&] { dos::Copy(rt_.drives, path, working_, host_); });
     } else {
       Must([&] { dos::Kill(rt_.drives, path, host_); });
     }
+  }
+
+  // Field f of a record read through the layout of record B, trimmed.
+  std::string FieldOfB(std::string_view record, int f) const {
+    const auto i = static_cast<std::size_t>(f);
+    const auto at = static_cast<std::size_t>(layout_b_.offsets[i]);
+    const auto width = static_cast<std::size_t>(layout_b_.field_defs[i].width);
+    return std::string(basic::WithoutOuterBlanks(record.substr(at, width)));
+  }
+
+  // The file at `path` holds a B record for this taxpayer (field 2, the
+  // text CompanyData 13 puts there) and this tax year (field 12): a
+  // communication for the same year, which the authority takes once.
+  bool HoldsThisCommunication(const std::string& path) {
+    const auto width = [&](int f) {
+      return static_cast<std::size_t>(layout_b_.field_defs[static_cast<std::size_t>(f)].width);
+    };
+    const std::string code = basic::UpperCase(basic::WithoutOuterBlanks(
+        std::string_view(rt_.block.company_data[13]).substr(0, width(2))));
+    const std::string year(basic::WithoutOuterBlanks(
+        FormatValue(library_.GetField(kCommunicationSlot, 1), "N4").substr(0, width(12))));
+    if (code.empty()) return false;  // told of before, and nothing to match
+    bool found = false;
+    Must([&] {
+      found = false;
+      const int number = rt_.files.FreeFile();
+      dos::ClosingGuard guard(rt_.files, number);
+      rt_.files.Open(
+          number, path,
+          dos::OpenOptions{.mode = dos::OpenMode::kBinary, .access = dos::Access::kRead});
+      const auto length = static_cast<std::int64_t>(layout_b_.record_length);
+      const std::int64_t records = rt_.files.Length(number) / length;
+      for (std::int64_t r = 0; r < records && !found; ++r) {
+        const std::string record = rt_.files.Read(number, r * length, length);
+        found = FieldOfB(record, 1) == "B" && basic::UpperCase(FieldOfB(record, 2)) == code &&
+                FieldOfB(record, 12) == year;
+      }
+      guard.Close();
+    });
+    return found;
   }
 
   PersonName AskPersonName() {
@@ -341,20 +401,69 @@ class VatFileRun {
   core::Runtime& rt_;
   dos::HostFiles& host_;
   ArchiveLibrary library_;
-  std::string working_;  // the working file's bare name
+  std::string working_;     // the working file's bare name
+  archive::Slot layout_b_;  // TELANN-B.TRK as checked: where fields 1, 2 and 12 lie
   std::int32_t record_ = 0;
 };
 
-int CheckFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::cerr << "vatfile: " << path << ": impossibile leggere il file\n";
-    return 2;
+// Why a host call on the file failed, for the user.
+std::string ReasonText(int err) {
+  switch (err) {
+    case ENOENT:
+      return "file inesistente";
+    case ENOTDIR:
+      return "percorso non valido";
+    case EACCES:
+    case EPERM:
+      return "permesso negato";
+    case EIO:
+      return "errore di lettura del disco";
+    default:
+      return "errore di sistema " + std::to_string(err);
   }
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::vector<std::string> problems = CheckTelematicFile(bytes);
-  for (const std::string& line : problems) std::cout << line << '\n';
-  return problems.empty() ? 0 : 1;
+}
+
+int CannotCheck(const char* path, std::string_view why) {
+  std::cerr << "vatfile: " << path << ": " << why << '\n';
+  return 2;
+}
+
+// A telematic file is a plain file: a directory, a device or a FIFO is
+// refused before a byte is read (a FIFO is opened without waiting for a
+// writer, and /dev/zero would never end).
+int CheckFile(const char* path) {
+  struct stat st {};
+  if (::stat(path, &st) != 0)
+    return CannotCheck(path, "impossibile leggere il file (" + ReasonText(errno) + ")");
+  if (S_ISDIR(st.st_mode)) return CannotCheck(path, "è una cartella, non un file");
+  if (!S_ISREG(st.st_mode))
+    return CannotCheck(path, "non è un file ordinario (dispositivo, FIFO o socket)");
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return CannotCheck(path, "impossibile leggere il file (" + ReasonText(errno) + ")");
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  // Swapped for something else between the two looks.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    return CannotCheck(path, "non è un file ordinario (dispositivo, FIFO o socket)");
+
+  int read_error = 0;
+  const ByteSource source = [&](char* buffer, std::size_t size) -> std::size_t {
+    for (;;) {
+      const ssize_t n = ::read(fd, buffer, size);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno == EINTR) continue;
+      read_error = errno;
+      return 0;
+    }
+  };
+  const std::size_t problems =
+      CheckTelematicRecords(source, [](const std::string& line) { std::cout << line << '\n'; });
+  std::cout.flush();
+  if (read_error != 0)
+    return CannotCheck(path, "errore di lettura (" + ReasonText(read_error) + ")");
+  return problems == 0 ? 0 : 1;
 }
 
 }  // namespace

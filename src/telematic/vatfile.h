@@ -33,11 +33,17 @@
 // 10. An existing file: ChoiceBox "File: " + path + " già esistente" with
 //     " Aggiungi la Dichiarazione al file" (copied to the working file) and
 //     " Sovrascrivi file con dichiarazione" (deleted); Esc ends the run.
+//     Before the copy for an append, the file's records (of TELANN-B.TRK's
+//     length) are looked through for a B record with this taxpayer (field
+//     2 as CompanyData 13 fills it) and this tax year (field 12), compared
+//     trimmed and in upper case: one communication per taxpayer and year.
+//     One is there: kRepeatText in a message box; S or s appends, N, n or
+//     Esc ends the run with nothing written, other keys ask again.
 // 11. A natural person (CompanyData 4 "S"): "Cognome:" at row 19 and
 //     "Nome:" at row 21, column 20, edited at column 40 (24 and 20
 //     characters) from the proposal of formatting.h; Esc ends the run.
-// 12. Row 24, column 20 "Confermi (S/N) ? ": the key "N" as typed ends the
-//     run, any other goes on (a lower-case "n" included).
+// 12. Row 24, column 20 "Confermi (S/N) ? ": S or s goes on, N or n ends
+//     the run; any other key (Esc too) is ignored and the question stays.
 // 13. TELANN-A/B/Z.TRK into slots 1, 2 and 3 (the working file opened).
 // 14. B records already there = records of the working file - 2 (not below
 //     0). 15. A written as record 1, the new B after the existing ones, Z
@@ -71,6 +77,8 @@ inline constexpr std::string_view kLayoutZ = "TELANN-Z.TRK";
 inline constexpr std::string_view kWorkingPattern = "TELANN%.TMP";
 inline constexpr std::string_view kTransmittedText = "Attenzione! Dichiarazione gi\x85 trasmessa.";
 inline constexpr std::string_view kQuestionText = "Confermi (S/N) ? ";
+inline constexpr std::string_view kRepeatText =
+    "Comunicazione gi\x85 presente nel file: aggiungere ? (S/N)";
 inline constexpr std::string_view kSuccessor = "ZIDUZO";
 
 // The body VATFILE runs in its frame; the host calls for deleting,
@@ -79,9 +87,11 @@ void RunVatFile(core::Runtime& rt, dos::HostFiles& host);
 void RunVatFile(core::Runtime& rt);
 
 // The executable's main: "vatfile" runs the program, "vatfile --check
-// FILE" checks a telematic file (file_check.h) and prints one line per
-// problem; 0 when the file is sound, 1 when it is not, 2 for a file that
-// cannot be read or a wrong command line.
+// FILE" checks a telematic file (file_check.h) record by record and prints
+// one line per problem as it is found; 0 when the file is sound, 1 when it
+// is not, 2 with a message on standard error for a wrong command line or a
+// FILE that is missing, unreadable, a directory or anything but a plain
+// file (a device, a FIFO, a socket), or that fails to read part way.
 int VatFileMain(int argc, char** argv);
 
 }  // namespace suite::telematic

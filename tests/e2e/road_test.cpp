@@ -4,6 +4,7 @@
 // file, then a second communication appended to the same file; and the
 // company tables the VAT programs read, changed from the menu.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -168,6 +169,10 @@ class RoadEndToEnd : public testing::Test {
     if (appended) {
       ASSERT_TRUE(t.WaitFor("Aggiungi la Dichiarazione al file")) << t.Screen();
       t.Keys("Enter");  // append, the first choice
+      // The file holds this company's communication of the same year.
+      ASSERT_TRUE(t.WaitFor("Comunicazione già presente nel file: aggiungere ? (S/N)"))
+          << t.Screen();
+      t.Keys("s");
     }
     ASSERT_TRUE(t.WaitFor("Confermi (S/N) ?")) << t.Screen();
     t.Keys("S");
@@ -208,8 +213,11 @@ class RoadEndToEnd : public testing::Test {
     t.Keys(Downs(7));
   }
 
+  // The exit status of vatfile --check.
   int Check(const fs::path& file) const {
-    return std::system((Bin("vatfile") + " --check " + file.string() + " >/dev/null").c_str());
+    const int status =
+        std::system((Bin("vatfile") + " --check " + file.string() + " >/dev/null").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   fs::path dir_;
@@ -291,7 +299,12 @@ TEST_F(RoadEndToEnd, YearEndToTheTelematicFileAndASecondCommunicationAppended) {
   for (std::size_t at = 0; at < telematic.size(); at += kTelematicRecord) types += telematic[at];
   EXPECT_EQ(types, "ABBZ");
   EXPECT_EQ(telematic.substr(3 * kTelematicRecord + 15, 9), "000000002");
-  EXPECT_EQ(Check(file), 0);
+  // Added as asked, and named by the check: one communication per taxpayer
+  // and year.
+  EXPECT_EQ(Check(file), 1);
+  EXPECT_EQ(e2e::Output(Bin("vatfile") + " --check " + file.string()),
+            "record 3: comunicazione ripetuta: codice fiscale 02123970010, anno \"" +
+                communications.substr(0, 4) + "\", come il record 2\n");
   EXPECT_EQ(ReadFile(dir_ / "F" / "IVAAN01.DAT").size(), 2 * kCommunicationRecord);
 
   EndOfDay(t, dir_ / "status.txt");

@@ -5,10 +5,13 @@
 #include "telematic/vatfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,10 @@ std::string Expected(char type, const std::vector<At>& texts) {
 }
 
 std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+
+// Fiscal codes (VAT numbers) of two more taxpayers, with their check digits.
+const std::string kOtherTaxpayer = "01234560017";
+const std::string kThirdTaxpayer = "07654320097";
 
 class VatFileTest : public ::testing::Test {
  protected:
@@ -275,20 +282,107 @@ TEST_F(VatFileTest, ATransmittedCommunicationIsWarnedOfAndStillGenerated) {
   EXPECT_EQ(Records(OutputFile()).size(), 3u);
 }
 
-TEST_F(VatFileTest, OnlyAnUpperCaseNAtTheQuestionAbandons) {
+// Appending communication 2 to a file that holds communication 1: N or n
+// leaves the file and the communications byte for byte as they were; keys
+// other than S, s, N and n are ignored.
+TEST_F(VatFileTest, SOrNInEitherCaseAnswersTheQuestionAndOtherKeysAreIgnored) {
+  communications.push_back(Communication());
   struct Case {
-    const char* key;
+    const char* keys;
     bool generated;
   };
-  const Case cases[] = {{"N", false}, {"n", true}, {"S", true}, {"<Esc>", true}, {"<F1>", true}};
+  const Case cases[] = {{"N", false}, {"n", false}, {"<Esc>x<F1><Enter>n", false},
+                        {"S", true},  {"s", true},  {"<Esc>x<F1><Enter>S", true}};
+  for (const Case& c : cases) {
+    company_data[13] = "01234567897";
+    Write();
+    std::filesystem::remove(OutputFile());
+    ASSERT_EQ(Run("<Enter>S").ended.output, "CHAIN ZIDUZO\n") << c.keys;
+    WriteCommunications();
+    const std::string file_before = testkit::ReadFile(OutputFile());
+    const std::string communications_before = testkit::ReadFile(Drive() / "IVAAN01.DAT");
+
+    company_data[13] = kOtherTaxpayer;  // no communication of its own in the file
+    const Outcome o = Run(std::string("<Enter><Enter>") + c.keys, " 2");
+    EXPECT_EQ(o.keys_left, 0u) << c.keys;
+    EXPECT_EQ(o.ended.output, c.generated ? "CHAIN ZIDUZO\n" : "CHAIN RIRORUZ\n") << c.keys;
+    if (c.generated) {
+      EXPECT_EQ(Records(OutputFile()).size(), 4u) << c.keys;
+      EXPECT_TRUE(Stored(2).IsTransmitted()) << c.keys;
+    } else {
+      EXPECT_EQ(testkit::ReadFile(OutputFile()), file_before) << c.keys;
+      EXPECT_EQ(testkit::ReadFile(Drive() / "IVAAN01.DAT"), communications_before) << c.keys;
+    }
+  }
+}
+
+// One communication per taxpayer and year: a file that already holds one
+// for the company's fiscal code and the communication's year asks before
+// the new one is added.
+TEST_F(VatFileTest, ACommunicationAlreadyInTheFileIsAddedOnlyWhenConfirmed) {
+  communications.push_back(Communication());  // the same taxpayer and year
+  struct Case {
+    const char* keys;
+    bool added;
+  };
+  const Case cases[] = {
+      {"N", false}, {"n", false}, {"<Esc>", false}, {"s", true}, {"x<Enter>S", true}};
   for (const Case& c : cases) {
     Write();
     std::filesystem::remove(OutputFile());
-    const Outcome o = Run(std::string("<Enter>") + c.key);
-    EXPECT_EQ(std::filesystem::exists(OutputFile()), c.generated) << c.key;
-    EXPECT_EQ(Stored(1).IsTransmitted(), c.generated) << c.key;
-    EXPECT_EQ(o.ended.output, c.generated ? "CHAIN ZIDUZO\n" : "CHAIN RIRORUZ\n") << c.key;
+    ASSERT_EQ(Run("<Enter>S").ended.output, "CHAIN ZIDUZO\n") << c.keys;
+    WriteCommunications();
+    const std::string file_before = testkit::ReadFile(OutputFile());
+    const std::string communications_before = testkit::ReadFile(Drive() / "IVAAN01.DAT");
+
+    const Outcome o =
+        Run(std::string("<Enter><Enter><Snap repeat>") + c.keys + (c.added ? "S" : ""), " 2");
+    EXPECT_TRUE(Has(Snap("repeat"), "Comunicazione già presente nel file: aggiungere ? (S/N)"))
+        << c.keys;
+    EXPECT_EQ(o.keys_left, 0u) << c.keys;
+    if (c.added) {
+      EXPECT_EQ(o.ended.output, "CHAIN ZIDUZO\n") << c.keys;
+      const std::string bytes = testkit::ReadFile(OutputFile());
+      EXPECT_EQ(bytes.size(), 4 * kRecordLength) << c.keys;
+      EXPECT_EQ(CheckTelematicFile(bytes),
+                std::vector<std::string>{"record 3: comunicazione ripetuta: codice fiscale "
+                                         "01234567897, anno \"2003\", come il record 2"})
+          << c.keys;
+      EXPECT_TRUE(Stored(2).IsTransmitted()) << c.keys;
+    } else {
+      EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << c.keys;
+      EXPECT_EQ(testkit::ReadFile(OutputFile()), file_before) << c.keys;
+      EXPECT_EQ(testkit::ReadFile(Drive() / "IVAAN01.DAT"), communications_before) << c.keys;
+      EXPECT_FALSE(std::filesystem::exists(Drive() / "TELANN1.TMP")) << c.keys;
+    }
   }
+}
+
+TEST_F(VatFileTest, AnotherTaxpayerOrAnotherYearIsAddedWithoutAQuestion) {
+  for (int i = 0; i < 2; ++i) communications.push_back(Communication());
+  communications[2].SetField(1, "2004");
+  Write();
+  ASSERT_EQ(Run("<Enter>S").ended.output, "CHAIN ZIDUZO\n");
+  WriteCommunications();
+  company_data[13] = kOtherTaxpayer;
+  const Outcome taxpayer = Run("<Enter><Enter>S", " 2");
+  EXPECT_EQ(taxpayer.ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(taxpayer.keys_left, 0u);
+
+  // The 2004 communication of the first taxpayer goes to the file of 2004
+  // by its proposed name: the same records under that name.
+  std::filesystem::copy_file(OutputFile(), OutputFile("DA001-04.IVC"));
+  company_data[13] = "01234567897";
+  WriteCommunications();
+  const Outcome year = Run("<Enter><Enter>S", " 3");
+  EXPECT_EQ(year.ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(year.keys_left, 0u);
+  const std::vector<std::string> records = Records(OutputFile("DA001-04.IVC"));  // no repeat
+  ASSERT_EQ(records.size(), 5u);
+  EXPECT_EQ(records[2].substr(1, 16), kOtherTaxpayer + Blanks(5));
+  EXPECT_EQ(records[2].substr(194, 4), "2003");
+  EXPECT_EQ(records[3].substr(1, 16), "01234567897" + Blanks(5));
+  EXPECT_EQ(records[3].substr(194, 4), "2004");
 }
 
 TEST_F(VatFileTest, AppendingPutsTheNewRecordBeforeANewTrailer) {
@@ -297,7 +391,9 @@ TEST_F(VatFileTest, AppendingPutsTheNewRecordBeforeANewTrailer) {
   communications[2].SetTotal(Total::kActiveTotal, Amount::FromText("3000"));
   Write();
   EXPECT_EQ(Run("<Enter>S", " 1").ended.output, "CHAIN ZIDUZO\n");
-  // The existing file: Enter takes the first choice, append.
+  // The existing file: Enter takes the first choice, append. Other
+  // taxpayers: one communication per taxpayer and year.
+  company_data[13] = kOtherTaxpayer;
   EXPECT_EQ(Run("<Enter><Snap choice><Enter>S", " 2").ended.output, "CHAIN ZIDUZO\n");
   const std::string choice = Snap("choice");
   EXPECT_TRUE(Has(choice, "File: F:\\IVC\\DA001-03.IVC già esistente"));
@@ -305,14 +401,15 @@ TEST_F(VatFileTest, AppendingPutsTheNewRecordBeforeANewTrailer) {
   EXPECT_TRUE(Has(choice, "Sovrascrivi file con dichiarazione"));
   ASSERT_EQ(Records(OutputFile()).size(), 4u);  // A, B, B, Z
 
+  company_data[13] = kThirdTaxpayer;
   const Outcome o = Run("<Enter><Enter>S", " 3");
   EXPECT_EQ(o.block.next_program_param, "VATCOMM.DBG\\!NR 3");
   const std::vector<std::string> records = Records(OutputFile());
   ASSERT_EQ(records.size(), 5u);
   EXPECT_EQ(records[0], RecordA());
   EXPECT_EQ(records[1], RecordB());
-  EXPECT_EQ(records[2], RecordB({{247, Blanks(7) + "2000"}}));
-  EXPECT_EQ(records[3], RecordB({{247, Blanks(7) + "3000"}}));
+  EXPECT_EQ(records[2], RecordB({{2, kOtherTaxpayer}, {247, Blanks(7) + "2000"}}));
+  EXPECT_EQ(records[3], RecordB({{2, kThirdTaxpayer}, {247, Blanks(7) + "3000"}}));
   EXPECT_EQ(records[4], RecordZ("000000003"));
   for (int r = 1; r <= 3; ++r) EXPECT_TRUE(Stored(r).IsTransmitted()) << r;
 }
@@ -321,6 +418,7 @@ TEST_F(VatFileTest, OverwriteDeletesTheOldFileFirst) {
   Write();
   Run("<Enter>S");
   WriteCommunications();
+  company_data[13] = kOtherTaxpayer;
   Run("<Enter><Enter>S");
   ASSERT_EQ(Records(OutputFile()).size(), 4u);
 
@@ -329,9 +427,11 @@ TEST_F(VatFileTest, OverwriteDeletesTheOldFileFirst) {
   EXPECT_EQ(Run("<Enter><Down><Enter>N").ended.output, "CHAIN RIRORUZ\n");
   EXPECT_FALSE(std::filesystem::exists(OutputFile()));
 
+  company_data[13] = "01234567897";
   Write();
   Run("<Enter>S");
   WriteCommunications();
+  company_data[13] = kOtherTaxpayer;
   Run("<Enter><Enter>S");
   WriteCommunications();
   EXPECT_EQ(Run("<Enter><Down><Enter>S").ended.output, "CHAIN ZIDUZO\n");
@@ -531,6 +631,7 @@ TEST_F(VatFileTest, AFullDiskDuringTheCopyLeavesTheOldFileWhole) {
   communications.push_back(Communication());
   Write();
   Run("<Enter>S");
+  company_data[13] = kOtherTaxpayer;
   const std::string before = testkit::ReadFile(OutputFile());
   // The copy of the old file into the working file takes one write; the
   // copy back fails.
@@ -559,8 +660,16 @@ TEST_F(VatFileTest, TheWorkingFileCarriesTheWholeWorkstationNumber) {
   EXPECT_EQ(Records(OutputFile()).size(), 3u);
 }
 
-TEST(VatFileCheckCommand, ExitsZeroOnlyForASoundFile) {
-  testkit::ScratchDir dir("vatfile_check");
+testkit::ChildResult RunCheck(const testkit::ScratchDir& dir, std::vector<std::string> arguments) {
+  testkit::ChildCommand command;
+  command.program = std::filesystem::path(SUITE_BIN_DIR) / "vatfile";
+  command.arguments = std::move(arguments);
+  command.out = dir.path() / "out.txt";
+  command.err = dir.path() / "err.txt";
+  return testkit::RunChild(command);
+}
+
+std::string SoundFile() {
   std::string sound;
   for (char type : {'A', 'B', 'Z'}) {
     std::string r = Expected(type, {});
@@ -569,8 +678,17 @@ TEST(VatFileCheckCommand, ExitsZeroOnlyForASoundFile) {
     if (type == 'Z') r.replace(15, 9, "000000001");
     sound += r;
   }
+  return sound;
+}
+
+TEST(VatFileCheckCommand, ExitsZeroOnlyForASoundFile) {
+  testkit::ScratchDir dir("vatfile_check");
+  const std::string sound = SoundFile();
   testkit::WriteFile(dir.path() / "good.ivc", sound);
   testkit::WriteFile(dir.path() / "bad.ivc", sound.substr(0, 3 * kRecordLength - 1));
+  std::string lower = sound;
+  lower.replace(kRecordLength + 90, 4, "Demo");
+  testkit::WriteFile(dir.path() / "lower.ivc", lower);
   struct Case {
     std::vector<std::string> arguments;
     int status;
@@ -581,19 +699,67 @@ TEST(VatFileCheckCommand, ExitsZeroOnlyForASoundFile) {
       {{"--check", (dir.path() / "bad.ivc").string()},
        1,
        "record 3: non termina con CR LF\nrecord 3: lunghezza 1899 invece di 1900\n"},
-      {{"--check", (dir.path() / "none.ivc").string()}, 2, ""},
+      {{"--check", (dir.path() / "lower.ivc").string()},
+       1,
+       "record 2: lettere minuscole: 3, la prima in posizione 92\n"},
       {{"--check"}, 2, ""},
   };
   for (const Case& c : cases) {
-    testkit::ChildCommand command;
-    command.program = std::filesystem::path(SUITE_BIN_DIR) / "vatfile";
-    command.arguments = c.arguments;
-    command.out = dir.path() / "out.txt";
-    command.err = dir.path() / "err.txt";
-    const testkit::ChildResult result = testkit::RunChild(command);
+    const testkit::ChildResult result = RunCheck(dir, c.arguments);
     EXPECT_EQ(result.status, c.status) << c.arguments.back();
     EXPECT_EQ(result.out, c.out) << c.arguments.back();
   }
+}
+
+// Status 2 with a message, nothing on standard output, and never a wait:
+// a FIFO without a writer and /dev/zero end at once.
+TEST(VatFileCheckCommand, WhatIsNoPlainReadableFileIsStatusTwo) {
+  testkit::ScratchDir dir("vatfile_check");
+  testkit::WriteFile(dir.path() / "good.ivc", SoundFile());
+  const std::filesystem::path fifo = dir.path() / "fifo.ivc";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::filesystem::path locked = dir.path() / "locked.ivc";
+  testkit::WriteFile(locked, SoundFile());
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {dir.path().string(), "è una cartella, non un file"},
+      {"/dev/zero", "non è un file ordinario (dispositivo, FIFO o socket)"},
+      {fifo.string(), "non è un file ordinario (dispositivo, FIFO o socket)"},
+      {(dir.path() / "none.ivc").string(), "impossibile leggere il file (file inesistente)"},
+      {(dir.path() / "good.ivc" / "x").string(),
+       "impossibile leggere il file (percorso non valido)"},
+  };
+  if (geteuid() != 0)
+    cases.push_back({locked.string(), "impossibile leggere il file (permesso negato)"});
+  else
+    std::cout << "running as root: a file without read permission is still read, not tried\n";
+  for (const Case& c : cases) {
+    const testkit::ChildResult result = RunCheck(dir, {"--check", c.path});
+    EXPECT_EQ(result.status, 2) << c.path;
+    EXPECT_EQ(result.out, "") << c.path;
+    EXPECT_EQ(result.err, "vatfile: " + c.path + ": " + c.message + "\n") << c.path;
+  }
+}
+
+// A file of zero bytes far larger than memory (sparse, it takes no disk):
+// the check stops at its first record instead of reading it all.
+TEST(VatFileCheckCommand, AHugeFileWithoutLineEndsEndsAtItsFirstRecord) {
+  testkit::ScratchDir dir("vatfile_check");
+  const std::filesystem::path huge = dir.path() / "huge.ivc";
+  testkit::WriteFile(huge, "");
+  std::error_code error;
+  std::filesystem::resize_file(huge, std::uintmax_t{1} << 40, error);  // 1 TiB
+  if (error) GTEST_SKIP() << "no sparse file of 1 TiB here: " << error.message();
+  const testkit::ChildResult result = RunCheck(dir, {"--check", huge.string()});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(result.out.ends_with(
+      "record 1: nessun fine riga nei primi 1900 caratteri: i record seguenti non si possono "
+      "separare, controllo interrotto\n"))
+      << result.out;
 }
 
 }  // namespace
