@@ -21,7 +21,7 @@ std::string Record(char type, std::size_t at = 0, std::string_view text = {}) {
 }
 
 std::string A() { return Record('A', 23, "RSSMRA85T10A562S"); }
-std::string B() { return Record('B', 2, "01234567897"); }
+std::string B() { return Record('B', 2, "01234560017"); }
 std::string Z(std::string_view count) { return Record('Z', 16, count); }
 
 TEST(CheckTelematicFile, SoundFilesHaveNoProblem) {

@@ -69,8 +69,8 @@ TEST(ProposeName, SplitsAtDiOrAtTheFirstBlank) {
 
 TEST(FilingProblems, NamesWhatTheAuthorityWouldRefuse) {
   FilingData sound;
-  sound.taxpayer_code = "01234567897";
-  sound.vat_number = "01234567897";
+  sound.taxpayer_code = "01234560017";
+  sound.vat_number = "01234560017";
   sound.declarant_code = "RSSMRA85T10A562S";
   sound.intermediary_code = "RSSMRA85T10A562S       ";
   sound.commitment_marked = true;

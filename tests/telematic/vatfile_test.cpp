@@ -157,12 +157,12 @@ class VatFileTest : public ::testing::Test {
   // Record B of Communication() for the fixture's company.
   std::string RecordB(const std::vector<At>& changes = {}) const {
     std::vector<At> texts = {
-        {2, "01234567897"},
+        {2, "01234560017"},
         {74, "53190277314"},
         {90, "1"},
         {91, "DEMO COMMERCIALE S.R.L."},
         {195, "2003"},
-        {199, "01234567897"},
+        {199, "01234560017"},
         {210, "51470"},
         {215, "000"},
         {234, "0000000000000"},
@@ -195,8 +195,8 @@ class VatFileTest : public ::testing::Test {
     d[1] = "01";
     d[2] = "DEMO COMMERCIALE S.R.L.";
     d[4] = "N";
-    d[13] = "01234567897";
-    d[14] = "01234567897";
+    d[13] = "01234560017";
+    d[14] = "01234560017";
     d[15] = "51470";
     return d;
   }();
@@ -565,7 +565,7 @@ TEST(VatFileCheckCommand, ExitsZeroOnlyForASoundFile) {
   for (char type : {'A', 'B', 'Z'}) {
     std::string r = Expected(type, {});
     if (type == 'A') r.replace(22, 16, "RSSMRA85T10A562S");
-    if (type == 'B') r.replace(1, 11, "01234567897");
+    if (type == 'B') r.replace(1, 11, "01234560017");
     if (type == 'Z') r.replace(15, 9, "000000001");
     sound += r;
   }

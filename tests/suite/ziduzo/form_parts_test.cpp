@@ -63,8 +63,8 @@ TEST(CheckRecord, FindingsInFieldOrder) {
   };
   const Case cases[] = {
       {{{27, "3"}}, three, {}},  // blanks are no findings
-      {{{5, "RSSMRA85T10A562S"}, {6, "12345678903"}, {25, "29/02/04"}, {27, " 1"}}, three, {}},
-      {{{5, "12345678903"}, {27, "1"}}, three, {}},  // a company as declarant
+      {{{5, "RSSMRA85T10A562S"}, {6, "12345670017"}, {25, "29/02/04"}, {27, " 1"}}, three, {}},
+      {{{5, "12345670017"}, {27, "1"}}, three, {}},  // a company as declarant
       {{{5, "RSSMRA85T10A562T"}, {27, "1"}}, three, {"C.F. dichiarante errato"}},
       {{{6, "12345678901"}, {27, "1"}}, three, {"C.F. societ\x85 errato"}},
       {{{6, "RSSMRA85T10A562S"}, {27, "1"}}, three, {"C.F. societ\x85 errato"}},
