@@ -30,9 +30,12 @@ std::string Line(std::size_t record, std::string_view text) {
 void CheckCode(std::vector<std::string>& out, std::size_t record, std::string_view record_text,
                Field f, std::string_view what) {
   const std::string code(basic::WithoutOuterBlanks(At(record_text, f)));
+  const ledger::CodeFault fault = ledger::TaxCodeFault(code);
   if (code.empty())
     out.push_back(Line(record, std::string(what) + " mancante"));
-  else if (!ledger::IsValidTaxCode(code))
+  else if (fault == ledger::CodeFault::kOffice)
+    out.push_back(Line(record, std::string(what) + ": " + ledger::OfficeFaultText(code)));
+  else if (fault != ledger::CodeFault::kNone)
     out.push_back(Line(record, std::string(what) + " errato: " + code));
 }
 

@@ -6,9 +6,10 @@
 // last "Z", every one between (at least one) "B", and the count of record
 // Z (16-24) equals the B records. The fiscal codes at the positions the
 // published layout fixes are checked by their check character: the
-// supplier's in record A (23-38) and the taxpayer's in every B (2-17). The
-// software producer's code (B 74-89) is a constant of the program and is
-// not checked.
+// supplier's in record A (23-38) and the taxpayer's in every B (2-17); an
+// 11-digit one whose tax office the authority does not issue is named by
+// its office. The software producer's code (B 74-89) is a constant of the
+// program and is not checked.
 //
 // Each problem is one line, "record N: ..." (N from 1; 0 for the file as
 // a whole), in Italian for the user; no lines means the file is sound.

@@ -456,6 +456,30 @@ TEST_F(VatFileTest, DataTheAuthorityWouldRefuseAreShownBeforeAnythingIsWritten) 
   EXPECT_EQ(accepted.keys_left, 0u);
 }
 
+// A person's code the tax office has varied (letters for digits) passes
+// every check; a VAT number of an office the authority does not issue is
+// named by its office.
+TEST_F(VatFileTest, AVariedPersonCodePassesAndAnUnissuedOfficeIsNamed) {
+  intermediary = "RSSMRA85T10A56NH";
+  company.telematic_settings[0].Field(3) = intermediary;
+  communications[0].SetField(5, "RSSMRA85T10ARSNO");
+  company_data[14] = "12345671015";
+  Write();
+  const Outcome left = Run("<Enter><Snap warning><Esc>");
+  const std::string warning = Snap("warning");
+  EXPECT_TRUE(Has(warning, "Partita IVA: codice ufficio 101 non valido"));
+  EXPECT_FALSE(Has(warning, "errat"));
+  EXPECT_EQ(left.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_FALSE(std::filesystem::exists(OutputFile()));
+
+  company_data[14] = "01234560017";
+  const Outcome written = Run("<Enter>S");
+  EXPECT_EQ(written.ended.output, "CHAIN ZIDUZO\n");
+  const std::vector<std::string> records = Records(OutputFile());  // checked as --check does
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].substr(22, 16), intermediary);
+}
+
 TEST_F(VatFileTest, AMissingLayoutIsNamed) {
   for (const char* layout : {"TELANN-B.TRK", "TEL-TAB.TRK", "VATCOMM.TRK"}) {
     Write();
