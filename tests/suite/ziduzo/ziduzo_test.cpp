@@ -224,6 +224,11 @@ TEST_F(ZiduzoTest, WhatTheChecksFindIsToldAndTheRecordIsStoredAllTheSame) {
        "Registrata - da controllare: N. intermediario 7 oltre TEL-TAB (3)"},
       {Repeat("<Down>", 4) + "12345678901<Enter>" + Repeat("<Down>", 8) + "1<Enter>", 6,
        "12345678901", "Registrata - da controllare: C.F. societ\xc3\xa0 errato"},
+      {Repeat("<Down>", 4) + "12345671015<Enter>" + Repeat("<Down>", 8) + "1<Enter>", 6,
+       "12345671015",
+       "Registrata - da controllare: C.F. societ\xc3\xa0: codice ufficio 101 non valido"},
+      {"<Down><Down><Down>RSSMRA85T10A56NH<Enter>" + Repeat("<Down>", 9) + "3<Enter>", 5,
+       "RSSMRA85T10A56NH", "Registrata."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
