@@ -27,9 +27,10 @@ CompanyData(1)=1
 CompanyData(2)=DEMO S.R.L.
 CompanyData(4)=N
 # Items 13 to 15 go into the telematic data record: codes that pass the
-# check digit, so the demo's telematic file passes `vatfile --check`.
-CompanyData(13)=01234567897
-CompanyData(14)=01234567897
+# check digit and name a tax office the authority issues, so the demo's
+# telematic file passes `vatfile --check`.
+CompanyData(13)=01234560017
+CompanyData(14)=01234560017
 CompanyData(15)=51470
 CONF
 fi

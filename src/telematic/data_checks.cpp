@@ -17,9 +17,11 @@ void CheckCode(std::vector<std::string>& out, std::string_view what, std::string
     if (required) out.push_back(std::string(what) + " mancante");
     return;
   }
-  const bool valid = vat_number ? ledger::IsValidVatNumber(code) : ledger::IsValidTaxCode(code);
-  // "Partita IVA" is feminine.
-  if (!valid)
+  const ledger::CodeFault fault =
+      vat_number ? ledger::VatNumberFault(code) : ledger::TaxCodeFault(code);
+  if (fault == ledger::CodeFault::kOffice)
+    out.push_back(std::string(what) + ": " + ledger::OfficeFaultText(code));
+  else if (fault != ledger::CodeFault::kNone)  // "Partita IVA" is feminine.
     out.push_back(std::string(what) + (vat_number ? " errata: " : " errato: ") + Shown(code));
 }
 

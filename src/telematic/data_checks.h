@@ -11,6 +11,10 @@
 //  - with an intermediary (settings field 35 not "S"): the commitment date
 //    (communication field 25) when given or when one of the commitment
 //    marks (fields 23, 24) is set: a valid "DD/MM/YY".
+// A person's code may have letters in place of digits (the tax office's
+// variants). An 11-digit code whose check digit is right but whose tax
+// office the authority does not issue is named by its office ("Partita
+// IVA: codice ufficio 101 non valido").
 // Each problem is one line of at most 60 characters, code page 437.
 #pragma once
 

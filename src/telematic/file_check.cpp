@@ -161,9 +161,12 @@ class Checker {
 
   void CheckCode(std::size_t n, std::string_view r, Field f, std::string_view what) {
     const std::string code(basic::WithoutOuterBlanks(At(r, f)));
+    const ledger::CodeFault fault = ledger::TaxCodeFault(code);
     if (code.empty())
       Report(n, std::string(what) + " mancante");
-    else if (!ledger::IsValidTaxCode(code))
+    else if (fault == ledger::CodeFault::kOffice)
+      Report(n, std::string(what) + ": " + ledger::OfficeFaultText(code));
+    else if (fault != ledger::CodeFault::kNone)
       Report(n, std::string(what) + " errato: " + code);
   }
 

@@ -10,8 +10,9 @@
 // year (195-198): one communication per taxpayer and year. The fiscal
 // codes at the positions the published layout fixes are checked by their
 // check character: the supplier's in record A (23-38) and the taxpayer's
-// in every B (2-17). The software producer's code (B 74-89) is a constant
-// of the program and is not checked.
+// in every B (2-17); an 11-digit one whose tax office the authority does
+// not issue is named by its office. The software producer's code (B 74-89)
+// is a constant of the program and is not checked.
 //
 // Each problem is one line, "record N: ..." (N from 1; 0 for the file as
 // a whole), in Italian for the user, ASCII only; no lines means the file is

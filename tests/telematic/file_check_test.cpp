@@ -23,7 +23,7 @@ std::string Record(char type, std::size_t at = 0, std::string_view text = {}) {
 
 std::string A() { return Record('A', 23, "RSSMRA85T10A562S"); }
 // A record B for the taxpayer `code` and the tax year at 195-198.
-std::string B(std::string_view year = "2003", std::string_view code = "01234567897") {
+std::string B(std::string_view year = "2003", std::string_view code = "01234560017") {
   std::string r = Record('B', 2, code);
   r.replace(194, year.size(), year);
   return r;
@@ -108,6 +108,12 @@ TEST(CheckTelematicFile, OneLinePerProblemWithItsRecord) {
       {"taxpayer's code",
        A() + B() + Record('B', 2, "01234567890") + Z("000000002"),
        {"record 3: codice fiscale del contribuente errato: 01234567890"}},
+      {"varied codes",
+       Record('A', 23, "RSSMRA85T10A56NH") + Record('B', 2, "RSSMRAURTMLARSNL") + Z("000000001"),
+       {}},
+      {"taxpayer's office",
+       A() + Record('B', 2, "12345671015") + Z("000000001"),
+       {"record 2: codice fiscale del contribuente: codice ufficio 101 non valido"}},
       {"taxpayer's code missing",
        A() + Record('B') + Z("000000001"),
        {"record 2: codice fiscale del contribuente mancante"}},
@@ -117,9 +123,9 @@ TEST(CheckTelematicFile, OneLinePerProblemWithItsRecord) {
         "record 3: codice fiscale del contribuente mancante"}},
       {"same taxpayer and year",
        A() + B("2003") + B("2004") + B("2003") + B("2003") + Z("000000004"),
-       {"record 4: comunicazione ripetuta: codice fiscale 01234567897, anno \"2003\", come il "
+       {"record 4: comunicazione ripetuta: codice fiscale 01234560017, anno \"2003\", come il "
         "record 2",
-        "record 5: comunicazione ripetuta: codice fiscale 01234567897, anno \"2003\", come il "
+        "record 5: comunicazione ripetuta: codice fiscale 01234560017, anno \"2003\", come il "
         "record 2"}},
       {"lower-case letters",
        A() + lower_case + Z("000000001"),

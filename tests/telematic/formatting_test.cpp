@@ -69,8 +69,8 @@ TEST(ProposeName, SplitsAtDiOrAtTheFirstBlank) {
 
 TEST(FilingProblems, NamesWhatTheAuthorityWouldRefuse) {
   FilingData sound;
-  sound.taxpayer_code = "01234567897";
-  sound.vat_number = "01234567897";
+  sound.taxpayer_code = "01234560017";
+  sound.vat_number = "01234560017";
   sound.declarant_code = "RSSMRA85T10A562S";
   sound.intermediary_code = "RSSMRA85T10A562S       ";
   sound.commitment_marked = true;
@@ -96,6 +96,19 @@ TEST(FilingProblems, NamesWhatTheAuthorityWouldRefuse) {
        [](FilingData& d) { d.declarant_code = "RSSMRA85T10A562T"; },
        {"Codice fiscale dichiarante errato: RSSMRA85T10A562T"}},
       {"no declarant is fine", [](FilingData& d) { d.declarant_code = ""; }, {}},
+      {"varied declarant", [](FilingData& d) { d.declarant_code = "RSSMRAURTMLARSNL"; }, {}},
+      {"varied declarant, old check letter",
+       [](FilingData& d) { d.declarant_code = "RSSMRAURTMLARSNS"; },
+       {"Codice fiscale dichiarante errato: RSSMRAURTMLARSNS"}},
+      {"taxpayer's office",
+       [](FilingData& d) { d.taxpayer_code = "01234567897"; },
+       {"Codice fiscale contribuente: codice ufficio 789 non valido"}},
+      {"vat number's office",
+       [](FilingData& d) { d.vat_number = "12345671015"; },
+       {"Partita IVA: codice ufficio 101 non valido"}},
+      {"intermediary's office",
+       [](FilingData& d) { d.intermediary_code = "12345670009"; },
+       {"C.F. fornitore/intermediario: codice ufficio 000 non valido"}},
       {"intermediary",
        [](FilingData& d) { d.intermediary_code = "12345"; },
        {"C.F. fornitore/intermediario errato: 12345"}},
@@ -116,6 +129,7 @@ TEST(FilingProblems, NamesWhatTheAuthorityWouldRefuse) {
     FilingData d = sound;
     c.change(d);
     EXPECT_EQ(FilingProblems(d), c.expected) << c.name;
+    for (const std::string& line : c.expected) EXPECT_LE(line.size(), 60u) << line;
   }
 }
 

@@ -58,7 +58,7 @@ std::string Expected(char type, const std::vector<At>& texts) {
 std::string Blanks(std::size_t n) { return std::string(n, ' '); }
 
 // Fiscal codes (VAT numbers) of two more taxpayers, with their check digits.
-const std::string kOtherTaxpayer = "01234560017";
+const std::string kOtherTaxpayer = "02468020017";
 const std::string kThirdTaxpayer = "07654320097";
 
 class VatFileTest : public ::testing::Test {
@@ -164,12 +164,12 @@ class VatFileTest : public ::testing::Test {
   // Record B of Communication() for the fixture's company.
   std::string RecordB(const std::vector<At>& changes = {}) const {
     std::vector<At> texts = {
-        {2, "01234567897"},
+        {2, "01234560017"},
         {74, "53190277314"},
         {90, "1"},
         {91, "DEMO COMMERCIALE S.R.L."},
         {195, "2003"},
-        {199, "01234567897"},
+        {199, "01234560017"},
         {210, "51470"},
         {215, "000"},
         {234, "0000000000000"},
@@ -202,8 +202,8 @@ class VatFileTest : public ::testing::Test {
     d[1] = "01";
     d[2] = "DEMO COMMERCIALE S.R.L.";
     d[4] = "N";
-    d[13] = "01234567897";
-    d[14] = "01234567897";
+    d[13] = "01234560017";
+    d[14] = "01234560017";
     d[15] = "51470";
     return d;
   }();
@@ -294,7 +294,7 @@ TEST_F(VatFileTest, SOrNInEitherCaseAnswersTheQuestionAndOtherKeysAreIgnored) {
   const Case cases[] = {{"N", false}, {"n", false}, {"<Esc>x<F1><Enter>n", false},
                         {"S", true},  {"s", true},  {"<Esc>x<F1><Enter>S", true}};
   for (const Case& c : cases) {
-    company_data[13] = "01234567897";
+    company_data[13] = "01234560017";
     Write();
     std::filesystem::remove(OutputFile());
     ASSERT_EQ(Run("<Enter>S").ended.output, "CHAIN ZIDUZO\n") << c.keys;
@@ -346,7 +346,7 @@ TEST_F(VatFileTest, ACommunicationAlreadyInTheFileIsAddedOnlyWhenConfirmed) {
       EXPECT_EQ(bytes.size(), 4 * kRecordLength) << c.keys;
       EXPECT_EQ(CheckTelematicFile(bytes),
                 std::vector<std::string>{"record 3: comunicazione ripetuta: codice fiscale "
-                                         "01234567897, anno \"2003\", come il record 2"})
+                                         "01234560017, anno \"2003\", come il record 2"})
           << c.keys;
       EXPECT_TRUE(Stored(2).IsTransmitted()) << c.keys;
     } else {
@@ -372,7 +372,7 @@ TEST_F(VatFileTest, AnotherTaxpayerOrAnotherYearIsAddedWithoutAQuestion) {
   // The 2004 communication of the first taxpayer goes to the file of 2004
   // by its proposed name: the same records under that name.
   std::filesystem::copy_file(OutputFile(), OutputFile("DA001-04.IVC"));
-  company_data[13] = "01234567897";
+  company_data[13] = "01234560017";
   WriteCommunications();
   const Outcome year = Run("<Enter><Enter>S", " 3");
   EXPECT_EQ(year.ended.output, "CHAIN ZIDUZO\n");
@@ -381,7 +381,7 @@ TEST_F(VatFileTest, AnotherTaxpayerOrAnotherYearIsAddedWithoutAQuestion) {
   ASSERT_EQ(records.size(), 5u);
   EXPECT_EQ(records[2].substr(1, 16), kOtherTaxpayer + Blanks(5));
   EXPECT_EQ(records[2].substr(194, 4), "2003");
-  EXPECT_EQ(records[3].substr(1, 16), "01234567897" + Blanks(5));
+  EXPECT_EQ(records[3].substr(1, 16), "01234560017" + Blanks(5));
   EXPECT_EQ(records[3].substr(194, 4), "2004");
 }
 
@@ -427,7 +427,7 @@ TEST_F(VatFileTest, OverwriteDeletesTheOldFileFirst) {
   EXPECT_EQ(Run("<Enter><Down><Enter>N").ended.output, "CHAIN RIRORUZ\n");
   EXPECT_FALSE(std::filesystem::exists(OutputFile()));
 
-  company_data[13] = "01234567897";
+  company_data[13] = "01234560017";
   Write();
   Run("<Enter>S");
   WriteCommunications();
@@ -556,6 +556,30 @@ TEST_F(VatFileTest, DataTheAuthorityWouldRefuseAreShownBeforeAnythingIsWritten) 
   EXPECT_EQ(accepted.keys_left, 0u);
 }
 
+// A person's code the tax office has varied (letters for digits) passes
+// every check; a VAT number of an office the authority does not issue is
+// named by its office.
+TEST_F(VatFileTest, AVariedPersonCodePassesAndAnUnissuedOfficeIsNamed) {
+  intermediary = "RSSMRA85T10A56NH";
+  company.telematic_settings[0].Field(3) = intermediary;
+  communications[0].SetField(5, "RSSMRA85T10ARSNO");
+  company_data[14] = "12345671015";
+  Write();
+  const Outcome left = Run("<Enter><Snap warning><Esc>");
+  const std::string warning = Snap("warning");
+  EXPECT_TRUE(Has(warning, "Partita IVA: codice ufficio 101 non valido"));
+  EXPECT_FALSE(Has(warning, "errat"));
+  EXPECT_EQ(left.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_FALSE(std::filesystem::exists(OutputFile()));
+
+  company_data[14] = "01234560017";
+  const Outcome written = Run("<Enter>S");
+  EXPECT_EQ(written.ended.output, "CHAIN ZIDUZO\n");
+  const std::vector<std::string> records = Records(OutputFile());  // checked as --check does
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].substr(22, 16), intermediary);
+}
+
 TEST_F(VatFileTest, AMissingLayoutIsNamed) {
   for (const char* layout : {"TELANN-B.TRK", "TEL-TAB.TRK", "VATCOMM.TRK"}) {
     Write();
@@ -674,7 +698,7 @@ std::string SoundFile() {
   for (char type : {'A', 'B', 'Z'}) {
     std::string r = Expected(type, {});
     if (type == 'A') r.replace(22, 16, "RSSMRA85T10A562S");
-    if (type == 'B') r.replace(1, 11, "01234567897");
+    if (type == 'B') r.replace(1, 11, "01234560017");
     if (type == 'Z') r.replace(15, 9, "000000001");
     sound += r;
   }

@@ -50,8 +50,8 @@ void WritePathFileAndLayouts(const DriveAccess& drive, const Company& company);
 // workstation, and the company on its drive with its master data.
 struct CompanyIdentity {
   std::string name = "DEMO COMMERCIALE S.R.L.";  // CompanyData 2
-  std::string fiscal_code = "01234567897";       // CompanyData 13
-  std::string vat_number = "01234567897";        // CompanyData 14
+  std::string fiscal_code = "01234560017";       // CompanyData 13
+  std::string vat_number = "01234560017";        // CompanyData 14
   std::string activity_code = "51470";           // CompanyData 15
 };
 std::string MenuConfigText(const Company& company, const CompanyIdentity& identity);

@@ -28,17 +28,27 @@ std::optional<long> EntryNumber(std::string_view text) {
   return n;
 }
 
+// "<what> errato", or the office an 11-digit code names when that alone
+// is wrong.
+void AddCodeFinding(std::vector<std::string>& findings, std::string_view what,
+                    std::string_view code, bool company) {
+  const ledger::CodeFault fault =
+      company ? ledger::VatNumberFault(code) : ledger::TaxCodeFault(code);
+  if (fault == ledger::CodeFault::kOffice)
+    findings.push_back(std::string(what) + ": " + ledger::OfficeFaultText(code));
+  else if (fault != ledger::CodeFault::kNone)
+    findings.push_back(std::string(what) + " errato");
+}
+
 }  // namespace
 
 std::vector<std::string> CheckRecord(const ledger::CommunicationRecord& record,
                                      const SettingsTable& settings) {
   std::vector<std::string> findings;
   const std::string_view declarant = Stored(record, 5);
-  if (!declarant.empty() && !ledger::IsValidTaxCode(declarant))
-    findings.emplace_back("C.F. dichiarante errato");
+  if (!declarant.empty()) AddCodeFinding(findings, "C.F. dichiarante", declarant, false);
   const std::string_view company = Stored(record, 6);
-  if (!company.empty() && !ledger::IsValidVatNumber(company))
-    findings.emplace_back("C.F. societ\x85 errato");
+  if (!company.empty()) AddCodeFinding(findings, "C.F. societ\x85", company, true);
   const std::string_view date = Stored(record, ledger::CommunicationRecord::kDateField);
   if (!date.empty() && basic::CheckDate(date) == basic::kBadDate)
     findings.emplace_back("data impegno errata");

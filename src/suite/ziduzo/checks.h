@@ -7,6 +7,9 @@
 //     11-digit code with its check character:  "C.F. dichiarante errato"
 //   field 6, not blank and not 11 digits with their check digit:
 //     "C.F. societ\x85 errato"
+//   field 5 or 6, an 11-digit code with its check digit right but a tax
+//     office the authority does not issue (ledger/fiscal_code.h):
+//     "C.F. societ\x85: codice ufficio 101 non valido"
 //   field 25, not blank and not a date CheckDate takes:
 //     "data impegno errata"
 //   field 27 (the telematic settings entry the file is made with):

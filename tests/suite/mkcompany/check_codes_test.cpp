@@ -15,9 +15,10 @@ TEST(CheckCodes, KnownVatNumbers) {
     bool valid;
   };
   const Case cases[] = {
-      {"12345678903", true},   {"01234567897", true},  {"12345678901", false},  // wrong check digit
+      {"12345670017", true},   {"01234560017", true},  {"12345670018", false},  // wrong check digit
       {"01234567890", false},  {"1234567890", false},                           // too short
-      {"123456789031", false}, {"1234567890A", false}, {"12345 78903", false},
+      {"123456700171", false}, {"1234567001A", false}, {"12345 70017", false},
+      {"12345678903", false},  {"01234567897", false},  // no tax office 890 or 789
   };
   for (const Case& c : cases) EXPECT_EQ(IsValidVatNumber(c.number), c.valid) << c.number;
   EXPECT_EQ(VatNumberCheck("1234567890"), '3');

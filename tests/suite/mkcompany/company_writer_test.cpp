@@ -213,7 +213,7 @@ TEST_F(WrittenCompany, MenuConfigurationReadsBack) {
   EXPECT_EQ(config.companies[0].code, "01");
   EXPECT_EQ(config.companies[0].data_drive, "F");
   EXPECT_EQ(config.companies[0].company_data[2], "DEMO COMMERCIALE S.R.L.");
-  EXPECT_EQ(config.companies[0].company_data[14], "01234567897");
+  EXPECT_EQ(config.companies[0].company_data[14], "01234560017");
   EXPECT_EQ(config.settings.work_date, "12-31-2003");
   EXPECT_EQ(config.settings.workstation_no, 1);
 }

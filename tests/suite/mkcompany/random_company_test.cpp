@@ -180,6 +180,8 @@ TEST_F(RandomCompany, LinesOfEachEntry) {
 }
 
 TEST_F(RandomCompany, PartiesCarryValidCodes) {
+  EXPECT_TRUE(IsValidVatNumber(generated_.identity.vat_number)) << generated_.identity.vat_number;
+  EXPECT_EQ(generated_.identity.fiscal_code, generated_.identity.vat_number);
   const std::string cli = f_.HostBytes("CLI01.DAT");
   int consumers = 0, subjects = 0;
   for (std::size_t at = 0; at < cli.size(); at += 341) {

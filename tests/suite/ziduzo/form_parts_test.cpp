@@ -64,10 +64,13 @@ TEST(CheckRecord, FindingsInFieldOrder) {
   };
   const Case cases[] = {
       {{{27, "3"}}, three, {}},  // blanks are no findings
-      {{{5, "RSSMRA85T10A562S"}, {6, "12345678903"}, {25, "29/02/04"}, {27, " 1"}}, three, {}},
-      {{{5, "12345678903"}, {27, "1"}}, three, {}},  // a company as declarant
+      {{{5, "RSSMRA85T10A562S"}, {6, "12345670017"}, {25, "29/02/04"}, {27, " 1"}}, three, {}},
+      {{{5, "12345670017"}, {27, "1"}}, three, {}},  // a company as declarant
       {{{5, "RSSMRA85T10A562T"}, {27, "1"}}, three, {"C.F. dichiarante errato"}},
       {{{6, "12345678901"}, {27, "1"}}, three, {"C.F. societ\x85 errato"}},
+      {{{5, "RSSMRAURTMLARSNL"}, {27, "1"}}, three, {}},  // a varied person's code
+      {{{5, "01234567897"}, {27, "1"}}, three, {"C.F. dichiarante: codice ufficio 789 non valido"}},
+      {{{6, "12345671015"}, {27, "1"}}, three, {"C.F. societ\x85: codice ufficio 101 non valido"}},
       {{{6, "RSSMRA85T10A562S"}, {27, "1"}}, three, {"C.F. societ\x85 errato"}},
       {{{25, "29/02/03"}, {27, "1"}}, three, {"data impegno errata"}},
       {{{25, "15/13/03"}, {27, "1"}}, three, {"data impegno errata"}},

@@ -180,7 +180,7 @@ TEST_F(ZiduzoTest, EditedFieldsAreStoredByteForByte) {
   const CommunicationRecord first = Appended(2002, 1);
   const CommunicationRecord second = Appended(2003, 1234567);
   WriteRecords({first, second});
-  const std::string keys = TypeFields({"X", "", "x", "RSSMRA85T10A562S", "12345678903", "1", "1500",
+  const std::string keys = TypeFields({"X", "", "x", "RSSMRA85T10A562S", "12345670017", "1", "1500",
                                        "250,5", "X", "X", "", "X", "150204", "2"}) +
                            "<F2><Snap STORED><Esc>";
   const Outcome o = Run(keys, kRecord2);
@@ -191,7 +191,7 @@ TEST_F(ZiduzoTest, EditedFieldsAreStoredByteForByte) {
   expected.SetField(2, "X");
   expected.SetField(4, "X");
   expected.SetField(5, "RSSMRA85T10A562S");
-  expected.SetField(6, "12345678903");
+  expected.SetField(6, "12345670017");
   expected.SetField(7, "1");
   basic::PutDouble(expected.bytes, CommunicationRecord::FieldOffset(20), 1500.0);
   basic::PutDouble(expected.bytes, CommunicationRecord::FieldOffset(21), 251.0);
@@ -204,7 +204,7 @@ TEST_F(ZiduzoTest, EditedFieldsAreStoredByteForByte) {
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(records[1].bytes, expected.bytes);
   EXPECT_EQ(records[0].bytes, first.bytes);
-  EXPECT_EQ(std::string(records[1].Field(6)), "12345678903");
+  EXPECT_EQ(std::string(records[1].Field(6)), "12345670017");
 }
 
 TEST_F(ZiduzoTest, AmountsTypedTheItalianWayAreStoredAndShownAsTheFiguresAre) {
@@ -260,6 +260,11 @@ TEST_F(ZiduzoTest, WhatTheChecksFindIsToldAndTheRecordIsStoredAllTheSame) {
        "Registrata - da controllare: N. intermediario 7 oltre TEL-TAB (3)"},
       {Repeat("<Down>", 4) + "12345678901<Enter>" + Repeat("<Down>", 8) + "1<Enter>", 6,
        "12345678901", "Registrata - da controllare: C.F. societ\xc3\xa0 errato"},
+      {Repeat("<Down>", 4) + "12345671015<Enter>" + Repeat("<Down>", 8) + "1<Enter>", 6,
+       "12345671015",
+       "Registrata - da controllare: C.F. societ\xc3\xa0: codice ufficio 101 non valido"},
+      {"<Down><Down><Down>RSSMRA85T10A56NH<Enter>" + Repeat("<Down>", 9) + "3<Enter>", 5,
+       "RSSMRA85T10A56NH", "Registrata."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
