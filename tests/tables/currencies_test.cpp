@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,8 @@ struct RateCase {
   const char* keys;
   float saved;
 };
+
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
 
 class CurrencyRates : public CurrenciesTest, public ::testing::WithParamInterface<RateCase> {};
 
