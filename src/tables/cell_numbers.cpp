@@ -16,7 +16,17 @@ std::string WithoutSignPosition(const std::string& text) {
 
 }  // namespace
 
-std::string NumberCell(float value) { return WithoutSignPosition(basic::SingleText(value)); }
+std::string NumberCell(float value) { return WithoutSignPosition(basic::ExactSingleText(value)); }
+
+std::string ShownSingleCell(float value) { return WithoutSignPosition(basic::SingleText(value)); }
+
+std::string FittedNumberCell(const std::string& cell, int width) {
+  if (cell.size() <= static_cast<std::size_t>(width)) return cell;
+  const double value = basic::TextValue(cell);
+  if (!(std::fabs(value) <= FLT_MAX)) return cell;
+  const basic::FittedSingle fitted = basic::FitSingleText(static_cast<float>(value), width);
+  return fitted.text.empty() ? cell : fitted.text;
+}
 
 std::string NumberCell(std::int64_t value) {
   return WithoutSignPosition(basic::IntegerText(value));

@@ -6,14 +6,16 @@
 // conversion factor (the rate of the second currency setting of the shared
 // block), in single precision, computed when the table is read and again as
 // soon as a rate is confirmed.
-#include <cfloat>
-#include <cmath>
-
+//
+// A rate whose text is longer than its eight characters (5.16457E-04) is
+// shown in a shorter text of the same single where one exists, else
+// rounded to what fits; Enter on it unchanged keeps the rate as stored.
+// The lira value likewise in its nine.
 #include "ledger/currency_record.h"
 #include "runtime/basic/codec.h"
-#include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
 #include "shared/error_trap.h"
+#include "tables/cell_numbers.h"
 #include "tables/company_tables.h"
 #include "tables/table_index.h"
 
@@ -25,21 +27,6 @@ constexpr int kRateColumn = 2;
 constexpr int kLiraColumn = 8;
 constexpr int kLiraFactorGroup = 2;
 
-// A single as its cell shows it: the decimal text without the sign
-// position. A negative value keeps its "-", which the save needs.
-std::string NumberCell(float value) {
-  const std::string text = basic::SingleText(value);
-  return text[0] == ' ' ? basic::DropLeft(text, 1) : text;
-}
-
-// A cell's numeric value as a single; beyond the single's range it cannot
-// be stored: Overflow (6).
-float SingleOf(const std::string& cell) {
-  const double value = basic::TextValue(cell);
-  if (std::fabs(value) > FLT_MAX) Raise(kOverflow, "value " + cell + " does not fit a single");
-  return static_cast<float>(value);
-}
-
 char CharOf(const std::string& cell) { return basic::FitText(cell, 1)[0]; }
 
 // The lira value of the row's rate. A product past the single's range is
@@ -50,7 +37,7 @@ void ComputeLiraValue(core::Runtime& rt, TableGrid& grid, int row) {
   shared::Attempt(rt, [&] {
     const float factor = rt.block.Currency(kLiraFactorGroup).rate;
     const float lira = SingleOf(grid.At(row, kRateColumn)) * factor;
-    cell = NumberCell(lira);
+    cell = ShownSingleCell(lira);
   });
 }
 
@@ -111,8 +98,8 @@ TableDescription CurrenciesDescription() {
   // "Cambio ε" and "Cambio £" in code page 437.
   d.heading = "  Tipo  Cambio \xEE  Descriz. Moneta  Decim. (.) (,)  Lingua Cambio \x9C";
   d.row_labels.assign(13, "Codice");
-  d.columns = {{16, 2, " "}, {21, 8, "N"}, {31, 16, " "}, {50, 1, "N"},
-               {56, 1, " "}, {60, 1, " "}, {66, 1, "N"},  {71, 9, "N"}};
+  d.columns = {{16, 2, " "}, {21, 8, "N", 0, true}, {31, 16, " "}, {50, 1, "N"},
+               {56, 1, " "}, {60, 1, " "},          {66, 1, "N"},  {71, 9, "N", 0, true}};
   d.stored = [](core::Runtime& rt, TableGrid& grid, int row, int column) {
     if (column == kRateColumn) ComputeLiraValue(rt, grid, row);
   };

@@ -52,7 +52,7 @@ TableDescription DiscountsDescription() {
   d.heading = Heading();
   d.row_labels.assign(13, "Sconti");
   d.columns.push_back({16, 2, " "});
-  for (int k = 0; k < kRates; ++k) d.columns.push_back({21 + 6 * k, 5, "N"});
+  for (int k = 0; k < kRates; ++k) d.columns.push_back({21 + 6 * k, 5, "N", 0, true});
   d.check = CodeIsNoNumber;
   return d;
 }
@@ -63,11 +63,8 @@ void LoadDiscounts(TableFile& file, TableGrid& grid) {
   for (int row = 1; row <= rows; ++row) {
     const std::string bytes = file.Get(row);
     grid.At(row, 1) = basic::GetText(bytes, 0, kCodeWidth);
-    for (int k = 0; k < kRates; ++k) {
-      std::string rate = basic::SingleText(basic::GetSingle(bytes, RateOffset(k)));
-      basic::TrimBlanks(rate);
-      grid.At(row, 2 + k) = rate;
-    }
+    for (int k = 0; k < kRates; ++k)
+      grid.At(row, 2 + k) = NumberCell(basic::GetSingle(bytes, RateOffset(k)));
     grid.used_cells = row * kColumns;
   }
 }

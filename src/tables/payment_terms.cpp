@@ -112,9 +112,11 @@ TableDescription PaymentTermsDescription() {
   d.help_context = 9;
   d.heading = "Cod. Tipo %  FM Da- A  Rate Escl. Sh. Scad  Mezzo Pagamento     %Sc.";
   d.row_labels.assign(13, "Pagamento");
-  d.columns = {{14, 2, " "}, {19, 1, "N"},        {23, 2, "N"}, {26, 1, "A"}, {29, 3, "N"},
-               {33, 3, "N"}, {37, 2, "N"},        {41, 2, "N"}, {44, 2, "N"}, {47, 2, "N"},
-               {52, 1, "A"}, {55, 5150, " ", 10}, {77, 4, "N"}};
+  d.columns = {{14, 2, " "},          {19, 1, "N"},          {23, 2, "N", 0, true},
+               {26, 1, "A"},          {29, 3, "N", 0, true}, {33, 3, "N", 0, true},
+               {37, 2, "N", 0, true}, {41, 2, "N", 0, true}, {44, 2, "N", 0, true},
+               {47, 2, "N", 0, true}, {52, 1, "A"},          {55, 5150, " ", 10},
+               {77, 4, "N"}};
   d.repeated_code = TakeRepeatedCode;
   d.print_heading =
       "            Cod. Tipo FM  Da - A  Rate  Escl. Sh. Scad  Mezzo Pagamento               %Sc.";

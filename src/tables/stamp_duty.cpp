@@ -36,7 +36,7 @@ TableDescription StampDutyDescription() {
   for (int band = 1; band <= kBands; ++band)
     d.row_labels.push_back("Fascia N. " + std::to_string(band));
   d.row_labels.push_back("% Tratta su 1.000");
-  d.columns = {{27, 8, "N"}, {52, 8, "N"}};
+  d.columns = {{27, 8, "N", 0, true}, {52, 8, "N", 0, true}};
   d.code_rules = false;
   return d;
 }

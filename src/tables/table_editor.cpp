@@ -8,6 +8,7 @@
 #include "runtime/input/input_field.h"
 #include "runtime/input/keys.h"
 #include "shared/colour.h"
+#include "tables/cell_numbers.h"
 #include "tables/table_printing.h"
 
 namespace suite::tables {
@@ -78,12 +79,19 @@ class Editor {
     DrawPage();
   }
 
+  const TableColumn& ColumnAt(int c) const { return d_.columns[static_cast<std::size_t>(c - 1)]; }
+
+  // The text a cell shows and its field starts from.
+  std::string Shown(int row, int c) const {
+    const TableColumn& column = ColumnAt(c);
+    const std::string& cell = grid_.At(row, c);
+    return column.number ? FittedNumberCell(cell, column.Shown()) : cell;
+  }
+
   void DrawCells(int row) {
-    for (int c = 1; c <= columns_; ++c) {
-      const TableColumn& column = d_.columns[static_cast<std::size_t>(c - 1)];
-      rt_.console.screen.PrintAt(ScreenRow(row), column.position,
-                                 basic::LeftText(grid_.At(row, c), column.Shown()));
-    }
+    for (int c = 1; c <= columns_; ++c)
+      rt_.console.screen.PrintAt(ScreenRow(row), ColumnAt(c).position,
+                                 basic::LeftText(Shown(row, c), ColumnAt(c).Shown()));
   }
 
   void DrawRow(int row) {
@@ -107,11 +115,11 @@ class Editor {
   void DrawRowExcept(int skipped) {
     for (int c = 1; c <= columns_; ++c) {
       if (c == skipped) continue;
-      const TableColumn& column = d_.columns[static_cast<std::size_t>(c - 1)];
+      const TableColumn& column = ColumnAt(c);
       rt_.console.screen.PrintAt(
           ScreenRow(row_), column.position,
           basic::LeftText(
-              grid_.At(row_, c) + std::string(static_cast<std::size_t>(column.Shown()), ' '),
+              Shown(row_, c) + std::string(static_cast<std::size_t>(column.Shown()), ' '),
               column.Shown()));
     }
   }
@@ -142,12 +150,19 @@ class Editor {
     Select(kAccentColour);
     rt_.block.help_step = static_cast<std::int16_t>(column_);
     rt_.console.input_mode = d_.lookup_column == column_ ? kLookupInputMode : 0;
-    const TableColumn& column = d_.columns[static_cast<std::size_t>(column_ - 1)];
+    const TableColumn& column = ColumnAt(column_);
+    const std::string shown = Shown(row_, column_);
     std::string result;
     input::InputField(rt_.console, result, column.position, ScreenRow(row_), column.width,
-                      column.kind, grid_.At(row_, column_));
+                      column.kind, shown);
     rt_.console.input_mode = 0;
     WriteLabel(kNormalColour);
+    // A number the field was given in another form than its cell (shorter,
+    // rounded or cut), confirmed as it was given: the cell itself is the
+    // value, so that no Enter replaces a number with the field's form.
+    const std::string& cell = grid_.At(row_, column_);
+    const std::string given = basic::LeftText(shown, column.Typed());
+    if (column.number && given != cell && result == WithoutTrailingBlanks(given)) result = cell;
 
     if (result == key::kEsc) {
       EditorReset(rt_);

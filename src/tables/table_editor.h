@@ -31,6 +31,10 @@
 // A value refused before it is stored leaves the cell as it was, so that
 // a refused duplicate code never reaches the file.
 //
+// A number column (TableColumn::number) whose cell is longer than the
+// field shows and starts the field from a shorter text of the same single
+// (cell_numbers.h); Enter on that text unchanged confirms the cell itself.
+//
 // Insert and delete move the rows of the table's own capacity (RowsPerPage
 // x PageCount rows) only: cells kept after them (the second base-account
 // table inside the first one's grid) are never moved or blanked.

@@ -30,6 +30,10 @@ struct TableColumn {
   int width = 0;        // shown and typed; see the top for widths above 256
   std::string kind;     // for InputField: " " free text, "N" number, "A" letter
   int print_shift = 0;  // printed this many columns right of the screen position
+  // The cell holds a number of the record (or one computed from it): a
+  // cell too long for the field shows a text that fits, and confirming
+  // that text unchanged keeps the cell, so that no Enter cuts a number.
+  bool number = false;
 
   int Shown() const { return width > 256 ? width / 256 : width; }
   int Typed() const { return width > 256 ? width % 256 : width; }

@@ -28,7 +28,8 @@ TableDescription VatCodesDescription() {
   d.help_context = 10;
   d.heading = "  Tipo   % IVA    Ind    Descrizione tipo IVA     S/P/C/D/I/T  All.";
   d.row_labels.assign(13, "Codice");
-  d.columns = {{16, 2, " "}, {22, 5, "N"}, {30, 5, "N"}, {38, 28, " "}, {70, 1, "A"}, {77, 1, "N"}};
+  d.columns = {{16, 2, " "},  {22, 5, "N", 0, true}, {30, 5, "N", 0, true},
+               {38, 28, " "}, {70, 1, "A"},          {77, 1, "N"}};
   d.legends = {
       {5, 1, "S=Ventilaz.  P=Prorata  C=Decalage  D=Esigib.Diff. I=Iva Cee  T=Trasporti art.74"},
       {6, 1, "0=Escl. 1=Imponib. 2=Esente 3=N.Impon. 4=Acq./Cess.Beni Cee 5=Oro/Arg. 6=I.Rott."},

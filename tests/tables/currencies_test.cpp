@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,6 +16,8 @@
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
 #include "runtime/dos/files.h"
+#include "suite/mkcompany/random_company.h"
+#include "tables/cell_numbers.h"
 #include "tables/setupco_fixture.h"
 
 namespace suite::tables::testing {
@@ -87,16 +93,107 @@ TEST_F(CurrenciesTest, LiraValueShownAndComputedAgainWhenARateIsConfirmed) {
   EXPECT_EQ(Table(), Bytes({dollar, kEuro}));  // the lira value is not stored
 }
 
-TEST_F(CurrenciesTest, LiraValueInSinglePrecisionCutToNineOnScreen) {
+// The lira value in single precision, as STR$ gives it, in a text that fits
+// its nine characters: 12345 x 1936.27 is 2.390325E+07, shown 23903250
+// rather than cut to 2.390325E.
+TEST_F(CurrenciesTest, LiraValueInSinglePrecisionFittedToNineOnScreen) {
   lira_factor = 1936.27f;
   Currencies({{"XX", 12345, "GRANDE", ',', '.', '2', '2'}});
   Run("6", "<Snap OPEN><Esc>");
-  // 12345 x 1936.27 in single precision, seven digits: 2.390325E+07.
-  const std::string lira = basic::DropLeft(basic::SingleText(12345.0f * 1936.27f), 1);
-  ASSERT_GT(lira.size(), 9u) << lira;
-  EXPECT_EQ(LineOf(Snap("OPEN"), 10),
-            CurrencyLine("XX", "12345", "GRANDE", "2,.2", lira.substr(0, 9)));
+  ASSERT_EQ(basic::SingleText(12345.0f * 1936.27f), " 2.390325E+07");
+  EXPECT_EQ(LineOf(Snap("OPEN"), 10), CurrencyLine("XX", "12345", "GRANDE", "2,.2", "23903250"));
 }
+
+// Every cell of the demo company's currency table confirmed with Enter, then
+// Esc: the file and its index as mkcompany wrote them, the lira's rate shown
+// rounded to its cell and its lira value still 1 after the confirmation.
+TEST_F(CurrenciesTest, EnterThroughTheDemoCompanyLeavesTheTableAsItWas) {
+  lira_factor = 1936.27f;
+  std::filesystem::create_directories(Drive());
+  company::GeneratedCompany demo;
+  {
+    core::Runtime rt({{'F', Drive()}}, "");
+    demo = company::WriteRandomCompany(company::DriveAccess{rt.drives, rt.files, rt.index, 'F'},
+                                       company::GeneratorOptions{});
+  }
+  const std::vector<CurrencyRecord>& currencies = demo.tables.currencies;
+  ASSERT_EQ(currencies.size(), 5u);
+  ASSERT_EQ(currencies[1].currency_code, "LI");
+  const std::string before = Table();
+  ASSERT_EQ(before, Bytes(currencies));
+  const Outcome o = Run("6", "<Snap OPEN>" + Repeat("<Enter>", 8 * 5) + "<Snap DONE><Esc>");
+  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.keys_left, 0u);
+  EXPECT_EQ(o.beeps, 0);
+  for (const char* snap : {"OPEN", "DONE"})
+    EXPECT_EQ(LineOf(Snap(snap), 11), CurrencyLine("LI", ".0005165", "LIRE ITALIANE", "0.,1", "1"))
+        << snap;
+  EXPECT_EQ(Table(), before);
+  EXPECT_EQ(Index(), Keys(currencies));
+}
+
+// A rate as it is stored, what its cell shows, the keys on that cell (the
+// rate of the one row) and the rate saved: Enter on the shown text keeps
+// the stored single bit for bit; a typed rate is stored as typed.
+struct RateCase {
+  const char* name;
+  float stored;
+  const char* shown;
+  const char* keys;
+  float saved;
+};
+
+void PrintTo(const RateCase& c, std::ostream* os) { *os << c.name; }
+
+class CurrencyRates : public CurrenciesTest, public ::testing::WithParamInterface<RateCase> {};
+
+TEST_P(CurrencyRates, EnterKeepsTheRateATypedOneIsStored) {
+  const RateCase& c = GetParam();
+  lira_factor = 1936.27f;
+  const CurrencyRecord stored{"LI", c.stored, "LIRE", '.', ',', '0', '1'};
+  Currencies({stored});
+  const Outcome o = Run("6", std::string("<Snap OPEN><Ctrl+Right>") + c.keys + "<Snap RATE><Esc>");
+  EXPECT_EQ(o.keys_left, 0u);
+  EXPECT_EQ(o.beeps, 0);
+  EXPECT_EQ(LineOf(Snap("OPEN"), 10).substr(0, 66),
+            CurrencyLine("LI", c.shown, "LIRE", "0.,1", ""));
+  // The lira value of the rate saved, in its nine characters.
+  EXPECT_EQ(LineOf(Snap("RATE"), 10).substr(70),
+            FittedNumberCell(ShownSingleCell(c.saved * 1936.27f), 9));
+  CurrencyRecord saved = stored;
+  saved.exchange_rate = c.saved;
+  const std::string bytes = Table();
+  ASSERT_EQ(bytes.size(), 26u);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(basic::GetSingle(bytes, 2)),
+            std::bit_cast<std::uint32_t>(c.saved))
+      << basic::SingleText(basic::GetSingle(bytes, 2));
+  EXPECT_EQ(bytes, Bytes({saved}));
+}
+
+const RateCase kRates[] = {
+    // No text of 8 characters is the lira's rate: rounded on screen, kept.
+    {"LiraRateRoundedOnScreenKept", 5.16457e-4f, ".0005165", "<Enter>", 5.16457e-4f},
+    {"LiraRateEscKept", 5.16457e-4f, ".0005165", "", 5.16457e-4f},
+    // STR$ is longer than the cell, a shorter text is the same single.
+    {"ShorterTextOfTheSameRate", 1.2345e-4f, "12345E-8", "<Enter>", 1.2345e-4f},
+    {"SmallRateInTheExponentForm", 5.164e-5f, "5164E-8", "<Enter>", 5.164e-5f},
+    // STR$'s seven digits are another single: eight shown, kept.
+    {"EightDigitRate", 12345678.0f, "12345678", "<Enter>", 12345678.0f},
+    {"EightDigitRateEscKept", 12345678.0f, "12345678", "", 12345678.0f},
+    {"ThirdRoundedOnScreenKept", 1.0f / 3.0f, ".3333333", "<Enter>", 1.0f / 3.0f},
+    {"NegativeRateKept", -5.16457e-4f, "-.000516", "<Enter>", -5.16457e-4f},
+    {"RateThatFitsUnchanged", 1936.27f, "1936.27", "<Enter>", 1936.27f},
+    // Typed: stored as typed, whatever was shown.
+    {"ShownTextRetypedIsKept", 5.16457e-4f, ".0005165", ".0005165<Enter>", 5.16457e-4f},
+    {"EditedRateStoredAsTyped", 5.16457e-4f, ".0005165", "<End><Backspace>6<Enter>", .0005166f},
+    {"NewRateStoredAsTyped", 5.16457e-4f, ".0005165", "1.5<Del><Del><Del><Del><Del><Enter>", 1.5f},
+    // The field takes no "E", but one shown stays as the rest is edited.
+    {"ExponentFormEdited", 5.164e-5f, "5164E-8", "<Right><Right><Right>5<Enter>", 5.165e-5f},
+    {"ThirdEditedToAnother", 1.0f / 3.0f, ".3333333", "<End><Backspace>4<Enter>", .3333334f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rates, CurrencyRates, ::testing::ValuesIn(kRates),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 struct EditCase {
   const char* name;

@@ -1,9 +1,12 @@
 #include "runtime/basic/numbers.h"
 
+#include <bit>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include "runtime/error.h"
 
@@ -177,6 +180,107 @@ double TextValue(std::string_view text) {
 }
 
 double SingleAsDecimal(float value) { return TextValue(SingleText(value)); }
+
+namespace {
+
+constexpr int kSinglePrecision = 7;
+// Enough digits for any single, even through VAL's double.
+constexpr int kMostDigits = 17;
+
+// VAL of `text` rounded to a single is `value`, bit for bit; a text beyond
+// the single's range is no single.
+bool ReadsBack(std::string_view text, float value) {
+  const double read = TextValue(text);
+  if (!(std::fabs(read) <= FLT_MAX)) return false;
+  return std::bit_cast<std::uint32_t>(static_cast<float>(read)) ==
+         std::bit_cast<std::uint32_t>(value);
+}
+
+// `magnitude` rounded to `count` significant digits.
+Digits RoundedDigits(float magnitude, int count) {
+  char buf[64];
+  const auto r =
+      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, count - 1);
+  return SplitScientific(buf, r.ptr);
+}
+
+std::string ExponentText(int exponent) {
+  return "E" + std::string(exponent < 0 ? "-" : "") + std::to_string(std::abs(exponent));
+}
+
+// ".000123", "123000", "12.3": no leading zero, as STR$.
+std::string FixedForm(const Digits& d) {
+  const int n = static_cast<int>(d.digits.size());
+  const int x = d.exponent;
+  if (x < 0) return "." + std::string(static_cast<std::size_t>(-x - 1), '0') + d.digits;
+  if (n <= x + 1) return d.digits + std::string(static_cast<std::size_t>(x + 1 - n), '0');
+  return d.digits.substr(0, static_cast<std::size_t>(x + 1)) + "." +
+         d.digits.substr(static_cast<std::size_t>(x + 1));
+}
+
+// "1.23E-4".
+std::string PointExponentForm(const Digits& d) {
+  std::string text(1, d.digits[0]);
+  if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+  return text + ExponentText(d.exponent);
+}
+
+// "123E-6".
+std::string WholeExponentForm(const Digits& d) {
+  return d.digits + ExponentText(d.exponent - static_cast<int>(d.digits.size()) + 1);
+}
+
+// The shortest of the forms that fits `width` (the first on equal length);
+// empty when none does.
+std::string ShortestFitting(const std::vector<std::string>& forms, std::size_t width) {
+  std::string best;
+  for (const std::string& form : forms)
+    if (form.size() <= width && (best.empty() || form.size() < best.size())) best = form;
+  return best;
+}
+
+}  // namespace
+
+std::string ExactSingleText(float value) {
+  const std::string text = SingleText(value);
+  if (ReadsBack(text, value)) return text;
+  for (int count = kSinglePrecision + 1; count <= kMostDigits && value != 0; ++count) {
+    const std::string longer =
+        Layout(std::signbit(value), RoundedDigits(std::fabs(value), count), kSinglePrecision, 'E');
+    if (ReadsBack(longer, value)) return longer;
+  }
+  return text;
+}
+
+FittedSingle FitSingleText(float value, int width) {
+  const std::size_t room = width > 0 ? static_cast<std::size_t>(width) : 0;
+  std::string shown = SingleText(value);
+  if (shown[0] == ' ') shown.erase(0, 1);
+  if (shown.size() <= room && ReadsBack(shown, value)) return {shown, true};
+  if (value == 0) return {room > 0 ? "0" : "", false};  // -0
+
+  const std::string sign = std::signbit(value) ? "-" : "";
+  const float magnitude = std::fabs(value);
+  int exact_count = kMostDigits + 1;
+  for (int count = 1; count <= kMostDigits; ++count) {
+    const Digits d = RoundedDigits(magnitude, count);
+    const std::string fixed = sign + FixedForm(d);
+    if (!ReadsBack(fixed, value)) continue;
+    // More digits are never shorter: the fewest that read back decide.
+    const std::string best =
+        ShortestFitting({fixed, sign + PointExponentForm(d), sign + WholeExponentForm(d)}, room);
+    if (!best.empty()) return {best, true};
+    exact_count = count;
+    break;
+  }
+  for (int count = exact_count - 1; count >= 1; --count) {
+    const Digits d = RoundedDigits(magnitude, count);
+    const std::string best =
+        ShortestFitting({sign + FixedForm(d), sign + PointExponentForm(d)}, room);
+    if (!best.empty()) return {best, false};
+  }
+  return {"", false};
+}
 
 std::int16_t RoundInt16(double value) {
   const double r = RoundHalfEven(value);

@@ -51,6 +51,30 @@ std::string SingleText(float value);
 std::string DoubleText(double value);
 std::string IntegerText(std::int64_t value);
 
+// Texts of a single that read back to it: VAL, rounded to a single as a
+// single field stores it, gives the same bits. Only -0 has none (VAL reads
+// it as 0).
+//
+// ExactSingleText: STR$ when it reads back; else the same layout with the
+// fewest digits that do (8 or 9), so that a value kept as text and stored
+// again does not move.
+//
+// FitSingleText: a text of at most `width` characters, for a field that
+// shows no more. STR$ without its sign blank when it fits and reads back;
+// else the fewest significant digits that read back, in the shortest of
+// the fixed form (".000123"), the exponent form ("1.23E-4") and the
+// exponent form without a point ("123E-6"), the exponent without "+" and
+// leading zeros; on equal length in that order. `exact` false: no such text
+// fits, and `text` is the value rounded to the most digits that fit in the
+// fixed or the exponent form (the fixed on equal length), or empty when not
+// one digit fits. An infinity or NaN is Overflow (6), as in SingleText.
+std::string ExactSingleText(float value);
+struct FittedSingle {
+  std::string text;
+  bool exact = false;
+};
+FittedSingle FitSingleText(float value, int width);
+
 // A number as VAL finds it at the start of a text: value = digits x
 // 10^exponent, exactly as written. `digits` has no leading or trailing
 // zeros and is empty when the value is zero.

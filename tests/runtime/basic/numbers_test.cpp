@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 
 #include "common/error_of.h"
 #include "runtime/basic/test_seed.h"
@@ -162,6 +164,102 @@ TEST(SingleAsDecimal, GivesTheDecimalShown) {
   EXPECT_NE(static_cast<double>(0.1f), 0.1);
   EXPECT_EQ(SingleAsDecimal(33.33f), 33.33);
   EXPECT_EQ(SingleAsDecimal(4.5f), 4.5);
+}
+
+// VAL of the text rounded to a single, as a single field stores it.
+std::uint32_t ReadBackBits(const std::string& text) {
+  return std::bit_cast<std::uint32_t>(static_cast<float>(TextValue(text)));
+}
+
+TEST(FitSingleText, ShortestTextThatFitsAndReadsBack) {
+  struct Case {
+    float value;
+    int width;
+    const char* text;
+    bool exact;
+  };
+  const Case cases[] = {
+      {0.0f, 8, "0", true},
+      {1.0f, 8, "1", true},
+      {1936.27f, 8, "1936.27", true},
+      {-1936.27f, 8, "-1936.27", true},
+      {0.0001f, 8, ".0001", true},
+      {1e10f, 8, "1E+10", true},           // STR$ when it fits
+      {1e10f, 4, "1E10", true},            // else the exponent without "+"
+      {10000.0f, 3, "1E4", true},          // a whole number as the exponent form
+      {12345678.0f, 8, "12345678", true},  // STR$ rounds it to seven digits
+      {0.00012345f, 8, "12345E-8", true},  // ".00012345" and "1.2345E-4" are 9
+      {1.0f / 3.0f, 9, ".33333334", true},
+      {123456789.0f, 9, "123456790", true},  // the single holds 123456792
+      {-0.0f, 8, "0", false},                // VAL reads no -0
+      // The value rounded to what fits: these do not read back.
+      {5.16457e-4f, 8, ".0005165", false},  // 5.16457E-4 takes 10
+      {-5.16457e-4f, 8, "-.000516", false},
+      {1.0f / 3.0f, 8, ".3333333", false},  // STR$ fits but is another single
+      {123456789.0f, 8, "1.2346E8", false},
+      {1.234567e-5f, 8, "1.235E-5", false},
+      {100.0f, 2, "", false},  // not one digit fits
+      {1e-10f, 4, "", false},
+  };
+  for (const auto& c : cases) {
+    const FittedSingle f = FitSingleText(c.value, c.width);
+    EXPECT_EQ(f.text, c.text) << c.value << " in " << c.width;
+    EXPECT_EQ(f.exact, c.exact) << c.value << " in " << c.width;
+    EXPECT_LE(f.text.size(), static_cast<std::size_t>(c.width)) << c.value;
+    if (c.exact) {
+      EXPECT_EQ(ReadBackBits(f.text), std::bit_cast<std::uint32_t>(c.value))
+          << c.value << " read back from " << f.text;
+    }
+  }
+  EXPECT_EQ(ErrorOf([] { FitSingleText(std::numeric_limits<float>::infinity(), 8); }), kOverflow);
+}
+
+TEST(ExactSingleText, StrWhenItReadsBackElseMoreDigits) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {5.16457e-4f, " 5.16457E-04"},
+      {1936.27f, " 1936.27"},
+      {-0.5f, "-.5"},
+      {0.0f, " 0"},
+      {12345678.0f, " 1.2345678E+07"},
+      {1.0f / 3.0f, " 3.3333334E-01"},
+      {1234.5671f, " 1234.5671"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ExactSingleText(c.value), c.text) << c.text;
+    EXPECT_EQ(ReadBackBits(ExactSingleText(c.value)), std::bit_cast<std::uint32_t>(c.value))
+        << c.text;
+  }
+}
+
+// Any finite single but -0, any width: an exact text fits and reads back bit
+// for bit; a rounded one fits and does not; the exact text always reads
+// back.
+TEST(FitSingleText, RandomSinglesReadBack) {
+  std::mt19937 rng(TestSeed());
+  std::uniform_int_distribution<std::uint32_t> bits;
+  std::uniform_int_distribution<int> width(1, 14);
+  for (int i = 0; i < 20000; ++i) {
+    const float value = std::bit_cast<float>(bits(rng));
+    if (!std::isfinite(value) || (value == 0 && std::signbit(value))) continue;
+    const std::uint32_t want = std::bit_cast<std::uint32_t>(value);
+    ASSERT_EQ(ReadBackBits(ExactSingleText(value)), want) << ExactSingleText(value);
+    const int w = width(rng);
+    const FittedSingle f = FitSingleText(value, w);
+    ASSERT_LE(f.text.size(), static_cast<std::size_t>(w)) << value;
+    if (f.exact) {
+      ASSERT_EQ(ReadBackBits(f.text), want) << value << " in " << w << ": " << f.text;
+    } else if (!f.text.empty()) {
+      ASSERT_NE(ReadBackBits(f.text), want) << value << " in " << w << ": " << f.text;
+    }
+    // 9 digits, a point, a sign and "E-45" always fit 14.
+    if (w == 14) {
+      ASSERT_TRUE(f.exact) << value;
+    }
+  }
 }
 
 TEST(RoundInteger, HalvesToEven) {
