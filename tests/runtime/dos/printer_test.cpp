@@ -117,7 +117,7 @@ class FailingWrites final : public HostFiles {
   int MakeDir(const char*, mode_t) override { return -EBADF; }
   int Stat(const char*, struct stat&) override { return -EBADF; }
   int LStat(const char*, struct stat&) override { return -EBADF; }
-  int StatFs(const char*, struct statvfs&) override { return -EBADF; }
+  int StatFs(const char*, struct statfs&) override { return -EBADF; }
   int Rename(const char*, const char*) override { return -EBADF; }
   int GetOpenFileLimit(struct rlimit&) override { return -EBADF; }
   int SetOpenFileLimit(const struct rlimit&) override { return -EBADF; }
