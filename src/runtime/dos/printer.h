@@ -26,21 +26,22 @@
 //            so a retry of the Close sends the whole print again; it is
 //            dropped only once the command has taken it. Nothing printed:
 //            no command is run. "|" with no command is 68.
+//   none     (the destination "", a test runtime's): Write is 68 (device
+//            unavailable), Close does nothing.
 // - The wait for a command (RealCommandRunner). The command runs in a
 //   process group of its own, so that it can be stopped whole, shell,
 //   pipeline and all. While it runs the wait looks at it every
 //   kWaitSlice; once it has run kQuietWait without ending, the
 //   CommandWatch given to OpenPrinter (if any) is told (Waiting) and from
 //   then on asked at every look whether the user wants it stopped
-//   (StopWanted). Stopping it is SIGTERM to its group, then, once the shell
-//   has ended or kStopGrace has passed, SIGKILL to whatever of the group is
-//   left; the shell is reaped either way. The same happens when the wait
-//   is left by an exception (a key source that gives out), and when
-//   SIGINT, SIGTERM, SIGHUP or SIGQUIT arrives during the wait: those are
-//   held back while the command runs, the command is stopped, and then the
-//   signal takes its course, so no command outlives the program.
-//   none     (the destination "", a test runtime's): Write is 68 (device
-//            unavailable), Close does nothing.
+//   (StopWanted). Stopping it is SIGTERM to its group (and SIGCONT, for a
+//   member that is stopped), then, unless every member has ended within
+//   kStopGrace, SIGKILL to what is left; the shell is reaped either way.
+//   The same happens when the wait is left by an exception (a key source
+//   that gives out), and when SIGINT, SIGTERM, SIGHUP or SIGQUIT arrives
+//   during the wait: those are held back while the command runs, the
+//   command is stopped, and then the signal takes its course, so no command
+//   outlives the program (but for SIGKILL, which nothing can hold back).
 // - The host calls go through HostFiles (the file) and CommandRunner (the
 //   command), so tests can put faults in their place.
 #pragma once
