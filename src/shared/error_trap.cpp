@@ -80,7 +80,10 @@ bool Attempt(core::Runtime& rt, const std::function<void()>& statement) {
     }
     repeats = failure->number() == last_number && repeats > 0 ? repeats + 1 : 1;
     last_number = failure->number();
-    if (!rt.trap->Retry(rt, *failure, repeats)) return false;
+    if (!rt.trap->Retry(rt, *failure, repeats)) {
+      ++ErrorBoxStateOf(rt).given_up;
+      return false;
+    }
   }
 }
 

@@ -51,6 +51,7 @@
 // waits for a key (or the 3 seconds of 70) as usual.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -74,6 +75,9 @@ bool Attempt(core::Runtime& rt, const std::function<void()>& statement);
 // every program start. The programs never set the flag themselves.
 struct ErrorBoxState {
   std::string index_flag;  // "S": the box names the missing index for 53
+  // Statements Attempt has given up (Esc) so far: a device that failed can
+  // tell whether its next use is the retry or the statement after.
+  std::uint64_t given_up = 0;
 };
 
 inline ErrorBoxState& ErrorBoxStateOf(core::Runtime& rt) { return rt.modules.Of<ErrorBoxState>(); }

@@ -15,6 +15,7 @@
 #include "shared/archive/archive_state.h"
 #include "shared/colour.h"
 #include "shared/error_trap.h"
+#include "shared/program_main.h"
 
 namespace suite::shared {
 namespace {
@@ -25,15 +26,33 @@ std::string Trimmed(std::string_view text) {
   return trimmed;
 }
 
+// A data drive on a network file system cannot be shared safely: the
+// start is refused with what to do instead (frame.h).
+void RefuseNetworkDataDrive(const core::Runtime& rt) {
+  const char letter = rt.block.data_drive[0];
+  const std::string_view kind = rt.drives.NetworkFileSystem(letter);
+  if (kind.empty()) return;
+  throw StartFailure(
+      "il disco dati " + std::string(1, letter) + ": (" + rt.drives.HostRoot(letter).string() +
+      ") è su un file system di rete (" + std::string(kind) +
+      "). Gli indici degli archivi e i loro blocchi valgono solo tra i programmi di uno stesso "
+      "computer: usati da più computer, gli archivi dell'azienda si rovinerebbero. Tenere gli "
+      "archivi su un disco del computer che li ospita e, per lavorare da più postazioni, aprire "
+      "da ciascuna una sessione di terminale su quel computer (ad esempio con ssh) e avviare lì "
+      "il menu, ogni postazione con il proprio WorkstationNo.");
+}
+
 // The start's check of the data drive (frame.h): one box, however many
 // archives the program would open on it.
 void AwaitDataDrive(core::Runtime& rt) {
-  if (DataDriveReady(rt)) return;
-  rt.console.screen.Clear();
-  const bool ready = Attempt(rt, [&] {
-    if (!DataDriveReady(rt)) Raise(kDiskNotReady, "data drive " + rt.block.data_drive);
-  });
-  if (!ready) ProgramExit(rt, "");
+  if (!DataDriveReady(rt)) {
+    rt.console.screen.Clear();
+    const bool ready = Attempt(rt, [&] {
+      if (!DataDriveReady(rt)) Raise(kDiskNotReady, "data drive " + rt.block.data_drive);
+    });
+    if (!ready) ProgramExit(rt, "");
+  }
+  RefuseNetworkDataDrive(rt);
 }
 
 }  // namespace

@@ -49,7 +49,10 @@
 //   (DataDriveReady) the screen is cleared in the program's colours and
 //   the error box says "Disco non Pronto"; Enter checks again, Esc goes
 //   back with ProgramExit(""), with nothing opened or changed. Without the
-//   check every archive the program opens would show its own box.
+//   check every archive the program opens would show its own box. A ready
+//   drive on a network file system (Drives::NetworkFileSystem) is refused
+//   then: StartFailure, whose message says why and how to share a company
+//   instead (terminal sessions on the host that holds it).
 //
 // ProgramExit(next):
 //   1. DbCommand "K\0"; 2. every file closed; 3. the successor started:

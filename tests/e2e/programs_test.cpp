@@ -13,7 +13,9 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "common/hanging_command.h"
 #include "common/host_files.h"
 #include "e2e/terminal.h"
 
@@ -176,6 +178,41 @@ TEST_F(ProgramsEndToEnd, VatcloseProvisionalToAFileThenFinalThroughAPipe) {
   const std::string piped = ReadFile(dir_ / "piped.txt");
   EXPECT_NE(piped.find("DICHIARAZIONE IVA ANNUALE"), std::string::npos);
   EXPECT_NE(piped.find("Cessioni di Beni e Servizi a Soggetti Iva"), std::string::npos);
+}
+
+// VATCLOSE printing to a command that hangs: the screen says so, Esc stops
+// the command, and Enter in the error box retries the print, which lands.
+TEST_F(ProgramsEndToEnd, VatcloseOnAHangingPrinterEscStopsItAndTheRetryPrints) {
+  const fs::path pids = dir_ / "pids";
+  const fs::path piped = dir_ / "piped.txt";
+  suite::testkit::WriteFile(
+      dir_ / "hang.sh", "#!/bin/sh\n" + suite::testkit::HangingCommand(pids, false, piped) + "\n");
+  fs::permissions(dir_ / "hang.sh", fs::perms::owner_all);
+  printer_ = "|" + (dir_ / "hang.sh").string();
+  Terminal t(dir_);
+  ASSERT_TRUE(t.Start(Command()));
+  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitFor("Scelta Programma")) << t.Screen();
+  t.Keys("Down Down Down Down Down Down Down Down Down Down Down Enter");
+  ASSERT_TRUE(t.WaitFor("chiusura (D)efinitiva o (P)rovvisoria ?")) << t.Screen();
+  t.Keys("p");
+  ASSERT_TRUE(t.WaitFor("Seleziona Dispositivo di Stampa...Premi Enter")) << t.Screen();
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitFor("Stampa in corso... (Esc per interrompere)")) << t.Screen();
+  const std::vector<pid_t> started = suite::testkit::HangingPids(pids);
+  ASSERT_EQ(started.size(), 2u);
+  t.Keys("Escape");
+  ASSERT_TRUE(t.WaitFor("Stampante Spenta o senza Carta")) << t.Screen();
+  for (const pid_t pid : started) EXPECT_TRUE(suite::testkit::EventuallyGone(pid)) << pid;
+  t.Keys("Enter");
+  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();  // printed, back in the menu
+  EXPECT_NE(ReadFile(piped).find("DICHIARAZIONE IVA ANNUALE"), std::string::npos);
+  t.Keys("Escape");
+  ASSERT_TRUE(t.WaitFor("Confermi")) << t.Screen();
+  t.Keys("S");
+  ASSERT_TRUE(t.WaitForFile(dir_ / "status.txt")) << t.Screen();
+  EXPECT_EQ(ReadFile(dir_ / "status.txt"), "EXIT=0\n") << ReadFile(dir_ / "stderr.txt");
 }
 
 // Blocks of the rebuild bar on a screen captured as UTF-8.

@@ -8,11 +8,13 @@
 
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
+#include "runtime/dos/faulty_host.h"
 #include "runtime/dos/files.h"
 #include "runtime/handover/block_file.h"
 #include "shared/archive/archive_state.h"
 #include "shared/error_trap.h"
 #include "shared/frame_fixture.h"
+#include "shared/program_main.h"
 #include "shared/select/select_state.h"
 
 namespace suite::shared {
@@ -480,6 +482,55 @@ TEST_F(FrameTest, DataDriveNotReadyIsOneBoxAtTheStart) {
     }
     EXPECT_FALSE(rt_.files.IsOpen(1));
   }
+}
+
+// A data drive on a network file system is refused once it is found ready,
+// before the program's work and its title, with a message that says why and
+// how to share a company; a local drive, and the menu (no data drive),
+// start as always.
+TEST_F(FrameTest, DataDriveOnANetworkFileSystemIsRefusedAtTheStart) {
+  struct Case {
+    Program program;
+    long type;  // statfs f_type the host reports for drive F
+    const char* refused_as;
+  };
+  const Case cases[] = {
+      {Program::kVatClose, 0x6969, "NFS"},
+      {Program::kVatFile, 0xFF534D42, "SMB/CIFS"},  // the library start too
+      {Program::kArcFix, 0xFE534D42, "SMB/CIFS"},
+      {Program::kSetupCo, 0x01021994, nullptr},  // tmpfs
+      {Program::kDavuzare, 0xEF53, nullptr},     // ext4
+      {Program::kRiroruz, 0x6969, nullptr},      // works on no drive
+  };
+  InstallPrograms({"riroruz"});
+  dos::dostest::FaultyHostFiles host;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << ProgramName(c.program) << " on " << std::hex << c.type);
+    host.ReportFileSystemType(c.type);
+    rt_.drives = dos::Drives(host);
+    rt_.drives.Map('F', drive_.path());
+    rt_.console.screen.PrintAt(2, 1, "the screen before");
+    bool ran = false;
+    std::string message;
+    try {
+      RunFrame(rt_, c.program, [&](core::Runtime&) { ran = true; });
+    } catch (const StartFailure& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(ran, c.refused_as == nullptr);
+    if (c.refused_as == nullptr) {
+      EXPECT_EQ(message, "");
+      continue;
+    }
+    const std::string named = "il disco dati F: (" + drive_.path().string() +
+                              ") è su un file system di rete (" + c.refused_as + ")";
+    EXPECT_EQ(message.rfind(named, 0), 0u) << message;
+    EXPECT_NE(message.find("sessione di terminale su quel computer"), std::string::npos);
+    EXPECT_NE(message.find("WorkstationNo"), std::string::npos);
+    EXPECT_EQ(rt_.console.screen.RowText(2), "the screen before") << "no title drawn";
+    EXPECT_FALSE(rt_.files.IsOpen(1));
+  }
+  rt_.drives = dos::Drives();
 }
 
 TEST_F(FrameTest, RunFrameRunsStartBodyAndExit) {

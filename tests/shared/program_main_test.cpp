@@ -7,6 +7,7 @@
 #include "common/environment.h"
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
+#include "runtime/dos/faulty_host.h"
 #include "runtime/input/console.h"
 #include "shared/frame.h"
 #include "shared/frame_fixture.h"
@@ -101,6 +102,32 @@ TEST_F(ProgramMainTest, FailuresThatReachTheTop) {
     EXPECT_EQ(o.out, "");
     EXPECT_TRUE(std::filesystem::exists(screens_ / "exit.txt"));
   }
+}
+
+// A company on a network file system: the program does not start, and
+// standard error says why and what to do instead.
+TEST(ProgramMainNetworkDrive, DataDriveOnNfsIsStatusTwoWithTheReason) {
+  ScratchDir drive;
+  dos::dostest::FaultyHostFiles host;
+  host.ReportFileSystemType(0x6969);  // NFS
+  core::Runtime rt({}, "");
+  rt.drives = dos::Drives(host);
+  rt.drives.Map('F', drive.path());
+  rt.block.data_drive = "F";
+  rt.block.company_code = "01";
+  rt.block.work_date = "12-31-2003";
+  bool ran = false;
+  const Outcome o = Capture(
+      [&] { return RunProgramIn(rt, Program::kVatComm, [&](core::Runtime&) { ran = true; }); });
+  EXPECT_EQ(o.status, 2);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err.rfind("vatcomm: il disco dati F: (" + drive.path().string() +
+                            ") è su un file system di rete (NFS).",
+                        0),
+            0u)
+      << o.err;
+  rt.drives = dos::Drives();
 }
 
 TEST_F(ProgramMainTest, ThingsThatStopTheStartAreStatusTwo) {

@@ -206,6 +206,28 @@ const Drives::Drive& Drives::MappedDrive(char drive) const {
 
 const std::filesystem::path& Drives::HostRoot(char drive) const { return MappedDrive(drive).root; }
 
+std::string_view Drives::NetworkFileSystem(char drive) const {
+  // statfs f_type values (linux/magic.h; Lustre and GPFS from their own
+  // headers).
+  struct Kind {
+    unsigned long magic;
+    std::string_view name;
+  };
+  static constexpr Kind kNetworkKinds[] = {
+      {0x6969, "NFS"},          {0x517B, "SMB/CIFS"}, {0xFF534D42, "SMB/CIFS"},
+      {0xFE534D42, "SMB/CIFS"}, {0x5346414F, "AFS"},  {0x6B414653, "AFS"},
+      {0x73757245, "Coda"},     {0x564C, "NCP"},      {0x00C36400, "Ceph"},
+      {0x0BD00BD0, "Lustre"},   {0x47504653, "GPFS"},
+  };
+  struct statfs fs {};
+  if (host_->StatFs(HostRoot(drive).c_str(), fs) != 0) return {};
+  // f_type is signed on some ABIs: compare its low 32 bits.
+  const unsigned long type = static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFUL;
+  for (const Kind& kind : kNetworkKinds)
+    if (kind.magic == type) return kind.name;
+  return {};
+}
+
 Drives::Parsed Drives::Parse(std::string_view dos_name, bool allow_no_name) const {
   if (dos_name.find('\0') != std::string_view::npos) BadName("name with NUL");
   Parsed parsed;

@@ -24,6 +24,13 @@
 //   AUX, LPTn, COMn, CLOCK$) have no host file: Resolve refuses them with 68.
 // - Nothing about the host is cached between calls; the current directory
 //   is kept as component names and found again at each use.
+// - NetworkFileSystem tells whether a drive's directory is on a file system
+//   shared over the network, from the kind the host's statfs gives (f_type):
+//   NFS, SMB/CIFS, AFS, Coda, NCP, Ceph, Lustre, GPFS. The index engine's
+//   maps and locks hold only between processes of one machine, so a company
+//   there is not safe. FUSE is not counted: it holds sshfs but also local
+//   disks (ntfs-3g, encfs), and f_type cannot tell them apart; nor is 9p,
+//   the share of a virtual machine's own host.
 #pragma once
 
 #include <array>
@@ -63,6 +70,11 @@ class Drives {
   bool IsMapped(char drive) const;
   // The host directory of a drive; 71 when unmapped, 5 for a non-letter.
   const std::filesystem::path& HostRoot(char drive) const;
+
+  // The network file system a mapped drive's directory is on ("NFS",
+  // "SMB/CIFS", ...), or "" for a local one or when the host cannot tell
+  // (statfs failing). 71 when unmapped, 5 for a non-letter.
+  std::string_view NetworkFileSystem(char drive) const;
 
   // The host path of a DOS file name (see the contract above). for_create
   // says the caller is about to create the last component; it changes

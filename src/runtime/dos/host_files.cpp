@@ -70,8 +70,8 @@ class Real final : public HostFiles {
   int LStat(const char* path, struct stat& st) override {
     return Retry([&] { return ::lstat(path, &st); });
   }
-  int StatFs(const char* path, struct statvfs& st) override {
-    return Retry([&] { return ::statvfs(path, &st); });
+  int StatFs(const char* path, struct statfs& st) override {
+    return Retry([&] { return ::statfs(path, &st); });
   }
   int Rename(const char* from, const char* to) override {
     return Retry([&] { return ::rename(from, to); });

@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -36,8 +36,9 @@ class HostFiles {
   virtual int FStat(int fd, struct stat& st) = 0;
   virtual int Stat(const char* path, struct stat& st) = 0;
   virtual int LStat(const char* path, struct stat& st) = 0;  // of a link itself
-  // statvfs: the free space of the file system that holds path.
-  virtual int StatFs(const char* path, struct statvfs& st) = 0;
+  // statfs: the free space and the kind (f_type) of the file system that
+  // holds path.
+  virtual int StatFs(const char* path, struct statfs& st) = 0;
   virtual int Rename(const char* from, const char* to) = 0;
   virtual int Unlink(const char* path) = 0;
   virtual int MakeDir(const char* path, mode_t mode) = 0;

@@ -193,9 +193,11 @@ Status IndexFile::WriteFailure(int rc) {
   if (rc == EIO) {
     // Less free than a few pages after a short write: the disk is full.
     constexpr unsigned long long kNearlyFull = 64 * 1024;
-    struct statvfs fs {};
+    struct statfs fs {};
     if (host_.StatFs(path_.c_str(), fs) == 0 &&
-        static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < kNearlyFull)
+        static_cast<unsigned long long>(fs.f_bavail) *
+                static_cast<unsigned long long>(fs.f_frsize != 0 ? fs.f_frsize : fs.f_bsize) <
+            kNearlyFull)
       return Status::kDiskFull;
   }
   return FailureStatus(rc);

@@ -90,9 +90,20 @@ void DrawBox(Console& console, int top, int left, int bottom, int right, int fra
   s.SetTextColour(text);
 }
 
+namespace {
+
+std::string TypedAhead(Console& console) {
+  std::string key = std::move(console.typed_ahead.front());
+  console.typed_ahead.pop_front();
+  return key;
+}
+
+}  // namespace
+
 std::string PollKey(Console& console) {
   KeySource& keys = Keys(console);
   Show(console, false);
+  if (!console.typed_ahead.empty()) return TypedAhead(console);
   std::string key = keys.Poll();
   if (key.empty()) keys.Idle();
   return key;
@@ -101,6 +112,7 @@ std::string PollKey(Console& console) {
 std::string WaitKey(Console& console) {
   KeySource& keys = Keys(console);
   Show(console, false);
+  if (!console.typed_ahead.empty()) return TypedAhead(console);
   return keys.Wait();
 }
 

@@ -30,8 +30,10 @@
 //    Corners may come in any order; the box is clipped to the screen.
 //  - PollKey: shows the screen if it changed, then the key waiting or ""
 //    (after a poll that found nothing the key source idles briefly, so
-//    polling loops do not spin).
-//  - WaitKey: shows the screen, then waits for one key.
+//    polling loops do not spin). Keys handed back in `typed_ahead` come
+//    before the key source's.
+//  - WaitKey: shows the screen, then waits for one key (`typed_ahead`
+//    first too).
 //  - StatusLine(text, row): the row holds the text from column 1, padded
 //    with blanks to the full width, in the selected colours; "" clears it.
 //    The cursor does not move.
@@ -39,6 +41,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -59,6 +62,9 @@ struct Console {
   bool insert{false};
   // Version of the screen last shown, so unchanged screens are not redrawn.
   std::uint64_t shown_version{~std::uint64_t{0}};
+  // Keys read while the program was busy with something else (a print
+  // command's wait) and handed back: PollKey and WaitKey give them first.
+  std::deque<std::string> typed_ahead;
 };
 
 void DrawTitle(Console& console, std::string_view title, int colour);

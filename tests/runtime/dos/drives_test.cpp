@@ -9,6 +9,7 @@
 #include "common/error_of.h"
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
+#include "faulty_host.h"
 #include "runtime/error.h"
 
 namespace suite::dos {
@@ -238,6 +239,43 @@ TEST(DrivesEnvironment, MapsTheSetVariablesAndStartsOnTheFirst) {
   EXPECT_FALSE(drives.IsMapped('E'));
   EXPECT_EQ(drives.Resolve("M:\\A.DAT", true), m.path() / "A.DAT");
   EXPECT_EQ(ErrorOf([&] { drives.Resolve("E:A.DAT", true); }), kDiskNotReady);
+}
+
+// The kind of file system the host reports for a drive's directory: the
+// network ones are named, local ones and FUSE (sshfs, but also ntfs-3g) are
+// not, and a statfs that fails tells nothing.
+TEST(DrivesNetwork, NetworkFileSystemsAreNamedFromTheHostsKind) {
+  struct Case {
+    long type;  // statfs f_type; 0: as the host has it
+    int fails;  // errno of a failing statfs
+    std::string_view named;
+  };
+  const Case cases[] = {
+      {0x6969, 0, "NFS"},
+      {0x517B, 0, "SMB/CIFS"},
+      {0xFF534D42, 0, "SMB/CIFS"},  // CIFS
+      {0xFE534D42, 0, "SMB/CIFS"},  // SMB2
+      {0x5346414F, 0, "AFS"},
+      {0x00C36400, 0, "Ceph"},
+      {0xEF53, 0, ""},       // ext4
+      {0x01021994, 0, ""},   // tmpfs
+      {0x9123683E, 0, ""},   // btrfs
+      {0x65735546, 0, ""},   // FUSE
+      {0x01021997, 0, ""},   // 9p
+      {0x6969, EACCES, ""},  // statfs refused: nothing known
+      {0, 0, ""},            // the scratch folder as it is, on a local disk
+  };
+  ScratchDir dir;
+  for (const Case& c : cases) {
+    dostest::FaultyHostFiles host;
+    host.ReportFileSystemType(c.type);
+    if (c.fails != 0) host.Fail(dostest::Call::kStatFs, c.fails);
+    Drives drives(host);
+    drives.Map('F', dir.path());
+    EXPECT_EQ(drives.NetworkFileSystem('f'), c.named) << std::hex << c.type << " " << c.fails;
+  }
+  Drives drives;
+  EXPECT_EQ(ErrorOf([&] { drives.NetworkFileSystem('Q'); }), kDiskNotReady);
 }
 
 TEST(DrivesEnvironment, NoDriveMappedStartsOnC) {

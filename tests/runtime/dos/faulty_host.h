@@ -39,6 +39,8 @@ class FaultyHostFiles final : public HostFiles {
   // Opens that would write or create fail with err (EROFS: a read-only
   // drive; EACCES: read-only files); opens for reading alone go through.
   void RefuseWriting(int err) { refuse_writing_ = err; }
+  // StatFs reports this kind of file system (statfs f_type; 0: the real one).
+  void ReportFileSystemType(long type) { file_system_type_ = type; }
 
   int Open(const char* path, int flags, mode_t mode) override {
     if (refuse_writing_ != 0 && (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0)
@@ -75,8 +77,10 @@ class FaultyHostFiles final : public HostFiles {
   int LStat(const char* path, struct stat& st) override {
     return Check(Call::kLStat, [&] { return real_.LStat(path, st); });
   }
-  int StatFs(const char* path, struct statvfs& st) override {
-    return Check(Call::kStatFs, [&] { return real_.StatFs(path, st); });
+  int StatFs(const char* path, struct statfs& st) override {
+    const int rc = Check(Call::kStatFs, [&] { return real_.StatFs(path, st); });
+    if (rc == 0 && file_system_type_ != 0) st.f_type = file_system_type_;
+    return rc;
   }
   int Rename(const char* from, const char* to) override {
     return Check(Call::kRename, [&] { return real_.Rename(from, to); });
@@ -114,6 +118,7 @@ class FaultyHostFiles final : public HostFiles {
   HostFiles& real_ = RealHostFiles();
   std::array<Rule, static_cast<size_t>(Call::kCount)> rule_{};
   int refuse_writing_ = 0;
+  long file_system_type_ = 0;
 };
 
 }  // namespace suite::dos::dostest

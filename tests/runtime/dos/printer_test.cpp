@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include "common/environment.h"
 #include "common/error_of.h"
+#include "common/hanging_command.h"
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
 #include "runtime/error.h"
@@ -117,7 +122,7 @@ class FailingWrites final : public HostFiles {
   int MakeDir(const char*, mode_t) override { return -EBADF; }
   int Stat(const char*, struct stat&) override { return -EBADF; }
   int LStat(const char*, struct stat&) override { return -EBADF; }
-  int StatFs(const char*, struct statvfs&) override { return -EBADF; }
+  int StatFs(const char*, struct statfs&) override { return -EBADF; }
   int Rename(const char*, const char*) override { return -EBADF; }
   int GetOpenFileLimit(struct rlimit&) override { return -EBADF; }
   int SetOpenFileLimit(const struct rlimit&) override { return -EBADF; }
@@ -168,9 +173,9 @@ TEST_F(PrinterTest, RetriedCloseSendsThePrintOnceTheFaultIsMended) {
 // A runner that cannot start anything, then one that can.
 class Unstartable final : public CommandRunner {
  public:
-  int Run(const std::string& command, std::string_view input) override {
+  int Run(const std::string& command, std::string_view input, CommandWatch* watch) override {
     if (failures-- > 0) return -EAGAIN;
-    return RealCommandRunner().Run(command, input);
+    return RealCommandRunner().Run(command, input, watch);
   }
   int failures = 1;
 };
@@ -183,6 +188,92 @@ TEST_F(PrinterTest, CommandThatCannotBeStartedIsADeviceFault) {
   EXPECT_EQ(ErrorOf([&] { files_.Close(kChannel); }), kDeviceFault);
   files_.Close(kChannel);
   EXPECT_EQ(ReadFile(Path("out.prn")), "riga");
+}
+
+// A watch that stops the command once `ready` holds, counting what it is
+// told; it throws instead of stopping when `fails`.
+class Watch final : public CommandWatch {
+ public:
+  explicit Watch(std::function<bool()> ready, bool fails = false)
+      : ready_(std::move(ready)), fails_(fails) {}
+  void Waiting() override { ++waiting; }
+  bool StopWanted() override {
+    ++asked;
+    if (!ready_()) return false;
+    if (fails_) throw std::runtime_error("keys gone");
+    return true;
+  }
+  void Done() noexcept override { ++done; }
+  int waiting = 0, asked = 0, done = 0;
+
+ private:
+  std::function<bool()> ready_;
+  bool fails_;
+};
+
+// A command that hangs is told to its watch, stopped when the watch says so
+// (SIGTERM to its whole group, SIGKILL for what ignores that), and is 27
+// with the print kept: the retry hands it whole to the next run.
+TEST_F(PrinterTest, HangingCommandIsStoppedWholeThroughItsWatchAndThePrintKept) {
+  for (const bool deaf : {false, true}) {
+    SCOPED_TRACE(deaf ? "ignoring SIGTERM" : "plain");
+    const std::filesystem::path pids = Path(deaf ? "deaf.pids" : "plain.pids");
+    const std::filesystem::path print = Path(deaf ? "deaf.prn" : "plain.prn");
+    Watch watch([&] { return !testkit::HangingPids(pids).empty(); });
+    port_.destination = "|" + testkit::HangingCommand(pids, deaf, print);
+    files_.AttachDevice(kChannel, OpenPrinter(port_, &watch));
+    files_.PrintLine(kChannel, "riga");
+    EXPECT_EQ(ErrorOf([&] { files_.Close(kChannel); }), kOutOfPaper);
+    EXPECT_EQ(watch.waiting, 1);
+    EXPECT_EQ(watch.done, 1);
+    const std::vector<pid_t> started = testkit::HangingPids(pids);
+    ASSERT_EQ(started.size(), 2u);
+    for (const pid_t pid : started) EXPECT_TRUE(testkit::EventuallyGone(pid)) << pid;
+    EXPECT_TRUE(files_.IsOpen(kChannel));
+    files_.Close(kChannel);  // the retry: this run prints
+    EXPECT_EQ(ReadFile(print), "riga\r\n");
+    EXPECT_EQ(watch.waiting, 1);  // a command that ends at once is not shown
+  }
+}
+
+// Whatever leaves the wait early (here the watch's key source giving out)
+// leaves no part of the command behind.
+TEST_F(PrinterTest, CommandIsStoppedWhenItsWaitIsLeftByAnException) {
+  const std::filesystem::path pids = Path("pids");
+  Watch watch([&] { return !testkit::HangingPids(pids).empty(); }, true);
+  EXPECT_THROW(RealCommandRunner().Run(testkit::HangingCommand(pids, false), "riga", &watch),
+               std::runtime_error);
+  EXPECT_EQ(watch.done, 1);
+  const std::vector<pid_t> started = testkit::HangingPids(pids);
+  ASSERT_EQ(started.size(), 2u);
+  for (const pid_t pid : started) EXPECT_TRUE(testkit::EventuallyGone(pid)) << pid;
+}
+
+// A signal that ends the program while a command runs: the command goes
+// first, then the program ends of that signal as it would have.
+TEST_F(PrinterTest, SignalThatEndsTheProgramDuringTheWaitTakesTheCommandAlong) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    const std::filesystem::path pids = Path("pids" + std::to_string(sig));
+    const std::string command = testkit::HangingCommand(pids, false);
+    const pid_t program = ::fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+      RealCommandRunner().Run(command, "riga", nullptr);
+      ::_exit(0);
+    }
+    std::vector<pid_t> started;
+    for (int i = 0; i < 1000 && started.empty(); ++i) {
+      ::usleep(10000);
+      started = testkit::HangingPids(pids);
+    }
+    ASSERT_EQ(started.size(), 2u);
+    ::kill(program, sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(program, &status, 0), program);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    for (const pid_t pid : started) EXPECT_TRUE(testkit::EventuallyGone(pid)) << pid;
+  }
 }
 
 TEST_F(PrinterTest, NoPrinterOrAnEmptyCommandIsDeviceUnavailable) {
