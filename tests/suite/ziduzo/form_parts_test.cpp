@@ -43,7 +43,9 @@ TEST(ParseParam, TheHandOverStringsAndWhatIsNotOne) {
     SCOPED_TRACE(c.param);
     const Request r = ParseParam(c.param);
     EXPECT_EQ(r.kind, c.kind);
-    if (c.kind == Request::kRecord) EXPECT_EQ(r.record, c.record);
+    if (c.kind == Request::kRecord) {
+      EXPECT_EQ(r.record, c.record);
+    }
   }
 }
 
@@ -128,8 +130,11 @@ TEST(TakeValue, WhatTheFieldsStore) {
       EXPECT_EQ(r.Field(c.field), c.stored);
     }
     // Nothing but the field changed.
-    for (int other = 1; other <= CommunicationRecord::kFieldCount; ++other)
-      if (other != c.field) EXPECT_EQ(r.Field(other), before.Field(other)) << other;
+    for (int other = 1; other <= CommunicationRecord::kFieldCount; ++other) {
+      if (other != c.field) {
+        EXPECT_EQ(r.Field(other), before.Field(other)) << other;
+      }
+    }
   }
   CommunicationRecord r = CommunicationRecord::NewForYear("12-31-2003");
   EXPECT_FALSE(TakeValue(r, *FindFormField(20), "1e30")) << "no amount that large";
