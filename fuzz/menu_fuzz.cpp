@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "suite/riroruz_config.h"
+#include "suite/riroruz/menu_config.h"
 
 namespace riroruz = suite::riroruz;
 

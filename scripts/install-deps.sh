@@ -7,9 +7,11 @@
 # up to SUITE_APT_WAIT seconds (600 unless set), then it gives up with a
 # message and status 1.
 set -euo pipefail
+# libclang-rt-dev holds libFuzzer and clang's sanitizer run times, which
+# clang only recommends.
 packages=(build-essential cmake pkg-config googletest libgtest-dev libgmock-dev
           libbenchmark-dev liblmdb-dev lmdb-utils libncurses-dev tmux
-          python3 python3-dbfread clang enscript ghostscript poppler-utils)
+          python3 python3-dbfread clang libclang-rt-dev enscript ghostscript poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

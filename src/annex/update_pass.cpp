@@ -156,7 +156,11 @@ void Pass::WriteSums() {
   }
   for (PartySide side : {PartySide::kCustomers, PartySide::kSuppliers}) {
     const bool customers = side == PartySide::kCustomers;
-    for (const auto& [record, sum] : parties_sums_[customers ? 0 : 1])
+    // Named members rather than a structured binding: clang 14 cannot
+    // capture a binding in the lambdas below.
+    for (const auto& entry : parties_sums_[customers ? 0 : 1]) {
+      const std::int64_t record = entry.first;
+      const PartySum& sum = entry.second;
       shared::Attempt(rt_, [&] {
         ChangeHeldRecord(rt_, hold_.kind, PartyFileNumber(side), record, [&](std::string& bytes) {
           if (customers)
@@ -165,6 +169,7 @@ void Pass::WriteSums() {
             AddToRecord<ledger::SupplierRecord>(bytes, sum);
         });
       });
+    }
   }
 }
 

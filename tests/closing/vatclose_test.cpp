@@ -208,28 +208,25 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FinalClosing,
     ::testing::Values(ClosingCase{"Example", 80, Example, 75},  // 750 000 / 1 000 000
                       ClosingCase{"NoProRataLine", 80,
-                                  [](VatCloseTest& t) {
-                                    t.Entry("10/01/03", "V1", {{"20", "1000"}});
+                                  [](VatCloseTest& f) {
+                                    f.Entry("10/01/03", "V1", {{"20", "1000"}});
                                   },
                                   0},
                       ClosingCase{"NoEntryAtAll", 80, [](VatCloseTest&) {}, 0},
                       ClosingCase{"SalesNotAboveProRata", 80,
-                                  [](VatCloseTest& t) {
-                                    VatCloseTest& f = t;
+                                  [](VatCloseTest& f) {
                                     f.Entry("10/01/03", "V1", {{"PR", "100000"}});
                                     f.Entry("11/01/03", "V1", {{"20", "99950"}}, true);
                                   },
                                   999},
                       ClosingCase{"CreditNoteOnAProRataCode", 80,
-                                  [](VatCloseTest& t) {
-                                    VatCloseTest& f = t;
-                                    Example(t);
+                                  [](VatCloseTest& f) {
+                                    Example(f);
                                     f.Entry("01/03/03", "V1", {{"PR", "50000"}}, true);
                                   },
                                   79},  // 750 000 / 950 000 = 78.9
                       ClosingCase{"NegativeSettingCountsActivityOne", -40,
-                                  [](VatCloseTest& t) {
-                                    VatCloseTest& f = t;
+                                  [](VatCloseTest& f) {
                                     f.Entry("10/01/03", "V1", {{"20", "300000"}, {"PR", "100000"}});
                                     f.Entry("11/01/03", "V2", {{"20", "5000000"}});
                                     f.Entry("12/01/03", "C3", {{"PR", "5000000"}});
@@ -238,13 +235,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ClosingCase{"ATinyProRataShareIsAHundred", 80, TinyProRataShare, 100},
                       ClosingCase{"ProRataSalesAlmostAll", 80, ProRataSalesAlmostAll, 999},
                       ClosingCase{"NegativeSettingKeptWhenActivityOneHasNothing", -40,
-                                  [](VatCloseTest& t) {
-                                    t.Entry("10/01/03", "V2", {{"PR", "1000"}});
+                                  [](VatCloseTest& f) {
+                                    f.Entry("10/01/03", "V2", {{"PR", "1000"}});
                                   },
                                   -40},
                       ClosingCase{"NegativeSettingWithoutProRataLines", -40,
-                                  [](VatCloseTest& t) {
-                                    t.Entry("10/01/03", "V1", {{"20", "1000"}});
+                                  [](VatCloseTest& f) {
+                                    f.Entry("10/01/03", "V1", {{"20", "1000"}});
                                   },
                                   0}),
     [](const ::testing::TestParamInfo<ClosingCase>& p) { return std::string(p.param.name); });
@@ -290,7 +287,9 @@ TEST_F(VatCloseTest, AMissingCodeIsReportedAndItsLinePassedOver) {
     const std::string box = Snap("box");
     EXPECT_TRUE(Has(box, "    Codice Iva Mancante in Tabella")) << answer;
     EXPECT_TRUE(Has(box, "<Enter> Ritenta ... <Esc> Continua")) << answer;
-    if (std::string(answer) != "<Esc>") EXPECT_TRUE(Has(Snap("again"), "Codice Iva Mancante"));
+    if (std::string(answer) != "<Esc>") {
+      EXPECT_TRUE(Has(Snap("again"), "Codice Iva Mancante"));
+    }
     EXPECT_EQ(o.block.last_error_text, "Segnalato/a Codice Iva Mancante in Tabella") << answer;
     EXPECT_EQ(Setting(), 80) << answer;  // 800 000 / 1 000 000
   }

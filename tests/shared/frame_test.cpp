@@ -477,8 +477,9 @@ TEST_F(FrameTest, DataDriveNotReadyIsOneBoxAtTheStart) {
     for (const screen::Screen& shown : seen.seen) {
       EXPECT_TRUE(Shows(shown, 11, "Disco non Pronto"));
       EXPECT_EQ(shown.RowText(2), "") << "cleared, no title";
-      if (!TraitsOf(c.program).library_start)  // VATFILE selects its colours later
+      if (!TraitsOf(c.program).library_start) {  // VATFILE selects its colours later
         EXPECT_EQ(shown.At(2, 1).attr, screen::Attribute(7, 1)) << "in the program's colours";
+      }
     }
     EXPECT_FALSE(rt_.files.IsOpen(1));
   }

@@ -120,7 +120,9 @@ TEST(MenuConfig, DefaultColoursReadOnEveryBackgroundTheyMeet) {
     EXPECT_NE(text & 7, back & 7) << text << " on " << back;
     const double lighter = std::max(Luminance(text), Luminance(back));
     const double darker = std::min(Luminance(text), Luminance(back));
-    if (!p.frame) EXPECT_GE((lighter + 0.05) / (darker + 0.05), 2.5) << text << " on " << back;
+    if (!p.frame) {
+      EXPECT_GE((lighter + 0.05) / (darker + 0.05), 2.5) << text << " on " << back;
+    }
   }
 }
 

@@ -44,7 +44,9 @@ TEST(ParseParam, TheHandOverStringsAndWhatIsNotOne) {
     SCOPED_TRACE(c.param);
     const Request r = ParseParam(c.param);
     EXPECT_EQ(r.kind, c.kind);
-    if (c.kind == Request::kRecord) EXPECT_EQ(r.record, c.record);
+    if (c.kind == Request::kRecord) {
+      EXPECT_EQ(r.record, c.record);
+    }
   }
 }
 
@@ -140,8 +142,11 @@ TEST(TakeValue, WhatTheFieldsStore) {
       EXPECT_EQ(r.Field(c.field), c.stored);
     }
     // Nothing but the field changed.
-    for (int other = 1; other <= CommunicationRecord::kFieldCount; ++other)
-      if (other != c.field) EXPECT_EQ(r.Field(other), before.Field(other)) << other;
+    for (int other = 1; other <= CommunicationRecord::kFieldCount; ++other) {
+      if (other != c.field) {
+        EXPECT_EQ(r.Field(other), before.Field(other)) << other;
+      }
+    }
   }
 }
 
