@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "common/error_of.h"
 #include "ledger/currency_record.h"
@@ -161,6 +164,56 @@ TEST(TelematicNames, AreTheNamesVatFileBuilds) {
   EXPECT_EQ(TelematicFileProposal("1", "2003"), "DA001-03.IVC");
   EXPECT_EQ(TelematicFileProposal("12345", "2004"), "DA345-04.IVC");
   EXPECT_EQ(TelematicFileProposal("", "3"), "DA000-3.IVC");
+}
+
+// The table at the top of catalogue.h is the catalogue, row for row.
+TEST(Catalogue, ItsCommentTableSaysWhatItsRowsHold) {
+  std::ifstream header(std::string(SUITE_SOURCE_DIR) + "/src/ledger/catalogue.h");
+  ASSERT_TRUE(header) << "catalogue.h not found";
+  std::vector<std::vector<std::string>> rows;
+  const std::regex gap(" {2,}");
+  for (std::string line; std::getline(header, line);) {
+    if (line.rfind("//   k", 0) != 0) continue;
+    std::vector<std::string> cells;
+    const std::string text = line.substr(5);
+    for (std::sregex_token_iterator it(text.begin(), text.end(), gap, -1), end; it != end; ++it)
+      cells.push_back(*it);
+    rows.push_back(cells);
+  }
+  ASSERT_EQ(rows.size(), kCatalogue.size());
+  const auto number = [](int n) { return n == 0 ? std::string("-") : std::to_string(n); };
+  const auto use = [](IndexUse u) {
+    switch (u) {
+      case IndexUse::kNone:
+        return "none";
+      case IndexUse::kOpen:
+        return "opened";
+      case IndexUse::kCreateWhenEmpty:
+        return "created when empty";
+      case IndexUse::kCreateAlways:
+        return "created every time";
+    }
+    return "?";
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ArchiveEntry& e = kCatalogue[i];
+    const std::vector<std::string>& cells = rows[i];
+    SCOPED_TRACE(cells.empty() ? std::string("(empty)") : cells[0]);
+    ASSERT_EQ(cells.size(), 8u);
+    std::string name(e.stem);
+    if (e.yearly()) name += " y";
+    if (e.naming == Naming::kYearAndCompany || e.naming == Naming::kCompany) name += " cc";
+    if (e.naming == Naming::kCompanyFile) name += "cc";
+    std::string data = name + " " + std::string(e.extension);
+    if (e.naming == Naming::kCompanyFile) data += " (*)";
+    EXPECT_EQ(cells[1], e.index_only() ? "(index only)" : data);
+    EXPECT_EQ(cells[2], e.indexed() ? name : "(none)");
+    EXPECT_EQ(cells[3], number(e.record_length));
+    EXPECT_EQ(cells[4], number(e.file_number));
+    EXPECT_EQ(cells[5], number(e.channel));
+    EXPECT_EQ(cells[6], number(e.key_length));
+    EXPECT_EQ(cells[7], use(e.index));
+  }
 }
 
 TEST(ArchiveNames, AnArchiveOutsideTheCatalogueIsTheCallersFault) {
