@@ -218,16 +218,18 @@ constexpr bool RowsInProgramOrder() {
 }
 static_assert(RowsInProgramOrder());
 
-constexpr const ProgramTraits* TheMenu() {
-  const ProgramTraits* menu = nullptr;
-  for (const ProgramTraits& row : kPrograms) {
-    if (!row.is_menu) continue;
-    if (menu != nullptr) return nullptr;
-    menu = &row;
-  }
-  return menu;
+constexpr int MenuRows() {
+  int rows = 0;
+  for (const ProgramTraits& row : kPrograms) rows += row.is_menu ? 1 : 0;
+  return rows;
 }
-static_assert(TheMenu() != nullptr, "exactly one row is the menu");
+static_assert(MenuRows() == 1, "exactly one row is the menu");
+
+constexpr std::size_t MenuIndex() {
+  std::size_t i = 0;
+  while (!kPrograms[i].is_menu) ++i;
+  return i;
+}
 
 }  // namespace
 
@@ -248,6 +250,6 @@ std::string_view HeaderData(Program program) { return TraitsOf(program).header; 
 int HeaderCount(Program program) { return TraitsOf(program).header_count; }
 std::string_view Successor(Program program) { return TraitsOf(program).successor; }
 std::string_view HandsOnTo(Program program) { return TraitsOf(program).hands_on_to; }
-const ProgramTraits& MenuProgram() { return *TheMenu(); }
+const ProgramTraits& MenuProgram() { return kPrograms[MenuIndex()]; }
 
 }  // namespace suite::shared

@@ -29,7 +29,9 @@ TEST(ProgramTable, SuccessorsAndHandOversAreProgramsOfTheSuite) {
     EXPECT_EQ(Successor(row.program), row.successor);
     EXPECT_NE(FindProgram(row.successor), nullptr);
     EXPECT_EQ(HandsOnTo(row.program), row.hands_on_to);
-    if (!row.hands_on_to.empty()) EXPECT_NE(FindProgram(row.hands_on_to), nullptr);
+    if (!row.hands_on_to.empty()) {
+      EXPECT_NE(FindProgram(row.hands_on_to), nullptr);
+    }
   }
   EXPECT_EQ(HandsOnTo(Program::kVatComm), "ZIDUZO");
   EXPECT_EQ(HandsOnTo(Program::kVatFile), "ZIDUZO");
