@@ -256,26 +256,29 @@ class IndexScanTest : public StatementsTest {
 
 TEST_F(IndexScanTest, VisitsTheRecordsInKeyOrderFromItsStart) {
   struct Case {
-    const char* name;
-    IndexScan scan;
+    int channel;
+    int key;
+    const char* from;  // nullptr: from the first entry
     std::vector<std::int64_t> records;
     std::int16_t status;
     bool complete;
   };
   const Case cases[] = {
-      {"first", {.channel = 1}, {2, 1, 3, 4}, 11, true},
-      {"from an equal key", {.channel = 1, .from = "B"}, {1, 3, 4}, 11, true},
-      {"from between two keys", {.channel = 1, .from = "BB"}, {3, 4}, 11, true},
-      {"from past the last", {.channel = 1, .from = "Z"}, {}, 13, true},
-      {"an empty index", {.channel = 2}, {}, 13, true},
-      {"a channel with no index", {.channel = 3}, {}, 3, false},
-      {"another key number", {.channel = 1, .key = 2}, {}, 4, false},
+      {1, 1, nullptr, {2, 1, 3, 4}, 11, true},
+      {1, 1, "B", {1, 3, 4}, 11, true},  // from an equal key
+      {1, 1, "BB", {3, 4}, 11, true},    // from between two keys
+      {1, 1, "Z", {}, 13, true},         // from past the last
+      {2, 1, nullptr, {}, 13, true},     // an empty index
+      {3, 1, nullptr, {}, 3, false},     // a channel with no index
+      {1, 2, nullptr, {}, 4, false},     // a key number the index has not
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(testing::Message() << "channel " << c.channel << " key " << c.key << " from "
+                                    << (c.from ? c.from : "(first)"));
+    IndexScan scan{.channel = c.channel, .key = c.key};
+    if (c.from) scan.from = c.from;
     std::vector<std::int64_t> seen;
-    const ScanEnd end =
-        ScanIndex(*rt_, c.scan, [&](std::int64_t record) { seen.push_back(record); });
+    const ScanEnd end = ScanIndex(*rt_, scan, [&](std::int64_t record) { seen.push_back(record); });
     EXPECT_EQ(seen, c.records);
     EXPECT_EQ(end.status, c.status);
     EXPECT_EQ(end.visited, static_cast<std::int64_t>(c.records.size()));

@@ -44,9 +44,9 @@ TEST(SplitDosName, TakesDriveDirectoryBaseNameAndExtension) {
     EXPECT_EQ(parts.has_extension, c.has_extension);
     // The parts give the name back.
     std::string joined;
-    if (parts.has_drive) joined += std::string(parts.drive) + ":";
-    joined += std::string(parts.directory) + std::string(parts.base_name);
-    if (parts.has_extension) joined += "." + std::string(parts.extension);
+    if (parts.has_drive) (joined += parts.drive) += ':';
+    (joined += parts.directory) += parts.base_name;
+    if (parts.has_extension) (joined += '.') += parts.extension;
     EXPECT_EQ(joined, c.name);
   }
 }
