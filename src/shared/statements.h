@@ -17,17 +17,18 @@
 // Three kinds of statement are here.
 //  - Those that raise (Patiently, ReadRecord, UpdateRecord,
 //    WriteLockedRecord, RequireIndex) are the pieces of a statement: the
-//    caller runs them inside RunStatement or Attempt (error_trap.h), together with
-//    what it does with the bytes, so a retry runs all of it again.
+//    caller runs them inside RunStatement (or Attempt, error_trap.h),
+//    together with what it does with the bytes, so a retry runs all of it
+//    again.
 //  - The others run under the trap themselves: a failure shows the error
 //    box, Enter runs the statement again (a locked file is retried every
 //    3 seconds by itself), Esc gives it up. Each gives a Result
 //    (given_up.h): its value, or GivenUp. This is the one way to run a
-//    statement: RunStatement for one of the caller's own, OpenFile, OpenLocked,
-//    OpenWithIndex, ReadBytes, ReadAs, ReadOne, ReadOneAs, LengthOf,
-//    FreeFileNumber and CloseFile for the common ones. The older forms at
-//    the end (false, nothing or 0 for given up) are thin wrappers over
-//    these, kept until every program has moved.
+//    statement: RunStatement for one of the caller's own; OpenFile,
+//    OpenLocked, OpenWithIndex, ReadBytes, ReadAs, ReadOne, ReadOneAs,
+//    LengthOf, FreeFileNumber and CloseFile for the common ones. The older
+//    forms at the end (false, nothing or 0 for given up) are thin wrappers
+//    over these, kept until every program has moved.
 //  - The index scans (ScanIndex, FindRecord) send DbCommand, which never
 //    raises: an index that cannot be read is a status, not a box.
 #pragma once
