@@ -12,27 +12,28 @@
 // "C:MOV301". The company code is appended as it is; the base-account file
 // alone uses the eight-character CompanyFileName.
 //
-// | archive               | data file          | index    | rec | file | ch | key | index use |
-// |-----------------------|--------------------|----------|-----|------|----|-----|--------------------|
-// | kJournal              | MOV y cc .DAT      | MOV y cc | 70  | 1    | 1  | 6   | opened | |
-// kVatLines             | MVI y cc .DAT      | MVI y cc | 22  | 4    | 4  | 8   | created when
-// empty | | kAccountLines         | MVC y cc .DAT      | MVC y cc | 60  | 6    | 6  | 8   | created
-// when empty | | kChart                | PDC cc .DAT        | PDC cc   | 73  | 3    | 3  | 10  |
-// opened             | | kCustomers            | CLI cc .DAT        | CLI cc   | 341 | 5    | 5  |
-// 30  | created when empty | | kSuppliers            | FOR cc .DAT        | FOR cc   | 321 | 7    |
-// 7  | 30  | created when empty | | kCustomerAnnexIndex   | (index only)       | ALLC cc  | -   | -
-// | 8  | 10  | created every time | | kSupplierAnnexIndex   | (index only)       | ALLF cc  | -   |
-// -    | 9  | 10  | created every time | | kPurchaseProgressives | PROGA cc .SYS      | (none)   |
-// 16  | 10   | -  | -   | none               | | kSalesProgressives    | PROGV cc .SYS      |
-// (none)   | 16  | 11   | -  | -   | none               | | kReceiptProgressives  | PROGC cc .SYS
-// | (none)   | 16  | 12   | -  | -   | none               | | kOtherProgressives    | PROGS cc .SYS
-// | (none)   | 16  | 13   | -  | -   | none               | | kAnnexSummary         | IMPAL cc .SYS
-// | (none)   | 60  | 14   | -  | -   | none               | | kSettings             | POINT cc .SYS
-// | (none)   | 2   | 15   | -  | -   | none               | | kVatCodes             | TABIVA.SYS |
-// TABIVA   | 40  | 2    | 2  | 2   | opened             | | kBaseAccounts         | TCONTIcc .SYS
-// (*)  | (none)   | 10  | 16   | -  | -   | none               | | kCounterEntries       | TCPAR cc
-// .SYS      | TCPAR cc | 12  | 17   | 17 | 2   | opened             | | kCommunication        |
-// IVAAN cc .DAT      | (none)   | 200 | 18   | -  | -   | none               |
+//   ARCHIVE                DATA FILE          INDEX     REC  FILE  CH  KEY  INDEX USE
+//   kJournal               MOV y cc .DAT      MOV y cc   70     1   1    6  opened
+//   kVatLines              MVI y cc .DAT      MVI y cc   22     4   4    8  created when empty
+//   kAccountLines          MVC y cc .DAT      MVC y cc   60     6   6    8  created when empty
+//   kChart                 PDC cc .DAT        PDC cc     73     3   3   10  opened
+//   kCustomers             CLI cc .DAT        CLI cc    341     5   5   30  created when empty
+//   kSuppliers             FOR cc .DAT        FOR cc    321     7   7   30  created when empty
+//   kCustomerAnnexIndex    (index only)       ALLC cc     -     -   8   10  created every time
+//   kSupplierAnnexIndex    (index only)       ALLF cc     -     -   9   10  created every time
+//   kPurchaseProgressives  PROGA cc .SYS      (none)     16    10   -    -  none
+//   kSalesProgressives     PROGV cc .SYS      (none)     16    11   -    -  none
+//   kReceiptProgressives   PROGC cc .SYS      (none)     16    12   -    -  none
+//   kOtherProgressives     PROGS cc .SYS      (none)     16    13   -    -  none
+//   kAnnexSummary          IMPAL cc .SYS      (none)     60    14   -    -  none
+//   kSettings              POINT cc .SYS      (none)      2    15   -    -  none
+//   kVatCodes              TABIVA .SYS        TABIVA     40     2   2    2  opened
+//   kBaseAccounts          TCONTIcc .SYS (*)  (none)     10    16   -    -  none
+//   kCounterEntries        TCPAR cc .SYS      TCPAR cc   12    17  17    2  opened
+//   kCommunication         IVAAN cc .DAT      (none)    200    18   -    -  none
+//
+// y is the year digit and cc the company code; REC is the record length,
+// FILE the file number, CH the index's channel and KEY its key length.
 //
 // (*) CompanyFileName("TCONTI", cc): "TCONT123" for company 123.
 //

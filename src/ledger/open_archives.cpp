@@ -2,15 +2,13 @@
 
 #include <string>
 
+#include "runtime/dos/dos_name.h"
 #include "runtime/error.h"
 #include "runtime/index/command_text.h"
 #include "runtime/index/status.h"
 
 namespace suite::ledger {
 namespace {
-
-// A name without its drive, as the box shows it.
-std::string WithoutDrive(const std::string& name) { return name.substr(name.find(':') + 1); }
 
 // An index made for another file (one copied over this one's, or of
 // another key length) would be read as if it were this archive's: a tenth
@@ -20,7 +18,8 @@ void CheckIndexBelongs(core::Runtime& rt, std::int16_t status, const ArchiveEntr
   const bool other_file = status == index::ToInt(index::Status::kOtherFile);
   const bool other_length = status == 0 && rt.index.KeyLength(how.channel) != how.key_length;
   if (!other_file && !other_length) return;
-  const std::string shown = WithoutDrive(index_name);
+  // The box shows the name without its drive.
+  const std::string shown(dos::WithoutDrive(index_name));
   throw RuntimeError(
       kBadRecordNumber,
       "index " + index_name + (other_file ? " made for another file" : " of another key length"),
@@ -31,7 +30,8 @@ void CheckIndexBelongs(core::Runtime& rt, std::int16_t status, const ArchiveEntr
 // keyed (every index of the catalogue keys a record once): what lies past
 // the cut would be read as zero bytes, and skipped or written over.
 [[noreturn]] void RaiseIncomplete(const std::string& data_name, const std::string& why) {
-  throw RuntimeError(kIncompleteArchive, data_name + ": " + why, WithoutDrive(data_name));
+  throw RuntimeError(kIncompleteArchive, data_name + ": " + why,
+                     std::string(dos::WithoutDrive(data_name)));
 }
 
 }  // namespace

@@ -1,13 +1,10 @@
 #include "ledger/vat_code_cache.h"
 
-#include <cmath>
 #include <string>
 
 #include "ledger/vat_code.h"
 #include "runtime/basic/text.h"
 #include "runtime/error.h"
-#include "runtime/index/command_text.h"
-#include "runtime/index/status.h"
 #include "shared/statements.h"
 
 namespace suite::ledger {
@@ -24,11 +21,7 @@ std::uint16_t& VatCodeCache::SlotOf(std::string_view code) {
 
 std::optional<std::int64_t> VatCodeCache::Search(core::Runtime& rt, std::string_view key) {
   ++searches_;
-  float number = 0.0f;
-  if (core::DbCommand(rt, index::Search(1, channel_, key), number) !=
-      index::ToInt(index::Status::kDone))
-    return std::nullopt;
-  return static_cast<std::int64_t>(std::lround(number));
+  return shared::FindRecord(rt, channel_, key);
 }
 
 const VatCodeFacts& VatCodeCache::Keep(std::uint16_t& slot, const std::string& bytes) {
@@ -50,7 +43,7 @@ std::optional<VatCodeFacts> VatCodeCache::Find(core::Runtime& rt, std::string_vi
     slot = kMissing;
     return std::nullopt;
   }
-  const std::optional<std::string> bytes = shared::GetRecord(rt, file_, *record);
+  const shared::Result<std::string> bytes = shared::ReadBytes(rt, file_, *record);
   if (!bytes) return std::nullopt;
   return Keep(slot, *bytes);
 }

@@ -56,7 +56,7 @@ std::string ShownValue(const std::string& value) {
 }
 
 std::string SharedBlockFault(const handover::SharedBlock& block, Program program) {
-  if (program == Program::kRiroruz) return {};
+  if (!TraitsOf(program).checks_block) return {};
   const std::string& drive = block.data_drive;
   if (drive.size() != 1 || !IsLetter(drive[0]))
     return "blocco condiviso non valido: DataDrive \"" + ShownValue(drive) +

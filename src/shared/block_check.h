@@ -9,7 +9,8 @@
 //     month, a year from 1;
 //   - CompanyCode: 1 to 4 letters or digits;
 //   - DataDrive: one letter, A to Z (either case).
-// The menu, which writes the block itself, is not checked.
+// The menu, which writes the block itself, is not checked (its row of the
+// program table has no `checks_block`).
 #pragma once
 
 #include <string>

@@ -8,13 +8,14 @@
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
 #include "runtime/dos/closing_guard.h"
+#include "runtime/dos/dos_name.h"
 #include "runtime/dos/files.h"
 #include "runtime/index/command_text.h"
 #include "runtime/input/console.h"
 #include "runtime/input/script_keys.h"
-#include "shared/archive/archive_state.h"
 #include "shared/colour.h"
 #include "shared/error_trap.h"
+#include "shared/library_state.h"
 #include "shared/program_main.h"
 
 namespace suite::shared {
@@ -116,7 +117,7 @@ void ProgramStart(core::Runtime& rt, Program program) {
 
   // 7. VATFILE: the archive library's start.
   rt.block.screen_rows = 25;
-  PathFile(rt, 1, archive::ArchiveStateOf(rt).template_path);
+  PathFile(rt, 1, LibraryStateOf(rt).template_path);
   WorkDirToggle(rt);
 }
 
@@ -135,7 +136,7 @@ std::string SuccessorOf(std::string_view program_name, std::string_view next,
                         std::string_view arc_fix_flag) {
   if (!next.empty()) return std::string(next);
   const ProgramTraits* row = FindProgram(program_name);
-  if (row == nullptr) return std::string(TraitsOf(Program::kRiroruz).name);
+  if (row == nullptr) return std::string(MenuProgram().name);
   if (row->arc_fix_successor && arc_fix_flag == "S")
     return std::string(ProgramName(Program::kArcFix));
   return std::string(row->successor);
@@ -193,7 +194,7 @@ void ProgramExit(core::Runtime& rt, std::string_view next) {
 std::string PathFileName(const handover::SharedBlock& block) {
   std::string number = basic::IntegerText(block.workstation_no);
   std::erase(number, ' ');
-  return block.data_drive + ":DBGPATH" + number + ".SYS";
+  return dos::OnDrive(block.data_drive, "DBGPATH" + number + ".SYS");
 }
 
 int PathFile(core::Runtime& rt, int mode, std::string& path) {
@@ -213,7 +214,7 @@ int PathFile(core::Runtime& rt, int mode, std::string& path) {
     }
     return 0;
   } catch (const RuntimeError&) {
-    if (mode == 1) path = rt.block.data_drive + ":";
+    if (mode == 1) path = dos::OnDrive(rt.block.data_drive, "");
     return -1;
   }
 }
@@ -223,7 +224,7 @@ void WorkDirToggle(core::Runtime& rt) {
   if (lib.saved_drive.empty()) {
     const std::string current = rt.drives.CurrentDirectoryText();  // "F:\SUB"
     lib.saved_drive = current.substr(0, 2);
-    lib.saved_dir = current.substr(2);
+    lib.saved_dir = std::string(dos::WithoutDrive(current));
     return;
   }
   if (rt.drives.CurrentDrive() != lib.saved_drive[0]) rt.drives.SetCurrentDrive(lib.saved_drive[0]);

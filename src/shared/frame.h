@@ -116,8 +116,8 @@ void DrawTitleBar(core::Runtime& rt, Program program, std::string_view title);
 
 // The program ProgramExit starts: `next` when not empty; ARCFIX when the
 // running program's row has `arc_fix_successor` (VATFILE) and ArcFixFlag is
-// "S"; otherwise the row's `successor`, RIRORUZ (also for a name that is no
-// program of the suite).
+// "S"; otherwise the row's `successor`, RIRORUZ; for a name that is no
+// program of the suite, the menu (the row with `is_menu`).
 std::string SuccessorOf(std::string_view program_name, std::string_view next,
                         std::string_view arc_fix_flag);
 

@@ -56,10 +56,13 @@ constexpr ProgramTraits kPrograms[] = {
         .header_count = 9,
         .library_start = false,
         .uses_data_drive = true,
+        .checks_block = true,
         .title = "     T A B E L L E     A Z I E N D A L I",
         .title_frame = kTitleColour,
         .successor = "RIRORUZ",
         .arc_fix_successor = false,
+        .hands_on_to = {},
+        .is_menu = false,
         .messages = kSetupCoMessages,
         .sets_last_error_text = true,
         .box_polls_first = false,
@@ -73,10 +76,13 @@ constexpr ProgramTraits kPrograms[] = {
         .header_count = 1,
         .library_start = false,
         .uses_data_drive = true,
+        .checks_block = true,
         .title = " A G G I O R N A M E N T O   A L L E G A T I",
         .title_frame = kWindowColour,
         .successor = "RIRORUZ",
         .arc_fix_successor = false,
+        .hands_on_to = {},
+        .is_menu = false,
         .messages = kDavuzareMessages,
         .sets_last_error_text = true,
         .box_polls_first = false,
@@ -90,10 +96,13 @@ constexpr ProgramTraits kPrograms[] = {
         .header_count = 1,
         .library_start = false,
         .uses_data_drive = true,
+        .checks_block = true,
         .title = " C H I U S U R A   I V A   A N N U A L E",
         .title_frame = kWindowColour,
         .successor = "RIRORUZ",
         .arc_fix_successor = false,
+        .hands_on_to = {},
+        .is_menu = false,
         .messages = kClosingMessages,
         .sets_last_error_text = true,
         .box_polls_first = false,
@@ -107,10 +116,13 @@ constexpr ProgramTraits kPrograms[] = {
         .header_count = 1,
         .library_start = false,
         .uses_data_drive = true,
+        .checks_block = true,
         .title = " GENERAZIONE MODELLO COMUNICAZIONE ANNUALE DATI IVA",
         .title_frame = kWindowColour,
         .successor = "RIRORUZ",
         .arc_fix_successor = false,
+        .hands_on_to = "ZIDUZO",
+        .is_menu = false,
         .messages = kClosingMessages,
         .sets_last_error_text = true,
         .box_polls_first = false,
@@ -124,10 +136,13 @@ constexpr ProgramTraits kPrograms[] = {
         .header_count = 0,
         .library_start = true,
         .uses_data_drive = true,
+        .checks_block = true,
         .title = "  GENERAZIONE FILE COMUNICAZIONE IVA ANNUALE",
         .title_frame = kTitleColour,
         .successor = "RIRORUZ",
         .arc_fix_successor = true,
+        .hands_on_to = "ZIDUZO",
+        .is_menu = false,
         .messages = {},
         .sets_last_error_text = false,
         .box_polls_first = true,
@@ -141,10 +156,13 @@ constexpr ProgramTraits kPrograms[] = {
         .header_count = 1,
         .library_start = false,
         .uses_data_drive = false,
+        .checks_block = false,
         .title = "     M E N U     I V A     A N N U A L E",
         .title_frame = kTitleColour,
         .successor = "RIRORUZ",
         .arc_fix_successor = false,
+        .hands_on_to = {},
+        .is_menu = true,
         .messages = {},
         .sets_last_error_text = true,
         .box_polls_first = false,
@@ -158,10 +176,13 @@ constexpr ProgramTraits kPrograms[] = {
         .header_count = 1,
         .library_start = false,
         .uses_data_drive = false,
+        .checks_block = true,
         .title = " C O M U N I C A Z I O N E   A N N U A L E   D A T I   I V A",
         .title_frame = kTitleColour,
         .successor = "RIRORUZ",
         .arc_fix_successor = false,
+        .hands_on_to = "VATFILE",
+        .is_menu = false,
         .messages = {},
         .sets_last_error_text = true,
         .box_polls_first = false,
@@ -175,10 +196,13 @@ constexpr ProgramTraits kPrograms[] = {
         .header_count = 1,
         .library_start = false,
         .uses_data_drive = true,
+        .checks_block = true,
         .title = "   M A N U T E N Z I O N E   A R C H I V I",
         .title_frame = kTitleColour,
         .successor = "RIRORUZ",
         .arc_fix_successor = false,
+        .hands_on_to = {},
+        .is_menu = false,
         .messages = {},
         .sets_last_error_text = true,
         .box_polls_first = false,
@@ -193,6 +217,19 @@ constexpr bool RowsInProgramOrder() {
   return std::size(kPrograms) == static_cast<std::size_t>(Program::kArcFix) + 1;
 }
 static_assert(RowsInProgramOrder());
+
+constexpr int MenuRows() {
+  int rows = 0;
+  for (const ProgramTraits& row : kPrograms) rows += row.is_menu ? 1 : 0;
+  return rows;
+}
+static_assert(MenuRows() == 1, "exactly one row is the menu");
+
+constexpr std::size_t MenuIndex() {
+  std::size_t i = 0;
+  while (!kPrograms[i].is_menu) ++i;
+  return i;
+}
 
 }  // namespace
 
@@ -211,5 +248,8 @@ const ProgramTraits* FindProgram(std::string_view name) {
 std::string_view ProgramName(Program program) { return TraitsOf(program).name; }
 std::string_view HeaderData(Program program) { return TraitsOf(program).header; }
 int HeaderCount(Program program) { return TraitsOf(program).header_count; }
+std::string_view Successor(Program program) { return TraitsOf(program).successor; }
+std::string_view HandsOnTo(Program program) { return TraitsOf(program).hands_on_to; }
+const ProgramTraits& MenuProgram() { return kPrograms[MenuIndex()]; }
 
 }  // namespace suite::shared

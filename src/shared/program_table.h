@@ -55,6 +55,9 @@ struct ProgramTraits {
   bool library_start;
   // Works on the company's data drive: the start checks that it is ready.
   bool uses_data_drive;
+  // Receives the shared block and so checks it before it works on the
+  // company it names (block_check.h); the menu writes the block itself.
+  bool checks_block;
 
   // Title bar (frame.h DrawTitleBar).
   std::string_view title;            // spaced capitals with leading blanks
@@ -63,6 +66,13 @@ struct ProgramTraits {
   // Hand-over (frame.h ProgramExit) when no successor is named.
   std::string_view successor;
   bool arc_fix_successor;  // ArcFixFlag "S" sends the exit to ARCFIX instead
+  // The program a finished run starts with its result in NextProgramParam
+  // (VATCOMM and VATFILE the form program, the form program VATFILE);
+  // empty: it only ever ends through `successor`.
+  std::string_view hands_on_to;
+  // The suite's menu: where a program that is no row of the table hands
+  // over. Exactly one row has it.
+  bool is_menu;
 
   // Error trap and box (error_trap.h).
   std::span<const MessageVariant> messages;
@@ -92,5 +102,16 @@ std::string_view HeaderData(Program program);
 // How many HeaderData items go into HeaderTexts: 9 for SETUPCO, 0 for
 // VATFILE (its header is not read), 1 for the others.
 int HeaderCount(Program program);
+
+// The row's `successor` ("RIRORUZ"): what ProgramExit(rt, "") starts when
+// ArcFixFlag does not send it to ARCFIX.
+std::string_view Successor(Program program);
+
+// The row's `hands_on_to` ("ZIDUZO" for VATCOMM and VATFILE, "VATFILE"
+// for ZIDUZO); empty for the others.
+std::string_view HandsOnTo(Program program);
+
+// The row with `is_menu`.
+const ProgramTraits& MenuProgram();
 
 }  // namespace suite::shared

@@ -1,7 +1,9 @@
 #include "shared/statements.h"
 
+#include <cmath>
 #include <thread>
 
+#include "runtime/dos/dos_name.h"
 #include "runtime/dos/files.h"
 #include "runtime/error.h"
 #include "runtime/index/status.h"
@@ -9,12 +11,9 @@
 namespace suite::shared {
 
 std::string IndexShownName(std::string_view name) {
-  const std::size_t colon = name.find(':');
-  if (colon != std::string_view::npos) name.remove_prefix(colon + 1);
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string_view::npos) name = name.substr(0, dot);
-  return std::string(name);
+  return std::string(dos::WithoutExtension(dos::WithoutDrive(name)));
 }
+
 namespace {
 
 constexpr std::chrono::microseconds kPatienceStep{200};
@@ -79,50 +78,86 @@ void RequireIndex(std::int64_t records, std::int16_t index_status, std::string_v
     throw RuntimeError(kFileNotFound, "index of " + std::string(name), IndexShownName(name));
 }
 
-bool OpenRandom(core::Runtime& rt, int number, std::string_view name, int record_length) {
-  return Attempt(rt, [&] {
-    rt.files.Open(number, name,
-                  dos::OpenOptions{.mode = dos::OpenMode::kRandom, .record_length = record_length});
-  });
+// --- Statements under the trap ---
+
+Result<> OpenFile(core::Runtime& rt, int number, std::string_view name,
+                  const dos::OpenOptions& options) {
+  return RunStatement(rt, [&] { rt.files.Open(number, name, options); });
 }
 
-bool OpenInput(core::Runtime& rt, int number, std::string_view name) {
-  return Attempt(
-      rt, [&] { rt.files.Open(number, name, dos::OpenOptions{.mode = dos::OpenMode::kInput}); });
+Result<> OpenLocked(core::Runtime& rt, int number, std::string_view name,
+                    const dos::OpenOptions& options) {
+  if (!OpenFile(rt, number, name, options)) return kGivenUp;
+  if (!RunStatement(rt, [&] { rt.files.LockFile(number); })) {
+    CloseFile(rt, number);
+    return kGivenUp;
+  }
+  return {};
 }
 
-std::optional<std::string> GetRecord(core::Runtime& rt, int number, std::int64_t record) {
-  std::optional<std::string> bytes;
-  // Held by reference: the statement runs for every record of a scan and
-  // must not cost an allocation of its own.
-  auto get = [&] { bytes = rt.files.Get(number, record); };
-  Attempt(rt, std::ref(get));
-  return bytes;
+Result<std::string> ReadBytes(core::Runtime& rt, int number, std::int64_t record) {
+  return RunStatement(rt, [&] { return rt.files.Get(number, record); });
 }
 
-std::int64_t FileLength(core::Runtime& rt, int number) {
-  std::int64_t length = 0;
-  Attempt(rt, [&] { length = rt.files.Length(number); });
-  return length;
+Result<std::int64_t> LengthOf(core::Runtime& rt, int number) {
+  return RunStatement(rt, [&] { return rt.files.Length(number); });
+}
+
+Result<int> FreeFileNumber(core::Runtime& rt) {
+  return RunStatement(rt, [&] { return rt.files.FreeFile(); });
 }
 
 void CloseFile(core::Runtime& rt, int number) {
   Attempt(rt, [&] { rt.files.Close(number); });
 }
 
-int FreeNumber(core::Runtime& rt) {
-  int number = 0;
-  Attempt(rt, [&] { number = rt.files.FreeFile(); });
-  return number;
+Result<std::string> ReadOne(core::Runtime& rt, std::string_view name, int record_length,
+                            std::int64_t record) {
+  const Result<int> number = FreeFileNumber(rt);
+  if (!number) return kGivenUp;
+  const dos::OpenOptions options{.mode = dos::OpenMode::kRandom, .record_length = record_length};
+  if (!OpenFile(rt, *number, name, options)) return kGivenUp;
+  Result<std::string> bytes = ReadBytes(rt, *number, record);
+  CloseFile(rt, *number);
+  return bytes;
 }
+
+// --- Index scans ---
+
+std::int64_t RecordOf(float number) { return static_cast<std::int64_t>(std::lround(number)); }
+
+std::optional<std::int64_t> FindRecord(core::Runtime& rt, int channel, std::string_view key_text,
+                                       int key) {
+  float number = 0.0f;
+  if (core::DbCommand(rt, index::Search(key, channel, key_text), number) !=
+      index::ToInt(index::Status::kDone))
+    return std::nullopt;
+  return RecordOf(number);
+}
+
+// --- Older forms ---
+
+bool OpenRandom(core::Runtime& rt, int number, std::string_view name, int record_length) {
+  return !OpenFile(rt, number, name,
+                   dos::OpenOptions{.mode = dos::OpenMode::kRandom, .record_length = record_length})
+              .given_up();
+}
+
+bool OpenInput(core::Runtime& rt, int number, std::string_view name) {
+  return !OpenFile(rt, number, name, dos::OpenOptions{.mode = dos::OpenMode::kInput}).given_up();
+}
+
+std::optional<std::string> GetRecord(core::Runtime& rt, int number, std::int64_t record) {
+  return ReadBytes(rt, number, record).optional();
+}
+
+std::int64_t FileLength(core::Runtime& rt, int number) { return LengthOf(rt, number).value_or(0); }
+
+int FreeNumber(core::Runtime& rt) { return FreeFileNumber(rt).value_or(0); }
 
 std::optional<std::string> ReadOneRecord(core::Runtime& rt, std::string_view name,
                                          int record_length, std::int64_t record) {
-  const int number = FreeNumber(rt);
-  if (number == 0 || !OpenRandom(rt, number, name, record_length)) return std::nullopt;
-  std::optional<std::string> bytes = GetRecord(rt, number, record);
-  CloseFile(rt, number);
-  return bytes;
+  return ReadOne(rt, name, record_length, record).optional();
 }
 
 }  // namespace suite::shared

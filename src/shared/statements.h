@@ -14,14 +14,23 @@
 //  4. Any failure between the lock and the unlock unlocks the record before
 //     it goes on to the error box; a retry starts from scratch.
 //
-// Two kinds of statement are here. Those that raise (Patiently,
-// ReadRecord, UpdateRecord, WriteLockedRecord, RequireIndex) are the
-// pieces of a statement: the caller runs them inside Attempt
-// (error_trap.h), together with what it does with the bytes, so a retry
-// runs all of it again. The others run under the trap themselves: a
-// failure shows the error box, Enter runs the statement again (a locked
-// file is retried every 3 seconds by itself), Esc abandons it, and the
-// result says so.
+// Three kinds of statement are here.
+//  - Those that raise (Patiently, ReadRecord, UpdateRecord,
+//    WriteLockedRecord, RequireIndex) are the pieces of a statement: the
+//    caller runs them inside RunStatement (or Attempt, error_trap.h),
+//    together with what it does with the bytes, so a retry runs all of it
+//    again.
+//  - The others run under the trap themselves: a failure shows the error
+//    box, Enter runs the statement again (a locked file is retried every
+//    3 seconds by itself), Esc gives it up. Each gives a Result
+//    (given_up.h): its value, or GivenUp. This is the one way to run a
+//    statement: RunStatement for one of the caller's own; OpenFile,
+//    OpenLocked, OpenWithIndex, ReadBytes, ReadAs, ReadOne, ReadOneAs,
+//    LengthOf, FreeFileNumber and CloseFile for the common ones. The older
+//    forms at the end (false, nothing or 0 for given up) are thin wrappers
+//    over these, kept until every program has moved.
+//  - The index scans (ScanIndex, FindRecord) send DbCommand, which never
+//    raises: an index that cannot be read is a status, not a box.
 #pragma once
 
 #include <chrono>
@@ -31,9 +40,14 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "runtime/core/runtime.h"
+#include "runtime/dos/files.h"
+#include "runtime/index/command_text.h"
+#include "runtime/index/status.h"
 #include "shared/error_trap.h"
+#include "shared/given_up.h"
 
 namespace suite::shared {
 
@@ -65,49 +79,195 @@ void WriteLockedRecord(core::Runtime& rt, int number, std::int64_t record,
 // index ("F:MOV301.DAT", "F:MOV301").
 void RequireIndex(std::int64_t records, std::int16_t index_status, std::string_view name);
 
-// "MOV301" for "F:MOV301.DAT" or "F:MOV301": the index as the box names it.
+// "MOV301" for "F:MOV301.DAT" or "F:MOV301": the index as the box names it
+// (the name without drive and extension, runtime/dos/dos_name.h).
 std::string IndexShownName(std::string_view name);
 
-// --- Statements under the trap ---
+// --- Statements under the trap: the one way ---
 
-// Opens `name` for random access with `record_length` as file `number`
-// (created empty when missing); false when abandoned.
-bool OpenRandom(core::Runtime& rt, int number, std::string_view name, int record_length);
+// Runs `statement` under the trap and gives what it returns (Result<> for
+// a statement without a value). A retry runs it again from its start, so
+// it must not keep anything of a failed run.
+template <class Statement>
+auto RunStatement(core::Runtime& rt, Statement&& statement)
+    -> Result<std::remove_cvref_t<std::invoke_result_t<Statement&>>> {
+  using Value = std::remove_cvref_t<std::invoke_result_t<Statement&>>;
+  if constexpr (std::is_void_v<Value>) {
+    auto body = [&] { statement(); };
+    // Held by reference: a statement run for every record of a scan must
+    // not cost an allocation of its own.
+    if (!Attempt(rt, std::ref(body))) return kGivenUp;
+    return {};
+  } else {
+    std::optional<Value> value;
+    auto body = [&] { value.emplace(statement()); };
+    if (!Attempt(rt, std::ref(body))) return kGivenUp;
+    return std::move(*value);
+  }
+}
 
-// Opens `name` for sequential input as file `number`; false when abandoned.
-bool OpenInput(core::Runtime& rt, int number, std::string_view name);
+// Opens `name` as file `number` (random, binary and the writing modes
+// create a missing file, see dos/files.h).
+Result<> OpenFile(core::Runtime& rt, int number, std::string_view name,
+                  const dos::OpenOptions& options);
+
+// Opens `name` as OpenFile does and locks it whole, each a statement of its
+// own: a lock held by another workstation shows "Accesso Impedito ...
+// Attendere" and is tried again every 3 seconds. Given up at the lock, the
+// file is closed again, so nothing is left open that was not locked. The
+// lock goes with UnlockFile or the close.
+Result<> OpenLocked(core::Runtime& rt, int number, std::string_view name,
+                    const dos::OpenOptions& options);
 
 // Opens file `number` afresh with its index: the number is closed first
 // (a retry starts from a closed number), then `open` opens the file and
 // its index and gives what it opened (a struct with `records` and
 // `index_status`), and RequireIndex(records, index_status, name) holds.
-// Nothing when abandoned; the file may then be open without its index.
+// Given up, the file may be open without its index.
+template <class Open>
+auto OpenWithIndex(core::Runtime& rt, int number, std::string_view name, Open&& open)
+    -> Result<std::remove_cvref_t<std::invoke_result_t<Open&>>> {
+  return RunStatement(rt, [&] {
+    rt.files.Close(number);
+    auto opened = open();
+    RequireIndex(opened.records, opened.index_status, name);
+    return opened;
+  });
+}
+
+// Record `record` of file `number`, its bytes.
+Result<std::string> ReadBytes(core::Runtime& rt, int number, std::int64_t record);
+
+// Record `record` of file `number` as a record of the ledger: any type with
+// `static Record Decode(std::span<const char>)`. Reading and decoding are
+// one statement, so a record that will not decode (a damaged amount, 6)
+// shows the box as well, and a retry reads it again.
+template <class Record>
+Result<Record> ReadAs(core::Runtime& rt, int number, std::int64_t record) {
+  return RunStatement(rt, [&] { return Record::Decode(rt.files.Get(number, record)); });
+}
+
+// The file's length in bytes: 0 for an empty file, GivenUp when it could
+// not be had.
+Result<std::int64_t> LengthOf(core::Runtime& rt, int number);
+
+// A free file number (GivenUp: too many files open, and the user gave up).
+Result<int> FreeFileNumber(core::Runtime& rt);
+
+// Closes file `number` (nothing when it is not open). Given up, the number
+// stays as it was; there is nothing for the caller to do about it.
+void CloseFile(core::Runtime& rt, int number);
+
+// Opens `name` for random access with `record_length` on a free number,
+// reads one record and closes it; GivenUp when any of its statements was.
+Result<std::string> ReadOne(core::Runtime& rt, std::string_view name, int record_length,
+                            std::int64_t record);
+
+// The same as a record of the ledger, of its own length (Record::kLength).
+template <class Record>
+Result<Record> ReadOneAs(core::Runtime& rt, std::string_view name, std::int64_t record) {
+  Result<std::string> bytes = ReadOne(rt, name, Record::kLength, record);
+  if (!bytes) return kGivenUp;
+  return RunStatement(rt, [&] { return Record::Decode(*bytes); });
+}
+
+// --- Index scans ---
+
+// The record number DbCommand gives, as an integer (record numbers are
+// whole and below 2^24, so a single holds them exactly).
+std::int64_t RecordOf(float number);
+
+// "S": the record of the first entry of key number `key` equal to
+// `key_text`; nothing when there is none or the index cannot be read
+// (DbStatus says which).
+std::optional<std::int64_t> FindRecord(core::Runtime& rt, int channel, std::string_view key_text,
+                                       int key = 1);
+
+// Where a scan starts: on `channel`, in key number `key`, at its first
+// entry ("F"), or at the first entry at or after `from` ("G", which also
+// takes a greater key: status 15).
+struct IndexScan {
+  int channel = 0;
+  int key = 1;
+  std::optional<std::string> from;
+};
+
+// How a scan ended.
+struct ScanEnd {
+  // 11: past the last entry; 13: nothing to scan (an empty index, or no
+  // entry at or after `from`); 0: the visit stopped it; any other: the
+  // index could not be read (3 not open, ...), the records visited before
+  // are all there is.
+  std::int16_t status = 0;
+  std::int64_t visited = 0;  // records handed to the visit
+
+  bool stopped() const { return status == index::ToInt(index::Status::kDone); }
+  // Every entry from the start on was visited (or there was none).
+  bool complete() const {
+    return status == index::ToInt(index::Status::kEnd) ||
+           status == index::ToInt(index::Status::kNoneAtOrAfter);
+  }
+};
+
+// Visits the records of the index in key order from the scan's start: "F"
+// or "G", then "N" while it finds an entry. `visit(record)` gets each
+// record number; one that returns bool stops the scan by returning false
+// (the key has left the range the caller wants: the engine gives record
+// numbers, not keys, so the record tells). DbStatus is left as the last
+// command set it.
+template <class Visit>
+ScanEnd ScanIndex(core::Runtime& rt, const IndexScan& scan, Visit&& visit) {
+  constexpr auto kDone = index::ToInt(index::Status::kDone);
+  constexpr auto kNextGreater = index::ToInt(index::Status::kNextGreater);
+  float number = 0.0f;
+  ScanEnd end;
+  end.status = core::DbCommand(rt,
+                               scan.from ? index::Get(scan.key, scan.channel, *scan.from)
+                                         : index::First(scan.key, scan.channel),
+                               number);
+  if (end.status != kDone && end.status != kNextGreater) return end;
+  const std::string next = index::Next(scan.channel);
+  do {
+    ++end.visited;
+    if constexpr (std::is_same_v<std::invoke_result_t<Visit&, std::int64_t>, bool>) {
+      if (!visit(RecordOf(number))) {
+        end.status = kDone;
+        return end;
+      }
+    } else {
+      visit(RecordOf(number));
+    }
+    end.status = core::DbCommand(rt, next, number);
+  } while (end.status == kDone);
+  return end;
+}
+
+// --- Older forms: thin wrappers over the ones above, for the programs
+// not yet moved; new code uses those ---
+
+// OpenFile for random access with `record_length`; false when given up.
+bool OpenRandom(core::Runtime& rt, int number, std::string_view name, int record_length);
+
+// OpenFile for sequential input; false when given up.
+bool OpenInput(core::Runtime& rt, int number, std::string_view name);
+
+// OpenWithIndex; nothing when given up.
 template <class Open>
 std::optional<std::invoke_result_t<Open&>> OpenIndexed(core::Runtime& rt, int number,
                                                        std::string_view name, Open&& open) {
-  std::optional<std::invoke_result_t<Open&>> opened;
-  auto statement = [&] {
-    rt.files.Close(number);
-    opened = open();
-    RequireIndex(opened->records, opened->index_status, name);
-  };
-  if (!Attempt(rt, std::ref(statement))) return std::nullopt;
-  return opened;
+  return OpenWithIndex(rt, number, name, std::forward<Open>(open)).optional();
 }
 
-// The record, or nothing when abandoned.
+// ReadBytes; nothing when given up.
 std::optional<std::string> GetRecord(core::Runtime& rt, int number, std::int64_t record);
 
-// The file's length in bytes; 0 when abandoned.
+// LengthOf; 0 when given up, which cannot be told from an empty file.
 std::int64_t FileLength(core::Runtime& rt, int number);
 
-void CloseFile(core::Runtime& rt, int number);
-
-// A free file number; 0 when abandoned (too many files open).
+// FreeFileNumber; 0 when given up.
 int FreeNumber(core::Runtime& rt);
 
-// Opens, reads one record and closes: nothing when a statement was
-// abandoned.
+// ReadOne; nothing when given up.
 std::optional<std::string> ReadOneRecord(core::Runtime& rt, std::string_view name,
                                          int record_length, std::int64_t record);
 

@@ -11,9 +11,9 @@
 #include "runtime/dos/faulty_host.h"
 #include "runtime/dos/files.h"
 #include "runtime/handover/block_file.h"
-#include "shared/archive/archive_state.h"
 #include "shared/error_trap.h"
 #include "shared/frame_fixture.h"
+#include "shared/library_state.h"
 #include "shared/program_main.h"
 #include "shared/select/select_state.h"
 
@@ -95,8 +95,8 @@ TEST(HeaderItems, SplitsAtCommasAndDropsSurroundingBlanks) {
 TEST_F(FrameTest, StartEmptiesTheLibraryAndOwnedMembersAndKeepsReceivedOnes) {
   ErrorBoxStateOf(rt_).index_flag = "S";
   select::SelectStateOf(rt_).filter_text = "1=A";
-  archive::ArchiveStateOf(rt_).lock_mode = 3;
-  archive::ArchiveStateOf(rt_).template_path = "G:\\TRK\\";
+  LibraryStateOf(rt_).lock_mode = 3;
+  LibraryStateOf(rt_).template_path = "G:\\TRK\\";
   FrameStateOf(rt_).saved_drive = "G:";
   rt_.db_status = 13;
   rt_.block.help_context = 94;
@@ -113,8 +113,8 @@ TEST_F(FrameTest, StartEmptiesTheLibraryAndOwnedMembersAndKeepsReceivedOnes) {
   EXPECT_EQ(FrameStateOf(rt_).started_by, "RIRORUZ");
   EXPECT_EQ(ErrorBoxStateOf(rt_).index_flag, "");
   EXPECT_EQ(select::SelectStateOf(rt_).filter_text, "");
-  EXPECT_EQ(archive::ArchiveStateOf(rt_).lock_mode, 0);
-  EXPECT_EQ(archive::ArchiveStateOf(rt_).template_path, "");
+  EXPECT_EQ(LibraryStateOf(rt_).lock_mode, 0);
+  EXPECT_EQ(LibraryStateOf(rt_).template_path, "");
   EXPECT_EQ(FrameStateOf(rt_).saved_drive, "");
   EXPECT_EQ(rt_.db_status, 0);
   EXPECT_EQ(rt_.block.help_context, 0);
@@ -284,15 +284,14 @@ TEST_F(FrameTest, VatFileStartReadsTheTemplatePathAndRemembersTheDirectory) {
   WriteFile(drive_ / "DBGPATH3.SYS", "F:\\TRK\\\r\n");
   rt_.block.screen_rows = 0;
   ProgramStart(rt_, Program::kVatFile);
-  EXPECT_EQ(archive::ArchiveStateOf(rt_).template_path, "F:\\TRK\\");
+  EXPECT_EQ(LibraryStateOf(rt_).template_path, "F:\\TRK\\");
   EXPECT_EQ(rt_.block.screen_rows, 25);
   EXPECT_EQ(FrameStateOf(rt_).saved_drive, "F:");
   EXPECT_EQ(rt_.block.header_texts[0], "");
 
   std::filesystem::remove(drive_ / "DBGPATH3.SYS");
   ProgramStart(rt_, Program::kVatFile);
-  EXPECT_EQ(archive::ArchiveStateOf(rt_).template_path, "F:")
-      << "missing path file: the data drive";
+  EXPECT_EQ(LibraryStateOf(rt_).template_path, "F:") << "missing path file: the data drive";
 }
 
 TEST_F(FrameTest, WorkDirToggleTwiceComesBackToTheFirstDirectory) {

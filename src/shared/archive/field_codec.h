@@ -1,21 +1,22 @@
 // Field types of the archive layouts: a stored field to text and back.
 //
-// | type      | stored as                       | text read                  | text stored |
-// |-----------|---------------------------------|----------------------------|--------------------------------------|
-// | "$"       | raw bytes                       | the bytes unchanged        | the value unchanged
-// | | "*"       | 1 byte                          | its code, decimal          | the byte of the
-// value's number       | | "%"       | int16 little-endian             | decimal | the value's
-// number rounded to int16  | | "&"       | int32 little-endian             | decimal | rounded to
-// int32                     | | "!"       | IEEE single                     | decimal (7 digits) |
-// single                               | | "#"       | IEEE double                     | decimal,
-// to 4 decimals     | double                               | | "@"       | int64 count of
-// ten-thousandths  | decimal                    | the value as such a count            | | "0".."9"
-// | decimal text, right-aligned     | the text                   | FormatDecimal | | "D"       |
-// "YYYYMMDD", 8 blanks when empty | "DD/MM/YY", "" when empty  | from "DD/MM/YY", blanks when empty
-// | | "C", "M"  | text                            | "C" as is, "M" trimmed     | padded with blanks
-// or cut            | | "L"       | 1 character                     | "1" for T, Y, S; else "0"  |
-// "T" when the number is 1, else "F"   | | other     | -                               | the width
-// of code 168      | the width of code 168                |
+// TYPE      STORED AS                        TEXT READ                  TEXT STORED
+// "$"       raw bytes                        the bytes unchanged        the value unchanged
+// "*"       1 byte                           its code, decimal          the byte of the value's
+//                                                                       number
+// "%"       int16 little-endian              decimal                    the value's number rounded
+//                                                                       to int16
+// "&"       int32 little-endian              decimal                    rounded to int32
+// "!"       IEEE single                      decimal (7 digits)         single
+// "#"       IEEE double                      decimal, to 4 decimals     double
+// "@"       int64 count of ten-thousandths   decimal                    the value as such a count
+// "0".."9"  decimal text, right-aligned      the text                   FormatDecimal
+// "D"       "YYYYMMDD", 8 blanks when empty  "DD/MM/YY", "" when empty  from "DD/MM/YY", blanks
+//                                                                       when empty
+// "C", "M"  text                             "C" as is, "M" trimmed     padded with blanks or cut
+// "L"       1 character                      "1" for T, Y, S; else "0"  "T" when the number is 1,
+//                                                                       else "F"
+// other     -                                the width of code 168      the width of code 168
 //
 // Rules:
 //  1. The value's number is VAL of the value (numbers.h): the longest

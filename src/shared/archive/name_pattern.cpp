@@ -2,6 +2,7 @@
 
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
+#include "runtime/dos/dos_name.h"
 
 namespace suite::archive {
 
@@ -35,21 +36,13 @@ std::string ExpandName(std::string_view pattern, const NameContext& context) {
 }
 
 IndexPath SplitIndexPath(std::string_view path) {
+  const dos::DosNameParts name = dos::SplitDosName(path);
   IndexPath parts;
-  const size_t colon = path.find(':');
-  if (colon != std::string_view::npos) {
-    parts.drive = std::string(path.substr(0, colon));
-    path.remove_prefix(colon + 1);
-  }
-  const size_t slash = path.find_last_of("\\/");
-  std::string_view last = path;
-  if (slash != std::string_view::npos) {
-    std::string_view dir = path.substr(0, slash + 1);
-    last = path.substr(slash + 1);
-    if (dir.size() > 1) dir.remove_suffix(1);  // the root keeps its "\"
-    parts.directory = std::string(dir);
-  }
-  parts.base_name = std::string(last.substr(0, last.find('.')));
+  parts.drive = std::string(name.drive);
+  std::string_view dir = name.directory;
+  if (dir.size() > 1) dir.remove_suffix(1);  // the root keeps its "\"
+  parts.directory = std::string(dir);
+  parts.base_name = std::string(name.base_name);
   return parts;
 }
 

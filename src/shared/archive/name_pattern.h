@@ -9,12 +9,13 @@
 // so #:MOV+@.DBF is F:MOV301.DBF on drive F, in a year ending in 3, for
 // company 01. Nothing else is special; the expansion is not re-read.
 //
-// SplitIndexPath takes a data file name apart for IndexBaseName: the text
-// before the first ":" is the drive; everything up to the last "\" (or "/",
-// which DOS names take as a separator too) is the directory; the last
-// segment up to its first "." is the base name, the whole segment when it
-// has no ".". The directory is given as CHDIR wants it: without its final
-// separator, unless it is the root ("\").
+// SplitIndexPath takes a data file name apart for IndexBaseName by the rule
+// of runtime/dos/dos_name.h: the text before the first ":" is the drive;
+// everything up to the last "\" (or "/", which DOS names take as a
+// separator too) is the directory; the last segment up to its first "." is
+// the base name, the whole segment when it has no ".". The directory is
+// given as CHDIR wants it: without its final separator, unless it is the
+// root ("\").
 #pragma once
 
 #include <string>

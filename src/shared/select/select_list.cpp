@@ -1,7 +1,6 @@
 #include "shared/select/select_list.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "runtime/basic/numbers.h"
@@ -14,6 +13,7 @@
 #include "shared/error_trap.h"
 #include "shared/filter/filter.h"
 #include "shared/select/archive_fields.h"
+#include "shared/statements.h"
 
 namespace suite::select {
 namespace {
@@ -190,7 +190,7 @@ class SelectionList {
   std::vector<std::int32_t> ScanPage() {
     std::vector<std::int32_t> records;
     while (rt_.db_status == 0 && static_cast<int>(records.size()) < N()) {
-      const auto rec = static_cast<std::int32_t>(std::lround(number_));
+      const auto rec = static_cast<std::int32_t>(shared::RecordOf(number_));
       if (Listed(rec)) records.push_back(rec);
       core::DbCommand(rt_, index::Next(slot_), number_);
     }
