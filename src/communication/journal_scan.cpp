@@ -55,7 +55,6 @@ class Scanner {
         .up_to_january_15 = key <= context_.cut_offs.january_15,
     };
     if (!TakesEntry(scan_.period, facts, e.IsCancelled(), key, first_key_, last_key_)) return;
-    ++counts_.entries_taken;
     // Beyond 99 999 no LineKey can name a line, so the entry has none.
     if (!lines_available_ || record > ledger::kMaxKeyedRecord) return;
     for (int n = 0; n <= ledger::kMaxKeyedLine; ++n) {

@@ -77,10 +77,9 @@ struct ScanContext {
   ledger::VatCodeCache* codes = nullptr;
 };
 
-// How much a scan read (for the benchmark and the tests).
+// How much a scan read (for the benchmark).
 struct ScanCounts {
   std::int64_t entries_read = 0;
-  std::int64_t entries_taken = 0;
   std::int64_t lines_added = 0;
 };
 

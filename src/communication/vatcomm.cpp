@@ -40,7 +40,6 @@ void ShowWaiting(core::Runtime& rt) {
 
 void Add(ScanCounts& sum, const ScanCounts& part) {
   sum.entries_read += part.entries_read;
-  sum.entries_taken += part.entries_taken;
   sum.lines_added += part.lines_added;
 }
 
@@ -69,7 +68,6 @@ Computation ComputeCommunication(core::Runtime& rt) {
     Add(c.counts, *counts);
   }
   CloseScanFiles(rt);
-  c.code_searches = codes.Searches();
   if (c.abandoned) {
     shared::CloseFile(rt, codes_file);
     return c;

@@ -22,8 +22,6 @@
 // tries again, Esc ends the program; the record stays appended.
 #pragma once
 
-#include <cstdint>
-
 #include "communication/journal_scan.h"
 #include "communication/line_rules.h"
 #include "communication/settings.h"
@@ -34,9 +32,8 @@ namespace suite::communication {
 // What one computation found.
 struct Computation {
   VatCommSettings settings;
-  CommunicationTotals totals;      // after the flat-rate and pro-rata rules
-  ScanCounts counts;               // summed over the scans
-  std::int64_t code_searches = 0;  // VAT code searches sent to the index
+  CommunicationTotals totals;  // after the flat-rate and pro-rata rules
+  ScanCounts counts;           // summed over the scans
   // A step the totals need was given up in the error box: they are
   // incomplete and nothing is to be stored.
   bool abandoned = false;
