@@ -1,15 +1,13 @@
 #include "communication/append.h"
 
-#include <functional>
 #include <string_view>
 
-#include "ledger/archive_names.h"
-#include "ledger/open_archives.h"
+#include "communication/vatcomm_archives.h"
 #include "runtime/dos/files.h"
-#include "shared/error_trap.h"
 #include "shared/statements.h"
 
 namespace suite::communication {
+
 std::int64_t NextRecordNumber(std::int64_t length) {
   const std::int64_t size = ledger::CommunicationRecord::kLength;
   return (length + size - 1) / size + 1;
@@ -34,39 +32,34 @@ ledger::CommunicationRecord RecordOf(const CommunicationTotals& t, std::string_v
   return r;
 }
 
-std::optional<std::int64_t> AppendCommunication(core::Runtime& rt,
-                                                const CommunicationTotals& totals) {
-  const ledger::Archive archive = ledger::Archive::kCommunication;
-  const int file = ledger::EntryOf(archive).file_number;
-  const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
-  auto open = [&] {
-    rt.files.Close(file);
-    ledger::OpenArchive(rt, archive, in);
-  };
-  if (!shared::Attempt(rt, std::ref(open))) return std::nullopt;
+shared::Result<std::int64_t> AppendCommunication(core::Runtime& rt,
+                                                 const CommunicationTotals& totals) {
+  const int file = FileOf(ledger::Archive::kCommunication);
+  if (!OpenCommunications(rt)) return shared::kGivenUp;
 
-  std::string bytes(ledger::CommunicationRecord::kLength, ' ');
-  bool built = false;
-  auto build = [&] {
-    RecordOf(totals, rt.block.work_date).Encode(bytes);
-    built = true;
-  };
-  if (!shared::Attempt(rt, std::ref(build))) {
+  const shared::Result<std::string> bytes = shared::RunStatement(rt, [&] {
+    std::string record(ledger::CommunicationRecord::kLength, ' ');
+    RecordOf(totals, rt.block.work_date).Encode(record);
+    return record;
+  });
+  if (!bytes) {
     shared::CloseFile(rt, file);
-    return std::nullopt;
+    return shared::kGivenUp;
   }
 
-  const bool locked = shared::Attempt(rt, [&] { rt.files.LockFile(file); });
+  const bool locked = !shared::RunStatement(rt, [&] { rt.files.LockFile(file); }).given_up();
   // The number is taken once: a write retried after a partial failure goes
   // to the same record, not past the bytes it left.
-  std::int64_t record = 0;
-  const bool numbered =
-      shared::Attempt(rt, [&] { record = NextRecordNumber(rt.files.Length(file)); });
-  const bool written = numbered && shared::Attempt(rt, [&] { rt.files.Put(file, record, bytes); });
-  if (locked) shared::Attempt(rt, [&] { rt.files.UnlockFile(file); });
+  const shared::Result<std::int64_t> length = shared::LengthOf(rt, file);
+  shared::Result<std::int64_t> written = shared::kGivenUp;
+  if (length) {
+    const std::int64_t number = NextRecordNumber(*length);
+    if (shared::RunStatement(rt, [&] { rt.files.Put(file, number, *bytes); })) written = number;
+  }
+  // An unlock given up is let go by the close.
+  if (locked) static_cast<void>(shared::RunStatement(rt, [&] { rt.files.UnlockFile(file); }));
   shared::CloseFile(rt, file);
-  if (!written) return std::nullopt;
-  return record;
+  return written;
 }
 
 }  // namespace suite::communication

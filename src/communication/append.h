@@ -20,12 +20,12 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
+#include <string_view>
 
 #include "communication/line_rules.h"
 #include "ledger/communication_record.h"
 #include "runtime/core/runtime.h"
+#include "shared/given_up.h"
 
 namespace suite::communication {
 
@@ -35,8 +35,8 @@ std::int64_t NextRecordNumber(std::int64_t length);
 // The record the totals are stored as (rule 3).
 ledger::CommunicationRecord RecordOf(const CommunicationTotals& totals, std::string_view work_date);
 
-// Appends the record; its number, or nothing when it was not written.
-std::optional<std::int64_t> AppendCommunication(core::Runtime& rt,
-                                                const CommunicationTotals& totals);
+// Appends the record; its number, or GivenUp when it was not written.
+shared::Result<std::int64_t> AppendCommunication(core::Runtime& rt,
+                                                 const CommunicationTotals& totals);
 
 }  // namespace suite::communication

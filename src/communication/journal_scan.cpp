@@ -1,29 +1,18 @@
 #include "communication/journal_scan.h"
 
-#include <cmath>
-#include <functional>
 #include <optional>
 
 #include "communication/adjustments.h"
-#include "ledger/archive_names.h"
+#include "communication/vatcomm_archives.h"
 #include "ledger/journal.h"
 #include "ledger/lines.h"
-#include "ledger/open_archives.h"
 #include "runtime/basic/date.h"
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
-#include "runtime/dos/files.h"
-#include "runtime/error.h"
-#include "runtime/index/command_text.h"
-#include "runtime/index/status.h"
-#include "shared/error_trap.h"
 #include "shared/statements.h"
 
 namespace suite::communication {
 namespace {
-
-constexpr auto kDone = index::ToInt(index::Status::kDone);
-constexpr auto kNextGreater = index::ToInt(index::Status::kNextGreater);
 
 // The last two digits of a year number, and its last digit.
 std::string TwoDigits(int year) {
@@ -37,26 +26,7 @@ int YearNumber(std::string_view work_date) {
   return static_cast<int>(basic::TextValue(basic::RightText(work_date, 4)));
 }
 
-std::int64_t RecordNumber(float number) { return static_cast<std::int64_t>(std::lround(number)); }
-
-// Opens an archive of the scan's year on its own file number. Nothing when
-// the user gave up.
-std::optional<ledger::OpenedArchive> OpenScanArchive(core::Runtime& rt, ledger::Archive archive,
-                                                     char year_digit) {
-  const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
-  const int number = ledger::EntryOf(archive).file_number;
-  const std::optional<ledger::OpenedArchive> opened =
-      shared::OpenIndexed(rt, number, ledger::IndexName(archive, in, year_digit), [&] {
-        return ledger::OpenArchive(rt, archive, in, ledger::OpenChoice{.year_digit = year_digit});
-      });
-  if (!opened) return std::nullopt;
-  // The scan reads the journal and its VAT lines in record order, mostly,
-  // and never changes them.
-  if (rt.files.IsOpen(number)) rt.files.SetReadAhead(number, ledger::kScanReadAheadBytes);
-  return opened;
-}
-
-// The reading of one scan: its bounds and the command texts it reuses.
+// The reading of one scan: its bounds and the line search it reuses.
 class Scanner {
  public:
   Scanner(core::Runtime& rt, const ScanParameters& scan, const ScanContext& context,
@@ -67,7 +37,9 @@ class Scanner {
         totals_(totals),
         lines_available_(lines_available),
         first_key_(basic::DateKey(scan.first_date)),
-        last_key_(basic::DateKey(scan.last_date)) {}
+        last_key_(basic::DateKey(scan.last_date)),
+        lines_file_(FileOf(ledger::Archive::kVatLines)),
+        line_search_(ledger::kVatLinesChannel) {}
 
   void Entry(std::int64_t record, const std::string& bytes) {
     ++counts_.entries_read;
@@ -83,16 +55,12 @@ class Scanner {
         .up_to_january_15 = key <= context_.cut_offs.january_15,
     };
     if (!TakesEntry(scan_.period, facts, e.IsCancelled(), key, first_key_, last_key_)) return;
-    ++counts_.entries_taken;
     // Beyond 99 999 no LineKey can name a line, so the entry has none.
     if (!lines_available_ || record > ledger::kMaxKeyedRecord) return;
     for (int n = 0; n <= ledger::kMaxKeyedLine; ++n) {
-      float number = 0.0f;
-      if (core::DbCommand(rt_,
-                          index::Search(1, ledger::kVatLinesChannel, ledger::LineKey(record, n)),
-                          number) != kDone)
-        return;
-      Line(facts, RecordNumber(number));
+      const std::optional<std::int64_t> line = line_search_.Find(rt_, ledger::LineKey(record, n));
+      if (!line) return;
+      Line(facts, *line);
     }
   }
 
@@ -100,12 +68,13 @@ class Scanner {
 
  private:
   void Line(const EntryFacts& entry, std::int64_t record) {
-    const std::optional<std::string> bytes =
-        shared::GetRecord(rt_, ledger::kVatLinesChannel, record);
+    const shared::Result<std::string> bytes = shared::ReadBytes(rt_, lines_file_, record);
     if (!bytes) return;
-    std::optional<ledger::VatLine> line;
-    auto decode = [&] { line = ledger::VatLine::Decode(*bytes); };  // 6 for a damaged amount
-    if (!shared::Attempt(rt_, std::ref(decode)) || !line->HasVatCode()) return;
+    // Decoded apart from the read: a damaged amount (6) is the box's, and a
+    // retry decodes the bytes read again.
+    const shared::Result<ledger::VatLine> line =
+        shared::RunStatement(rt_, [&] { return ledger::VatLine::Decode(*bytes); });
+    if (!line || !line->HasVatCode()) return;
     const std::optional<ledger::VatCodeFacts> code = context_.codes->Find(rt_, line->line_vat_code);
     if (!code) return;
     const basic::Amount vat = entry.negative ? -line->line_vat : line->line_vat;
@@ -126,6 +95,8 @@ class Scanner {
   bool lines_available_;
   std::string first_key_;
   std::string last_key_;
+  int lines_file_;
+  shared::RecordSearch line_search_;
   ScanCounts counts_;
 };
 
@@ -154,41 +125,33 @@ CutOffKeys CutOffsFor(std::string_view work_date) {
   return {basic::DateKey("30/09/" + yy), basic::DateKey("15/01/" + yy)};
 }
 
-void CloseScanFiles(core::Runtime& rt) {
-  shared::CloseFile(rt, ledger::EntryOf(ledger::Archive::kJournal).file_number);
-  shared::CloseFile(rt, ledger::EntryOf(ledger::Archive::kVatLines).file_number);
-}
-
-std::optional<ScanCounts> RunScan(core::Runtime& rt, const ScanParameters& scan,
-                                  const ScanContext& context, CommunicationTotals& totals) {
+shared::Result<ScanCounts> RunScan(core::Runtime& rt, const ScanParameters& scan,
+                                   const ScanContext& context, CommunicationTotals& totals) {
   CloseScanFiles(rt);
-  const std::string journal_name = ledger::DataFileName(
-      ledger::Archive::kJournal, ledger::InputsFrom(rt.block), scan.year_digit);
-  bool exists = false;
-  if (!shared::Attempt(rt, [&] { exists = dos::Exists(rt.drives, journal_name); }))
-    return std::nullopt;
-  if (!exists) return ScanCounts{};
+  const shared::Result<bool> exists = JournalExists(rt, scan.year_digit);
+  if (!exists) return shared::kGivenUp;
+  if (!*exists) return ScanCounts{};
 
-  const std::optional<ledger::OpenedArchive> journal =
+  const shared::Result<ledger::OpenedArchive> journal =
       OpenScanArchive(rt, ledger::Archive::kJournal, scan.year_digit);
-  if (!journal) return std::nullopt;
+  if (!journal) return shared::kGivenUp;
   if (journal->records == 0) return ScanCounts{};
-  const std::optional<ledger::OpenedArchive> lines =
+  const shared::Result<ledger::OpenedArchive> lines =
       OpenScanArchive(rt, ledger::Archive::kVatLines, scan.year_digit);
-  if (!lines) return std::nullopt;
+  if (!lines) return shared::kGivenUp;
 
   Scanner scanner(rt, scan, context, totals, lines->records > 0);
-  float number = 0.0f;
-  const std::int16_t found = core::DbCommand(
-      rt, index::Get(1, ledger::kJournalChannel, basic::DateYymmdd(scan.first_date)), number);
-  if (found != kDone && found != kNextGreater) return scanner.Counts();
-  const std::string next = index::Next(ledger::kJournalChannel);
-  do {
-    const std::int64_t record = RecordNumber(number);
-    if (const std::optional<std::string> bytes =
-            shared::GetRecord(rt, ledger::EntryOf(ledger::Archive::kJournal).file_number, record))
-      scanner.Entry(record, *bytes);
-  } while (core::DbCommand(rt, next, number) == kDone);
+  const int journal_file = FileOf(ledger::Archive::kJournal);
+  // However the scan ends, what it visited is what the index holds from the
+  // first day on: the opening made sure there is an index.
+  shared::ScanIndex(
+      rt,
+      shared::IndexScan{.channel = ledger::kJournalChannel,
+                        .from = basic::DateYymmdd(scan.first_date)},
+      [&](std::int64_t record) {
+        if (const shared::Result<std::string> bytes = shared::ReadBytes(rt, journal_file, record))
+          scanner.Entry(record, *bytes);
+      });
   return scanner.Counts();
 }
 

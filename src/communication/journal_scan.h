@@ -39,19 +39,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "communication/line_rules.h"
 #include "ledger/vat_code_cache.h"
 #include "runtime/core/runtime.h"
-#include "runtime/error.h"
-#include "runtime/index/status.h"
-#include "shared/error_trap.h"
+#include "shared/given_up.h"
 
 namespace suite::communication {
 
@@ -82,19 +77,16 @@ struct ScanContext {
   ledger::VatCodeCache* codes = nullptr;
 };
 
-// How much a scan read (for the benchmark and the tests).
+// How much a scan read (for the benchmark).
 struct ScanCounts {
   std::int64_t entries_read = 0;
-  std::int64_t entries_taken = 0;
   std::int64_t lines_added = 0;
 };
 
-// What the scan read; nothing when a step of it was abandoned in the error
-// box (the totals then lack what it would have added).
-std::optional<ScanCounts> RunScan(core::Runtime& rt, const ScanParameters& scan,
-                                  const ScanContext& context, CommunicationTotals& totals);
-
-// Closes the journal and VAT-line files of the last scan.
-void CloseScanFiles(core::Runtime& rt);
+// What the scan read; GivenUp when a step of it was abandoned in the error
+// box (the totals then lack what it would have added). The files it opened
+// stay open until the next scan or CloseScanFiles (vatcomm_archives.h).
+shared::Result<ScanCounts> RunScan(core::Runtime& rt, const ScanParameters& scan,
+                                   const ScanContext& context, CommunicationTotals& totals);
 
 }  // namespace suite::communication

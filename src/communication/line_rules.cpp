@@ -8,28 +8,41 @@ namespace {
 
 bool IsSalesSide(char kind) { return kind == 'V' || kind == 'C' || kind == 'D'; }
 
+// The totals of one side by the class of a line's code.
+struct SideTotals {
+  basic::Amount& non_taxable;
+  basic::Amount& exempt;
+  basic::Amount& intra_eu;
+};
+
+// The side's total of class 3, 2 or 4; nullptr for another class.
+basic::Amount* ClassTotal(char annex_kind, const SideTotals& side) {
+  switch (annex_kind) {
+    case ledger::kAnnexNonTaxable:
+      return &side.non_taxable;
+    case ledger::kAnnexExempt:
+      return &side.exempt;
+    case ledger::kAnnexIntraEuGoods:
+      return &side.intra_eu;
+    default:
+      return nullptr;
+  }
+}
+
 void AddPurchase(const EntryFacts& entry, const LineFacts& line, CommunicationTotals& t) {
   t.passive_total += line.base;
-  switch (line.annex_kind) {
-    case ledger::kAnnexNonTaxable:
-      t.passive_non_taxable += line.base;
-      break;
-    case ledger::kAnnexExempt:
-      t.passive_exempt += line.base;
-      break;
-    case ledger::kAnnexIntraEuGoods:
-      if (line.special_regime == ledger::kRegimeIntraEu) t.passive_intra_eu += line.base;
-      break;
-    case ledger::kAnnexGoldSilver:
-      t.gold_silver_taxable += line.base;
-      t.gold_silver_vat += line.effective_vat;
-      break;
-    case ledger::kAnnexScrap:
-      t.scrap_taxable += line.base;
-      t.scrap_vat += line.effective_vat;
-      break;
-    default:
-      break;
+  if (basic::Amount* total = ClassTotal(
+          line.annex_kind, {t.passive_non_taxable, t.passive_exempt, t.passive_intra_eu})) {
+    // Goods bought in the EU count as such only under the intra-EU regime.
+    if (line.annex_kind != ledger::kAnnexIntraEuGoods ||
+        line.special_regime == ledger::kRegimeIntraEu)
+      *total += line.base;
+  } else if (line.annex_kind == ledger::kAnnexGoldSilver) {
+    t.gold_silver_taxable += line.base;
+    t.gold_silver_vat += line.effective_vat;
+  } else if (line.annex_kind == ledger::kAnnexScrap) {
+    t.scrap_taxable += line.base;
+    t.scrap_vat += line.effective_vat;
   }
   if (line.special_regime != ledger::kRegimeDeferred) {
     t.vat_deducted += line.effective_vat;
@@ -40,19 +53,9 @@ void AddPurchase(const EntryFacts& entry, const LineFacts& line, CommunicationTo
 void AddSale(const EntryFacts& entry, const LineFacts& line, CommunicationTotals& t) {
   if (entry.kind != 'D' && line.special_regime != ledger::kRegimeIntraEu) {
     t.active_total += line.base;
-    switch (line.annex_kind) {
-      case ledger::kAnnexNonTaxable:
-        t.active_non_taxable += line.base;
-        break;
-      case ledger::kAnnexExempt:
-        t.active_exempt += line.base;
-        break;
-      case ledger::kAnnexIntraEuGoods:
-        t.active_intra_eu += line.base;
-        break;
-      default:
-        break;
-    }
+    if (basic::Amount* total =
+            ClassTotal(line.annex_kind, {t.active_non_taxable, t.active_exempt, t.active_intra_eu}))
+      *total += line.base;
   }
   // VAT due in another year, or not yet due at all.
   if (line.special_regime == ledger::kRegimeDeferred) return;

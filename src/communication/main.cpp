@@ -1,7 +1,3 @@
 #include "communication/vatcomm.h"
-#include "shared/program_main.h"
 
-int main() {
-  return suite::shared::RunProgram(suite::shared::Program::kVatComm,
-                                   suite::communication::RunVatComm);
-}
+int main(int argc, char** argv) { return suite::communication::Main(argc, argv); }

@@ -8,57 +8,56 @@
 #include "ledger/pointer_file.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/numbers.h"
+#include "runtime/dos/files.h"
 #include "runtime/error.h"
 #include "shared/environment.h"
-#include "shared/error_trap.h"
 #include "shared/statements.h"
 
 namespace suite::communication {
 namespace {
 
-constexpr int kFlatRateLength = 4;  // one single per record
 constexpr int kFlatRateRecord = 1;
 
 std::int16_t ReadPointerSetting(core::Runtime& rt, int record) {
   const std::string name =
       ledger::DataFileName(ledger::Archive::kSettings, ledger::InputsFrom(rt.block));
-  const std::optional<std::string> bytes =
-      shared::ReadOneRecord(rt, name, ledger::PointerSetting::kLength, record);
+  const shared::Result<std::string> bytes =
+      shared::ReadOne(rt, name, ledger::PointerSetting::kLength, record);
   return bytes ? ledger::PointerSetting::Decode(*bytes).value : std::int16_t{0};
 }
 
 // The items of the per-activity file, at most kMaxActivityRates.
 std::vector<std::string> ReadActivityItems(core::Runtime& rt) {
   std::vector<std::string> items;
-  const int number = shared::FreeNumber(rt);
-  if (number == 0 ||
-      !shared::OpenInput(rt, number, ledger::PerActivityFileName(ledger::InputsFrom(rt.block))))
+  const shared::Result<int> number = shared::FreeFileNumber(rt);
+  if (!number || !shared::OpenFile(rt, *number,
+                                   ledger::FileName(ledger::OtherFile::kPerActivity,
+                                                    ledger::InputsFrom(rt.block)),
+                                   dos::OpenOptions{.mode = dos::OpenMode::kInput}))
     return items;
-  bool ended = false;
-  while (!ended && items.size() < kMaxActivityRates) {
-    const bool done = shared::Attempt(rt, [&] {
-      if (rt.files.Eof(number)) {
-        ended = true;
-        return;
-      }
+  while (items.size() < kMaxActivityRates) {
+    // False at the end of the file.
+    const shared::Result<bool> read = shared::RunStatement(rt, [&] {
+      if (rt.files.Eof(*number)) return false;
       try {
-        items.push_back(rt.files.InputItem(number));
+        items.push_back(rt.files.InputItem(*number));
       } catch (const RuntimeError& e) {
         // Nothing but blanks and line ends was left: that is the end.
         if (e.number() != kInputPastEnd) throw;
-        ended = true;
+        return false;
       }
+      return true;
     });
-    if (!done) break;
+    if (!read || !*read) break;
   }
-  shared::CloseFile(rt, number);
+  shared::CloseFile(rt, *number);
   return items;
 }
 
 std::string ReadDeferredCause(core::Runtime& rt) {
   const std::string name =
       ledger::DataFileName(ledger::Archive::kBaseAccounts, ledger::InputsFrom(rt.block));
-  const std::optional<std::string> bytes = shared::ReadOneRecord(
+  const shared::Result<std::string> bytes = shared::ReadOne(
       rt, name, ledger::BaseAccountRecord::kLength, ledger::kDeferredInvoiceCauseRecord);
   if (!bytes) return {};
   return TrimmedCause(ledger::BaseAccountRecord::Decode(*bytes).value);
@@ -86,7 +85,9 @@ VatCommSettings ReadSettings(core::Runtime& rt) {
       shared::VariableValue(rt.chain.variables, kPerActivityVariable) == kPerActivityValue;
   if (s.per_activity) {
     const std::vector<std::string> items = ReadActivityItems(rt);
-    shared::Attempt(rt, [&] { s.activity_rates = RatesFromItems(items); });
+    if (const shared::Result<ActivityRates> rates =
+            shared::RunStatement(rt, [&] { return RatesFromItems(items); }))
+      s.activity_rates = *rates;
   }
   s.deferred_cause = ReadDeferredCause(rt);
   s.rounding_unit = rt.block.Currency(1).rounding;
@@ -94,20 +95,24 @@ VatCommSettings ReadSettings(core::Runtime& rt) {
 }
 
 double ReadFlatRate(core::Runtime& rt) {
-  const int number = shared::FreeNumber(rt);
-  if (number == 0 ||
-      !shared::OpenRandom(rt, number, ledger::FlatRateFileName(ledger::InputsFrom(rt.block)),
-                          kFlatRateLength))
+  const ledger::OtherFile file = ledger::OtherFile::kFlatRate;
+  const shared::Result<int> number = shared::FreeFileNumber(rt);
+  if (!number ||
+      !shared::OpenFile(rt, *number, ledger::FileName(file, ledger::InputsFrom(rt.block)),
+                        dos::OpenOptions{.mode = dos::OpenMode::kRandom,
+                                         .record_length = ledger::EntryOf(file).record_length}))
     return 0;
   double rate = 0;
-  if (shared::FileLength(rt, number) > 0) {
-    if (const std::optional<std::string> bytes = shared::GetRecord(rt, number, kFlatRateRecord)) {
+  const shared::Result<std::int64_t> length = shared::LengthOf(rt, *number);
+  if (length && *length > 0) {
+    if (const shared::Result<std::string> bytes = shared::ReadBytes(rt, *number, kFlatRateRecord)) {
       // A damaged single (NaN, infinity) is an overflow for the box.
-      shared::Attempt(
-          rt, [&] { rate = basic::TextValue(basic::SingleText(basic::GetSingle(*bytes, 0))); });
+      rate = shared::RunStatement(rt, [&] {
+               return basic::TextValue(basic::SingleText(basic::GetSingle(*bytes, 0)));
+             }).value_or(0.0);
     }
   }
-  shared::CloseFile(rt, number);
+  shared::CloseFile(rt, *number);
   return rate;
 }
 

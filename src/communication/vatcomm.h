@@ -2,7 +2,8 @@
 // year, computed from the journal and appended to the communication
 // archive, then handed to the form program.
 //
-// The run, in the frame of shared/frame.h:
+// The run, in the frame of shared/frame.h (its texts and keys: screen.h;
+// the files it opens: vatcomm_archives.h):
 //  1. Title bar " GENERAZIONE MODELLO COMUNICAZIONE ANNUALE DATI IVA"; at
 //     row 22, column 10, "Confermi (S/N) ". Keys are read and upper-cased
 //     until one is "S" or "N"; "N" abandons: ProgramExit to RIRORUZ.
@@ -21,8 +22,6 @@
 // tries again, Esc ends the program; the record stays appended.
 #pragma once
 
-#include <string_view>
-
 #include "communication/journal_scan.h"
 #include "communication/line_rules.h"
 #include "communication/settings.h"
@@ -30,18 +29,11 @@
 
 namespace suite::communication {
 
-inline constexpr std::string_view kConfirmText = "Confermi (S/N) ";
-inline constexpr int kConfirmRow = 22, kConfirmColumn = 10;
-inline constexpr std::string_view kWaitText = "Lettura dati in corso, Attendere...    ";
-inline constexpr int kWaitRow = 10, kWaitColumn = 20;
-inline constexpr std::string_view kSuccessor = "ZIDUZO";
-
 // What one computation found.
 struct Computation {
   VatCommSettings settings;
-  CommunicationTotals totals;      // after the flat-rate and pro-rata rules
-  ScanCounts counts;               // summed over the scans
-  std::int64_t code_searches = 0;  // VAT code searches sent to the index
+  CommunicationTotals totals;  // after the flat-rate and pro-rata rules
+  ScanCounts counts;           // summed over the scans
   // A step the totals need was given up in the error box: they are
   // incomplete and nothing is to be stored.
   bool abandoned = false;
@@ -53,5 +45,8 @@ Computation ComputeCommunication(core::Runtime& rt);
 
 // The whole program body, steps 1 to 4; ends through ProgramExit.
 void RunVatComm(core::Runtime& rt);
+
+// The executable's main: RunVatComm in the frame (shared/program_main.h).
+int Main(int argc, char** argv);
 
 }  // namespace suite::communication

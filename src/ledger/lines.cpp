@@ -1,6 +1,7 @@
 #include "ledger/lines.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 #include "ledger/record_fields.h"
@@ -10,9 +11,15 @@
 namespace suite::ledger {
 namespace {
 
-std::string RightAligned(std::int64_t n, std::size_t width) {
-  const std::string digits = std::to_string(n);
-  return std::string(width - digits.size(), ' ') + digits;
+// Writes n (0 or more, fitting the width) right-aligned into `field`, whose
+// blanks stay on the left. In place: the scans build a key for every line
+// they look for.
+void PutRightAligned(std::span<char> field, std::int64_t n) {
+  std::size_t at = field.size();
+  do {
+    field[--at] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
 }
 
 // Code 32 or lower in the first position means "none".
@@ -28,7 +35,10 @@ std::string LineKey(std::int64_t journal_record, int line_number) {
           "journal record " + std::to_string(journal_record) + " cannot be keyed");
   if (line_number < 0 || line_number > kMaxKeyedLine)
     Raise(kIllegalFunction, "line " + std::to_string(line_number) + " cannot be keyed");
-  return RightAligned(journal_record, 5) + RightAligned(line_number, 3);
+  std::string key(kLineKeyLength, ' ');
+  PutRightAligned(std::span<char>(key).first(5), journal_record);
+  PutRightAligned(std::span<char>(key).last(3), line_number);
+  return key;
 }
 
 VatLine VatLine::Decode(std::span<const char> record) {

@@ -128,10 +128,16 @@ std::int64_t RecordOf(float number) { return static_cast<std::int64_t>(std::lrou
 
 std::optional<std::int64_t> FindRecord(core::Runtime& rt, int channel, std::string_view key_text,
                                        int key) {
+  return RecordSearch(channel, key).Find(rt, key_text);
+}
+
+RecordSearch::RecordSearch(int channel, int key)
+    : text_(index::Search(key, channel, "")), key_at_(text_.size()) {}
+
+std::optional<std::int64_t> RecordSearch::Find(core::Runtime& rt, std::string_view key_text) {
+  text_.replace(key_at_, std::string::npos, key_text);
   float number = 0.0f;
-  if (core::DbCommand(rt, index::Search(key, channel, key_text), number) !=
-      index::ToInt(index::Status::kDone))
-    return std::nullopt;
+  if (core::DbCommand(rt, text_, number) != index::ToInt(index::Status::kDone)) return std::nullopt;
   return RecordOf(number);
 }
 

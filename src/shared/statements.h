@@ -29,8 +29,9 @@
 //    LengthOf, FreeFileNumber and CloseFile for the common ones. The older
 //    forms at the end (false, nothing or 0 for given up) are thin wrappers
 //    over these, kept until every program has moved.
-//  - The index scans (ScanIndex, FindRecord) send DbCommand, which never
-//    raises: an index that cannot be read is a status, not a box.
+//  - The index scans (ScanIndex, FindRecord, RecordSearch) send DbCommand,
+//    which never raises: an index that cannot be read is a status, not a
+//    box.
 #pragma once
 
 #include <chrono>
@@ -182,6 +183,21 @@ std::int64_t RecordOf(float number);
 // (DbStatus says which).
 std::optional<std::int64_t> FindRecord(core::Runtime& rt, int channel, std::string_view key_text,
                                        int key = 1);
+
+// FindRecord for many keys of one channel and key number: the command text
+// is built once, and each search writes only its key into it (a scan that
+// sends one search per line it reads would spend as much on building the
+// text as on the search).
+class RecordSearch {
+ public:
+  explicit RecordSearch(int channel, int key = 1);
+
+  std::optional<std::int64_t> Find(core::Runtime& rt, std::string_view key_text);
+
+ private:
+  std::string text_;  // "S\k\h\" and the last key
+  std::size_t key_at_ = 0;
+};
 
 // Where a scan starts: on `channel`, in key number `key`, at its first
 // entry ("F"), or at the first entry at or after `from` ("G", which also

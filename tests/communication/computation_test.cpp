@@ -9,7 +9,7 @@
 #include "communication/program_fixture.h"
 #include "runtime/input/script_keys.h"
 
-namespace suite::communication::testing {
+namespace suite::communication {
 namespace {
 
 using T = ledger::Total;
@@ -401,4 +401,4 @@ TEST_F(ProgramTest, AJournalCutInsideARecordIsNamedBeforeTheScan) {
 }
 
 }  // namespace
-}  // namespace suite::communication::testing
+}  // namespace suite::communication

@@ -18,7 +18,7 @@
 #include "suite/mkcompany/company.h"
 #include "suite/mkcompany/company_writer.h"
 
-namespace suite::communication::testing {
+namespace suite::communication {
 
 using basic::Amount;
 
@@ -107,4 +107,4 @@ inline void ExpectTotals(const ledger::CommunicationRecord& r,
   }
 }
 
-}  // namespace suite::communication::testing
+}  // namespace suite::communication

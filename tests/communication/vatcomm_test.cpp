@@ -10,7 +10,7 @@
 #include "communication/program_fixture.h"
 #include "runtime/dos/files.h"
 
-namespace suite::communication::testing {
+namespace suite::communication {
 namespace {
 
 using company::Company;
@@ -263,4 +263,4 @@ TEST_F(ProgramTest, TheFormProgramIsStartedFromTheProgramsDirectory) {
 }
 
 }  // namespace
-}  // namespace suite::communication::testing
+}  // namespace suite::communication

@@ -13,7 +13,7 @@
 #include "common/small_disk.h"
 #include "communication/program_fixture.h"
 
-namespace suite::communication::testing {
+namespace suite::communication {
 namespace {
 
 TEST_F(ProgramTest, AWriteProtectedDriveIsNamedAndNothingIsStored) {
@@ -46,4 +46,4 @@ TEST_F(ProgramTest, AWriteProtectedDriveIsNamedAndNothingIsStored) {
 }
 
 }  // namespace
-}  // namespace suite::communication::testing
+}  // namespace suite::communication

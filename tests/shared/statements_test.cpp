@@ -309,6 +309,22 @@ TEST_F(IndexScanTest, FindRecordGivesTheRecordOfAnEqualKey) {
   EXPECT_EQ(FindRecord(*rt_, 3, "C"), std::nullopt);
 }
 
+// One search for many keys: each finds as FindRecord would, whatever the
+// key searched before it (a longer one leaves nothing behind).
+TEST_F(IndexScanTest, ARecordSearchFindsEachKeyInTurn) {
+  RecordSearch search(1);
+  struct Case {
+    const char* key;
+    std::optional<std::int64_t> record;
+  };
+  for (const Case& c : {Case{"C", 3}, Case{"BB", std::nullopt}, Case{"B", 1}, Case{"A", 2},
+                        Case{"", std::nullopt}, Case{"D", 4}}) {
+    EXPECT_EQ(search.Find(*rt_, c.key), c.record) << "key " << c.key;
+    EXPECT_EQ(search.Find(*rt_, c.key), FindRecord(*rt_, 1, c.key)) << "key " << c.key;
+  }
+  EXPECT_EQ(RecordSearch(3).Find(*rt_, "C"), std::nullopt);
+}
+
 TEST(RecordOf, IsTheWholeRecordNumberOfASingle) {
   for (const std::int64_t record : {1, 2, 99999, 100000, 16777215, 16777216})
     EXPECT_EQ(RecordOf(static_cast<float>(record)), record) << record;
