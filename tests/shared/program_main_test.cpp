@@ -139,7 +139,8 @@ TEST_F(ProgramMainTest, ThingsThatStopTheStartAreStatusTwo) {
   };
   const Case cases[] = {
       {"unknown key name", "<Enter><Bogus>", "", "line 1: unknown key name <Bogus>"},
-      {"bad block line", "<Enter>", "DataDrive=F\nNoSuchMember=1\n", "line 2: unknown name"},
+      {"bad block line", "<Enter>", "DataDrive=F\nNoSuchMember=1\n",
+       ", riga 2: nome sconosciuto \"NoSuchMember\""},
       // A block the menu would never write.
       {"no WorkDate", "", "DataDrive=F\nCompanyCode=01\n", "WorkDate \"\" deve essere una data"},
       {"a WorkDate that is no date", "", "DataDrive=F\nCompanyCode=01\nWorkDate=bage-03-2003\n",
