@@ -7,6 +7,7 @@
 // turned into these numbers in exactly one place (dos/host_error.cpp).
 #pragma once
 
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -49,6 +50,34 @@ enum ErrorNumber : int {
   kIndexFailure = 98,       // program's own: index rebuild failed
   kAccountMissing = 99,     // program's own: an account missing
 };
+
+// Every number above that the run time and the shared library raise, in
+// ascending order: the error box has a text for each (the full message
+// table), which its test checks through this list. A number added to the
+// enum goes here, or in kProgramErrorNumbers when only programs raise it.
+inline constexpr ErrorNumber kRunTimeErrorNumbers[] = {
+    kIllegalFunction,   kOverflow,         kOutOfMemory,       kSubscriptRange,  kDivisionByZero,
+    kOutOfStringSpace,  kDeviceTimeout,    kDeviceFault,       kOutOfPaper,      kInternalError,
+    kBadFileNumber,     kFileNotFound,     kBadFileMode,       kFileAlreadyOpen, kDeviceIoError,
+    kDiskFull,          kInputPastEnd,     kBadRecordNumber,   kBadFileName,     kTooManyFiles,
+    kDeviceUnavailable, kPermissionDenied, kDiskNotReady,      kDiskMediaError,  kPathAccessError,
+    kPathNotFound,      kWriteProtected,   kIncompleteArchive, kIndexFailure,
+};
+
+// The numbers only programs raise: each program that raises one gives it
+// its own text (its row of the program table).
+inline constexpr ErrorNumber kProgramErrorNumbers[] = {kTableCodeMissing, kAccountMissing};
+
+namespace error_detail {
+template <std::size_t N>
+constexpr bool Ascending(const ErrorNumber (&numbers)[N]) {
+  for (std::size_t i = 1; i < N; ++i)
+    if (numbers[i - 1] >= numbers[i]) return false;
+  return true;
+}
+}  // namespace error_detail
+static_assert(error_detail::Ascending(kRunTimeErrorNumbers), "each number once, in order");
+static_assert(error_detail::Ascending(kProgramErrorNumbers), "each number once, in order");
 
 // `index_text` names the index a failure is about, for the message that
 // completes with it (98, "Errore su Indice " + the text; IndexErrorText in

@@ -1,8 +1,11 @@
 #include "shared/block_check.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "runtime/basic/cp437.h"
+#include "runtime/handover/block_file.h"
 
 namespace suite::shared {
 namespace {
@@ -53,6 +56,15 @@ std::string ShownValue(const std::string& value) {
     }
   }
   return plain;
+}
+
+std::string BlockFileFault(const handover::ChainEnvironment& chain, Program program) {
+  if (!TraitsOf(program).checks_block || !chain.block_path) return {};
+  std::error_code ec;
+  // An error asking (a folder that cannot be searched) is left to the
+  // reader, which has read the file already and said why it could not.
+  if (std::filesystem::exists(*chain.block_path, ec) || ec) return {};
+  return handover::MissingBlockFileText(*chain.block_path) + " (lo indica SUITE_BLOCK)";
 }
 
 std::string SharedBlockFault(const handover::SharedBlock& block, Program program) {

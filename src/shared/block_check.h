@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "runtime/handover/chain.h"
 #include "runtime/handover/shared_block.h"
 #include "shared/program_table.h"
 
@@ -23,6 +24,14 @@ namespace suite::shared {
 // Empty when the block will do for `program`, else the message for the
 // user (UTF-8, every control byte of the block shown as \xNN).
 std::string SharedBlockFault(const handover::SharedBlock& block, Program program);
+
+// Empty when the block file SUITE_BLOCK names is there (or SUITE_BLOCK names
+// none) or `program` does not check its block; else the message for the
+// user. The menu starts a fresh session on a file not written yet; a
+// program the menu starts needs the block it wrote, and a file that is not
+// there (a name mistyped, a session's file deleted) is said as such rather
+// than as the empty DataDrive it reads as.
+std::string BlockFileFault(const handover::ChainEnvironment& chain, Program program);
 
 // A value of the block as it may be shown on a terminal: code page 437 in
 // UTF-8, control bytes and DEL as \xNN.

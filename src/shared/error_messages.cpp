@@ -39,6 +39,11 @@ constexpr Entry kFullTable[] = {
     {70, "Accesso Impedito ... Attendere"},
     {71, "Disco non Pronto"},
     {72, "Errore Fisico su Disco"},
+    // The run time raises these too; BASIC's table had no text for them.
+    {kOverflow, "Valore Fuori Limiti"},
+    {kFileAlreadyOpen, "Archivio Gi\x85 Aperto"},
+    {kPathAccessError, "Percorso/Archivio non Accessibile"},
+    {kPathNotFound, "Percorso non Trovato"},
     {kWriteProtected, "Disco Protetto in Scrittura"},  // the run time's own number
     // The file named first: "MOV301.DAT Incompleto: Usare ARCFIX" fits the
     // box for any name of eight and three.

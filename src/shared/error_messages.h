@@ -8,14 +8,19 @@
 //   - SETUPCO adds 99; DAVUZARE adds 97 and 99.
 //   - VATCLOSE and VATCOMM show the out-of-paper text for 24 and 25, have
 //     no text of their own for 19, 51, 62 and 67, and add 97 and 99.
-// A number without a text shows "Errore N." followed by the number as the
-// number-to-text conversion writes it ("Errore N. 76", "Errore N.-1").
+// Every number the run time raises has a text in the full table
+// (kRunTimeErrorNumbers, runtime/error.h), the ones BASIC left without one
+// too: 6, 55, 75, 76 and the run time's own 77. A number without a text
+// (97 or 99 in a program that gives none, a variant without a text) shows
+// "Errore N." followed by the number as the number-to-text conversion
+// writes it ("Errore N. 97", "Errore N.-1"). Every text fits the 38
+// columns inside the box.
 // 98 is "Errore su Indice " followed by the index error text of the failed
 // rebuild, in every program. 96, an archive cut short of its records, is
 // the data file's name (the error's index text) followed by
 // " Incompleto: Usare ARCFIX".
 //
-// Texts are code page 437 (all of them happen to be plain ASCII).
+// Texts are code page 437 ("Gi\x85" is "Già").
 #pragma once
 
 #include <string>

@@ -35,6 +35,8 @@ namespace {
 
 // A block the program cannot work on ends it before anything is opened.
 void CheckBlockAtStart(const core::Runtime& rt, Program program) {
+  if (const std::string fault = BlockFileFault(rt.chain, program); !fault.empty())
+    throw StartFailure(fault);
   if (const std::string fault = SharedBlockFault(rt.block, program); !fault.empty())
     throw StartFailure(fault);
 }

@@ -11,9 +11,10 @@
 //      standard error), or the terminal went away;
 //   2  the program cannot start: a key script that does not parse, a bad
 //      block file, a terminal that cannot be used, a StartFailure of the
-//      program's own (bad configuration), a shared block the program
-//      cannot work on (block_check.h, checked before the frame starts);
-//      the message on standard error;
+//      program's own (bad configuration), a block file SUITE_BLOCK names
+//      that is not there or a shared block the program cannot work on
+//      (block_check.h, checked before the frame starts); the message on
+//      standard error;
 //   3  the key script ran out while the program wanted a key: exit.txt is
 //      written and "key script exhausted" goes to standard error.
 // A headless run with SUITE_SCREEN_DIR writes the screen as exit.txt there

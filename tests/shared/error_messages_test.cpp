@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "runtime/dos/host_error.h"
+#include "runtime/error.h"
+#include "shared/error_trap.h"
 
 namespace suite::shared {
 namespace {
@@ -41,11 +47,15 @@ constexpr Row kFull[] = {
     {70, "Accesso Impedito ... Attendere"},
     {71, "Disco non Pronto"},
     {72, "Errore Fisico su Disco"},
+    {6, "Valore Fuori Limiti"},
+    {55, "Archivio Gi\x85 Aperto"},
+    {75, "Percorso/Archivio non Accessibile"},
+    {76, "Percorso non Trovato"},
+    {77, "Disco Protetto in Scrittura"},
     {97, "Errore N. 97"},
     {99, "Errore N. 99"},
     {0, "Errore N. 0"},
-    {76, "Errore N. 76"},
-    {6, "Errore N. 6"},
+    {20, "Errore N. 20"},
     {-1, "Errore N.-1"},
     {32767, "Errore N. 32767"},
 };
@@ -109,6 +119,50 @@ TEST(ErrorMessages, DifferencesStayInTheirOwnProgram) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(ErrorMessage(c.program, c.number, ""), c.message) << c.number;
+}
+
+bool StartsWithNumberForm(const std::string& message) { return message.starts_with("Errore N."); }
+
+// A program's own "no text" for a number (VATCLOSE's 51, say) is its copy
+// of the table; every other number the run time raises shows a text.
+bool GivesNoText(Program program, int number) {
+  for (const MessageVariant& v : TraitsOf(program).messages)
+    if (v.number == number) return v.text == nullptr;
+  return false;
+}
+
+TEST(ErrorMessages, EveryNumberTheRunTimeRaisesHasAText) {
+  for (Program program : kAll)
+    for (ErrorNumber number : kRunTimeErrorNumbers) {
+      const std::string message = ErrorMessage(program, number, "F:MOV301");
+      EXPECT_NE(StartsWithNumberForm(message), !GivesNoText(program, number))
+          << "program " << ProgramName(program) << " error " << number << ": " << message;
+    }
+}
+
+// Whatever the host says goes wrong reaches the box as one of those numbers.
+TEST(ErrorMessages, EveryHostErrorShowsAText) {
+  for (int err = 1; err < 256; ++err) {
+    const int number = dos::ErrorNumberFromErrno(err);
+    EXPECT_NE(std::find(std::begin(kRunTimeErrorNumbers), std::end(kRunTimeErrorNumbers), number),
+              std::end(kRunTimeErrorNumbers))
+        << "errno " << err << " -> " << number;
+    EXPECT_FALSE(StartsWithNumberForm(ErrorMessage(Program::kVatFile, number, "")))
+        << "errno " << err << " -> " << number;
+  }
+}
+
+// The box has 38 columns inside its frame; 96 names a file of eight and
+// three before its text.
+TEST(ErrorMessages, EveryTextFitsTheBox) {
+  constexpr std::size_t kInside = kBoxRight - kBoxLeft - 2;
+  for (Program program : kAll)
+    for (int number = -1; number <= 1000; ++number) {
+      const std::string message =
+          ErrorMessage(program, number, number == kIncompleteArchive ? "MOV30101.DAT" : "");
+      EXPECT_LE(message.size(), kInside)
+          << "program " << ProgramName(program) << " error " << number << ": " << message;
+    }
 }
 
 TEST(ErrorMessages, IndexFailureNamesTheIndexInEveryProgram) {

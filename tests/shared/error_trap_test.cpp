@@ -47,10 +47,12 @@ TEST_F(ErrorBoxTest, MessageIsCentredInTheBox) {
   const Case cases[] = {
       {Program::kVatClose, kIllegalFunction, "Funzione Illegale", 31},  // 10.5 -> 10 blanks
       {Program::kVatClose, kDiskFull, "Disco Pieno", 35},               // 13.5 -> 14 blanks
-      {Program::kVatFile, kPathNotFound, "Errore N. 76", 34},           // 13 blanks
-      {Program::kVatClose, kDeviceTimeout, "Stampante Spenta o senza Carta", 25},  // 4 blanks
-      {Program::kVatFile, kDeviceTimeout, "Dispositivo Spento", 31},               // 10 blanks
-      {Program::kDavuzare, kTableCodeMissing, "Aliquota Iva non Trovata", 28},     // 7 blanks
+      {Program::kVatFile, kTableCodeMissing, "Errore N. 97", 34},       // 13 blanks
+      {Program::kVatFile, kPathNotFound, "Percorso non Trovato", 30},   // 9 blanks
+      {Program::kVatFile, kPathAccessError, "Percorso/Archivio non Accessibile", 23},  // 2.5 -> 2
+      {Program::kVatClose, kDeviceTimeout, "Stampante Spenta o senza Carta", 25},      // 4 blanks
+      {Program::kVatFile, kDeviceTimeout, "Dispositivo Spento", 31},                   // 10 blanks
+      {Program::kDavuzare, kTableCodeMissing, "Aliquota Iva non Trovata", 28},         // 7 blanks
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

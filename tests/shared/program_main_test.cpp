@@ -9,6 +9,7 @@
 #include "common/scratch_dir.h"
 #include "runtime/dos/faulty_host.h"
 #include "runtime/input/console.h"
+#include "shared/block_check.h"
 #include "shared/frame.h"
 #include "shared/frame_fixture.h"
 
@@ -139,7 +140,8 @@ TEST_F(ProgramMainTest, ThingsThatStopTheStartAreStatusTwo) {
   };
   const Case cases[] = {
       {"unknown key name", "<Enter><Bogus>", "", "line 1: unknown key name <Bogus>"},
-      {"bad block line", "<Enter>", "DataDrive=F\nNoSuchMember=1\n", "line 2: unknown name"},
+      {"bad block line", "<Enter>", "DataDrive=F\nNoSuchMember=1\n",
+       ", riga 2: nome sconosciuto \"NoSuchMember\""},
       // A block the menu would never write.
       {"no WorkDate", "", "DataDrive=F\nCompanyCode=01\n", "WorkDate \"\" deve essere una data"},
       {"a WorkDate that is no date", "", "DataDrive=F\nCompanyCode=01\nWorkDate=bage-03-2003\n",
@@ -168,6 +170,39 @@ TEST_F(ProgramMainTest, ThingsThatStopTheStartAreStatusTwo) {
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
     EXPECT_EQ(o.err.rfind("vatclose: ", 0), 0u) << o.err;
     EXPECT_EQ(o.err.find('\x1B'), std::string::npos);
+  }
+}
+
+// The menu hands every program the block it wrote; a SUITE_BLOCK naming
+// no file is said as such, not as the empty DataDrive it would read as.
+TEST_F(ProgramMainTest, BlockFileThatIsNotThereIsSaid) {
+  const auto missing = screens_ / "elsewhere" / "block.txt";
+  env_.Set("SUITE_BLOCK", missing.string());
+  bool ran = false;
+  const Outcome o = Run("<Enter>", [&](core::Runtime&) { ran = true; });
+  EXPECT_EQ(o.status, 2);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "vatclose: manca il file del blocco condiviso " + missing.string() +
+                       " (lo indica SUITE_BLOCK)\n");
+}
+
+// Only the menu starts a session on a block file not written yet.
+TEST(BlockFileFault, OnlyTheMenuTakesAMissingFile) {
+  ScratchDir dir;
+  WriteFile(dir / "block.txt", "");
+  handover::ChainEnvironment chain;
+  for (Program program :
+       {Program::kSetupCo, Program::kDavuzare, Program::kVatClose, Program::kVatComm,
+        Program::kVatFile, Program::kZiduzo, Program::kArcFix, Program::kRiroruz}) {
+    SCOPED_TRACE(ProgramName(program));
+    const bool menu = program == Program::kRiroruz;
+    chain.block_path = dir / "none.txt";
+    EXPECT_EQ(BlockFileFault(chain, program).empty(), menu);
+    chain.block_path = dir / "block.txt";
+    EXPECT_EQ(BlockFileFault(chain, program), "");
+    chain.block_path.reset();
+    EXPECT_EQ(BlockFileFault(chain, program), "");
   }
 }
 

@@ -248,7 +248,8 @@ TEST_F(CurrenciesTest, LiraValueThatDoesNotFitASingleIsLeftEmpty) {
   const Outcome o = Run("6", "<Snap LIRA><Esc><Snap OPEN><Esc>");
   EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
-  EXPECT_NE(LineOf(Snap("LIRA"), 11).find("Errore N. 6"), std::string::npos) << Snap("LIRA");
+  EXPECT_NE(LineOf(Snap("LIRA"), 11).find("Valore Fuori Limiti"), std::string::npos)
+      << Snap("LIRA");
   EXPECT_EQ(LineOf(Snap("OPEN"), 11), CurrencyLine("XX", "3E+38", "ENORME", "0.,1", ""));
   EXPECT_EQ(Table(), Bytes({kDollar, huge}));
 }

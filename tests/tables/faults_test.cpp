@@ -166,7 +166,8 @@ TEST_F(Faults, ValueThatDoesNotFitASingleKeepsItsRecordAndTheOthersAreSaved) {
     grid.At(3, 2) = "5";
     SaveVatCodes(r, file, grid);
   });
-  EXPECT_NE(LineOf(Snap("OVER"), 11).find("Errore N. 6"), std::string::npos) << Snap("OVER");
+  EXPECT_NE(LineOf(Snap("OVER"), 11).find("Valore Fuori Limiti"), std::string::npos)
+      << Snap("OVER");
   const auto rate = [&](int n) {
     return ledger::VatCodeRecord::Decode(std::string_view(Table()).substr((n - 1) * 40, 40))
         .vat_rate;

@@ -180,8 +180,8 @@ TEST_F(PaymentTermsTest, ValuesThatDoNotFitTheirFieldsKeepTheirRecords) {
     const char* value;
     const char* message;
   };
-  const Case cases[] = {{5, "40000", "Errore N. 6"},
-                        {6, "-32769", "Errore N. 6"},
+  const Case cases[] = {{5, "40000", "Valore Fuori Limiti"},
+                        {6, "-32769", "Valore Fuori Limiti"},
                         {3, "256", "Funzione Illegale"},
                         {8, "300", "Funzione Illegale"}};
   for (const Case& c : cases) {

@@ -112,11 +112,11 @@ std::string DecodeText(std::string_view v, std::string& out) {
         pos += 4;
         continue;
       }
-      return "bad escape \"" + std::string(v.substr(pos, 4)) +
-             "\" (a backslash is \\\\, a control byte \\xNN)";
+      return "sequenza \"" + std::string(v.substr(pos, 4)) +
+             "\" non valida (la barra rovescia si scrive \\\\, un byte di controllo \\xNN)";
     }
     if (c < 0x20)
-      return "control byte 0x" + Hex2(c) + " in the value (write it as \\x" + Hex2(c) + ")";
+      return "byte di controllo 0x" + Hex2(c) + " nel valore (si scrive \\x" + Hex2(c) + ")";
     if (c < 0x80) {
       out.push_back(static_cast<char>(c));
       ++pos;
@@ -125,12 +125,12 @@ std::string DecodeText(std::string_view v, std::string& out) {
     const size_t start = pos;
     const char32_t ch = basic::DecodeUtf8(v, pos);
     if (ch == 0xFFFD && v.substr(start, pos - start) != "\xEF\xBF\xBD")
-      return "the value is not valid UTF-8";
+      return "il valore non è UTF-8 valido";
     const int byte = basic::UnicodeToCp437(ch);
     if (byte < 0) {
       char buf[16];
       std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(ch));
-      return std::string("character ") + buf + " has no code page 437 byte";
+      return std::string("il carattere ") + buf + " non ha un byte nella code page 437";
     }
     out.push_back(static_cast<char>(byte));
   }
@@ -144,7 +144,7 @@ std::string DecodeValue(std::string_view v, std::int16_t& field) {
   const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
   if (v.empty() || ec != std::errc{} || end != v.data() + v.size() || value < INT16_MIN ||
       value > INT16_MAX)
-    return "\"" + std::string(v) + "\" is not a whole number in -32768..32767";
+    return "\"" + std::string(v) + "\" non è un numero intero da -32768 a 32767";
   field = static_cast<std::int16_t>(value);
   return {};
 }
@@ -154,7 +154,7 @@ std::string DecodeValue(std::string_view v, float& field) {
   const auto [end, ec] =
       std::from_chars(v.data(), v.data() + v.size(), value, std::chars_format::general);
   if (v.empty() || ec != std::errc{} || end != v.data() + v.size())
-    return "\"" + std::string(v) + "\" is not a number";
+    return "\"" + std::string(v) + "\" non è un numero";
   field = value;
   return {};
 }
@@ -202,24 +202,24 @@ class MemberTable {
       name = key.substr(0, open);
       const std::string_view digits = key.substr(open + 1);
       if (digits.size() < 2 || digits.back() != ')')
-        return "bad index in \"" + std::string(key) + "\"";
+        return "indice non valido in \"" + std::string(key) + "\"";
       const auto text = digits.substr(0, digits.size() - 1);
       const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), index);
       if (text.empty() || text[0] == '-' || ec != std::errc{} || end != text.data() + text.size())
-        return "bad index in \"" + std::string(key) + "\"";
+        return "indice non valido in \"" + std::string(key) + "\"";
     }
     const auto member = members_.find(std::string(name));
-    if (member == members_.end()) return "unknown name \"" + std::string(name) + "\"";
+    if (member == members_.end()) return "nome sconosciuto \"" + std::string(name) + "\"";
     const MemberInfo& info = member->second;
-    if (info.first == kScalar && index != kScalar) return std::string(name) + " takes no index";
+    if (info.first == kScalar && index != kScalar) return std::string(name) + " non ha indice";
     if (info.first != kScalar && index == kScalar)
-      return std::string(name) + " needs an index (" + std::string(name) + "(" +
+      return std::string(name) + " vuole un indice (" + std::string(name) + "(" +
              std::to_string(info.first) + ".." + std::to_string(info.last) + "))";
     if (index != kScalar && (index < info.first || index > info.last))
-      return "index " + std::to_string(index) + " out of range " + std::to_string(info.first) +
-             ".." + std::to_string(info.last) + " for " + std::string(name);
+      return "indice " + std::to_string(index) + " fuori da " + std::to_string(info.first) + ".." +
+             std::to_string(info.last) + " per " + std::string(name);
     slot = slots_.at(std::pair<std::string, int>(std::string(name), index));
-    if (seen_[slot]) return std::string(key) + " given twice";
+    if (seen_[slot]) return std::string(key) + " dato due volte";
     seen_[slot] = true;
     return {};
   }
@@ -233,8 +233,38 @@ class MemberTable {
   std::vector<bool> seen_;
 };
 
-[[noreturn]] void LineError(int line, const std::string& what) {
-  throw BlockFileError("line " + std::to_string(line) + ": " + what, line);
+[[noreturn]] void LineError(int line, const std::string& what) { throw BlockFileError(what, line); }
+
+// Why a file would not read, in the users' words; the host's own text only
+// for what a block file hardly ever meets.
+std::string ReadFailureText(int err) {
+  switch (err) {
+    case ENOENT:
+      return "non esiste";
+    case ENOTDIR:
+      return "una parte del percorso non è una cartella";
+    case EACCES:
+    case EPERM:
+      return "permesso negato";
+    case EISDIR:
+      return "è una cartella, non un file";
+    case ELOOP:
+      return "troppi collegamenti simbolici nel percorso";
+    case ENAMETOOLONG:
+      return "nome troppo lungo";
+    case EIO:
+      return "errore di lettura sul disco";
+    case EMFILE:
+    case ENFILE:
+      return "troppi file aperti";
+    case ENOMEM:
+      return "memoria insufficiente";
+    case ENXIO:
+    case ENODEV:
+      return "dispositivo non disponibile";
+    default:
+      return std::string("errore del sistema: ") + std::strerror(err);
+  }
 }
 
 }  // namespace
@@ -265,7 +295,7 @@ SharedBlock ParseBlock(std::string_view text) {
     if (line.empty()) continue;
 
     const size_t eq = line.find('=');
-    if (eq == std::string_view::npos) LineError(line_no, "no \"=\" in the line");
+    if (eq == std::string_view::npos) LineError(line_no, "manca \"=\" (le righe sono Nome=valore)");
     size_t slot = 0;
     std::string error = table.Find(line.substr(0, eq), slot);
     if (error.empty()) {
@@ -277,18 +307,23 @@ SharedBlock ParseBlock(std::string_view text) {
   return block;
 }
 
+std::string MissingBlockFileText(const std::filesystem::path& path) {
+  return "manca il file del blocco condiviso " + path.string();
+}
+
 SharedBlock ReadBlockFile(const std::filesystem::path& path) {
-  const std::string where = "block file " + path.string();
+  const std::string where = "il file del blocco condiviso " + path.string();
   basic::LimitedRead read = basic::ReadFileLimited(path.string(), kMaxBlockFileBytes);
   if (read.too_large)
-    throw BlockFileError(where + ": larger than " + basic::SizeText(kMaxBlockFileBytes) +
-                             ", the most a block file may be",
-                         0);
-  if (read.error != 0) throw BlockFileError(where + ": " + std::strerror(read.error), 0);
+    throw BlockFileError(
+        where + " supera " + basic::SizeText(kMaxBlockFileBytes) + ", la dimensione massima", 0);
+  if (read.error == ENOENT) throw BlockFileError(MissingBlockFileText(path), 0);
+  if (read.error != 0)
+    throw BlockFileError(where + " non si legge: " + ReadFailureText(read.error), 0);
   try {
     return ParseBlock(read.text);
   } catch (const BlockFileError& e) {
-    throw BlockFileError(where + " " + e.what(), e.line());
+    throw BlockFileError(where + ", riga " + std::to_string(e.line()) + ": " + e.what(), e.line());
   }
 }
 

@@ -34,7 +34,7 @@
 // given twice, a bad escape, text that is not UTF-8 or has no code page 437
 // byte, and a number that does not read are each a BlockFileError naming
 // the line. The final LF may be missing; an empty line (one left by a hand
-// edit, say) is passed over.
+// edit, say) is passed over. The messages are for the user, in Italian.
 #pragma once
 
 #include <cstddef>
@@ -47,9 +47,11 @@
 
 namespace suite::handover {
 
-// A block file that cannot be read or does not parse. what() says where:
-// "block file F line N: unknown name \"Foo\"". Programs print it and exit
-// with a non-zero status: without its block a program cannot start.
+// A block file that cannot be read or does not parse; what() is the
+// message for the user (UTF-8). From ReadBlockFile it names the file and
+// the line: "il file del blocco condiviso F, riga N: nome sconosciuto
+// \"Foo\"". Programs print it and exit with a non-zero status: without its
+// block a program cannot start.
 class BlockFileError : public std::runtime_error {
  public:
   BlockFileError(const std::string& message, int line) : std::runtime_error(message), line_(line) {}
@@ -62,7 +64,9 @@ class BlockFileError : public std::runtime_error {
 // The file text of a block.
 std::string FormatBlock(const SharedBlock& block);
 
-// The block a file text describes. Errors name the line as "line N: ...".
+// The block a file text describes. An error's line() is the line, its
+// what() the reason alone ("nome sconosciuto \"Foo\""), for the caller to
+// say where the text came from.
 SharedBlock ParseBlock(std::string_view text);
 
 // The largest block file a program reads. A block the menu writes is a few
@@ -70,8 +74,19 @@ SharedBlock ParseBlock(std::string_view text);
 // that /dev/zero or an endless pipe given as SUITE_BLOCK ends at once.
 inline constexpr std::size_t kMaxBlockFileBytes = std::size_t{1} << 20;
 
+// "manca il file del blocco condiviso PATH": the message for a block file
+// that is not there.
+std::string MissingBlockFileText(const std::filesystem::path& path);
+
 // Reads and parses the file. A missing, unreadable or too large file, or a
-// bad line, is a BlockFileError whose message starts with the path.
+// bad line, is a BlockFileError naming the file:
+//   manca il file del blocco condiviso PATH
+//   il file del blocco condiviso PATH non si legge: è una cartella, non un file
+//   il file del blocco condiviso PATH supera 1 MiB, la dimensione massima
+//   il file del blocco condiviso PATH, riga N: <the reason>
+// The host's reason is said in Italian for the errors a path meets
+// (missing, not a folder, no permission, a folder, a link loop, a name too
+// long, a disk error, too many files, no memory, no device).
 SharedBlock ReadBlockFile(const std::filesystem::path& path);
 
 // Writes the block atomically: into a temporary file in the same directory

@@ -1,6 +1,8 @@
 #include "runtime/handover/block_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -169,39 +171,43 @@ TEST(BlockFile, BadLinesAreErrorsNamingTheLine) {
     int line;
     std::string says;
   };
+  const std::string escape =
+      " non valida (la barra rovescia si scrive \\\\, un byte di controllo \\xNN)";
+  const std::string whole = " non è un numero intero da -32768 a 32767";
   const Case cases[] = {
-      {"DataDrive=F\nFoo=1\n", 2, "unknown name \"Foo\""},
-      {"datadrive=F\n", 1, "unknown name \"datadrive\""},
-      {"DataDrive=F\nCompanyCode\n", 2, "no \"=\""},
-      {"PendingInput=a\\qb\n", 1, "bad escape \"\\qb\""},
-      {"PendingInput=a\\x4\n", 1, "bad escape"},
-      {"PendingInput=a\\xG0\n", 1, "bad escape"},
-      {"PendingInput=a\\\n", 1, "bad escape"},
-      {"PendingInput=a\tb\n", 1, "control byte 0x09"},
-      {"DataDrive=F\r\nCompanyCode=01\r\n", 1, "control byte 0x0D"},
-      {"PendingInput=\xC3(\n", 1, "not valid UTF-8"},
-      {"PendingInput=5€\n", 1, "U+20AC has no code page 437 byte"},
-      {"Colour(16)=1\n", 1, "index 16 out of range 0..15 for Colour"},
-      {"CompanyData(31)=x\n", 1, "out of range 0..30"},
-      {"CurrencyRate(0)=1\n", 1, "out of range 1..3"},
-      {"CurrencyDecimals(4)=1\n", 1, "out of range 1..3"},
-      {"Colour=1\n", 1, "Colour needs an index"},
-      {"DataDrive(1)=F\n", 1, "DataDrive takes no index"},
-      {"Colour(x)=1\n", 1, "bad index"},
-      {"Colour(-1)=1\n", 1, "bad index"},
-      {"Colour()=1\n", 1, "bad index"},
-      {"Colour(1=1\n", 1, "bad index"},
-      {"ScreenRows=abc\n", 1, "\"abc\" is not a whole number"},
-      {"ScreenRows=\n", 1, "not a whole number"},
-      {"ScreenRows=32768\n", 1, "not a whole number in -32768..32767"},
-      {"ScreenRows=-32769\n", 1, "not a whole number"},
-      {"ScreenRows=1.5\n", 1, "not a whole number"},
-      {"ScreenRows= 25\n", 1, "not a whole number"},
-      {"CurrencyRate(1)=x\n", 1, "\"x\" is not a number"},
-      {"CurrencyRate(1)=\n", 1, "not a number"},
-      {"CurrencyRate(1)=1,5\n", 1, "not a number"},
-      {"CurrencyRate(1)=1e99\n", 1, "not a number"},
-      {"DataDrive=F\nCompanyCode=1\nDataDrive=G\n", 3, "DataDrive given twice"},
+      {"DataDrive=F\nFoo=1\n", 2, "nome sconosciuto \"Foo\""},
+      {"datadrive=F\n", 1, "nome sconosciuto \"datadrive\""},
+      {"DataDrive=F\nCompanyCode\n", 2, "manca \"=\" (le righe sono Nome=valore)"},
+      {"PendingInput=a\\qb\n", 1, "sequenza \"\\qb\"" + escape},
+      {"PendingInput=a\\x4\n", 1, "sequenza \"\\x4\"" + escape},
+      {"PendingInput=a\\xG0\n", 1, "sequenza \"\\xG0\"" + escape},
+      {"PendingInput=a\\\n", 1, "sequenza \"\\\"" + escape},
+      {"PendingInput=a\tb\n", 1, "byte di controllo 0x09 nel valore (si scrive \\x09)"},
+      {"DataDrive=F\r\nCompanyCode=01\r\n", 1,
+       "byte di controllo 0x0D nel valore (si scrive \\x0D)"},
+      {"PendingInput=\xC3(\n", 1, "il valore non è UTF-8 valido"},
+      {"PendingInput=5€\n", 1, "il carattere U+20AC non ha un byte nella code page 437"},
+      {"Colour(16)=1\n", 1, "indice 16 fuori da 0..15 per Colour"},
+      {"CompanyData(31)=x\n", 1, "indice 31 fuori da 0..30 per CompanyData"},
+      {"CurrencyRate(0)=1\n", 1, "indice 0 fuori da 1..3 per CurrencyRate"},
+      {"CurrencyDecimals(4)=1\n", 1, "indice 4 fuori da 1..3 per CurrencyDecimals"},
+      {"Colour=1\n", 1, "Colour vuole un indice (Colour(0..15))"},
+      {"DataDrive(1)=F\n", 1, "DataDrive non ha indice"},
+      {"Colour(x)=1\n", 1, "indice non valido in \"Colour(x)\""},
+      {"Colour(-1)=1\n", 1, "indice non valido in \"Colour(-1)\""},
+      {"Colour()=1\n", 1, "indice non valido in \"Colour()\""},
+      {"Colour(1=1\n", 1, "indice non valido in \"Colour(1\""},
+      {"ScreenRows=abc\n", 1, "\"abc\"" + whole},
+      {"ScreenRows=\n", 1, "\"\"" + whole},
+      {"ScreenRows=32768\n", 1, "\"32768\"" + whole},
+      {"ScreenRows=-32769\n", 1, "\"-32769\"" + whole},
+      {"ScreenRows=1.5\n", 1, "\"1.5\"" + whole},
+      {"ScreenRows= 25\n", 1, "\" 25\"" + whole},
+      {"CurrencyRate(1)=x\n", 1, "\"x\" non è un numero"},
+      {"CurrencyRate(1)=\n", 1, "\"\" non è un numero"},
+      {"CurrencyRate(1)=1,5\n", 1, "\"1,5\" non è un numero"},
+      {"CurrencyRate(1)=1e99\n", 1, "\"1e99\" non è un numero"},
+      {"DataDrive=F\nCompanyCode=1\nDataDrive=G\n", 3, "DataDrive dato due volte"},
   };
   for (const Case& c : cases) {
     try {
@@ -209,9 +215,8 @@ TEST(BlockFile, BadLinesAreErrorsNamingTheLine) {
       ADD_FAILURE() << "no error for " << c.text;
     } catch (const BlockFileError& e) {
       EXPECT_EQ(e.line(), c.line) << c.text;
-      const std::string what = e.what();
-      EXPECT_TRUE(what.starts_with("line " + std::to_string(c.line) + ": ")) << what;
-      EXPECT_NE(what.find(c.says), std::string::npos) << what;
+      // The reason alone: the caller says where the text came from.
+      EXPECT_EQ(std::string(e.what()), c.says) << c.text;
     }
   }
 }
@@ -230,19 +235,85 @@ TEST(BlockFile, FileRoundTripIsByteForByte) {
             1);
 }
 
-TEST(BlockFile, ReadErrorsNameTheFile) {
+TEST(BlockFile, ReadErrorsNameTheFileAndSayWhyInItalian) {
+  ScratchDir dir;
+  WriteFile(dir / "BAD", "DataDrive=F\nPrinterWidth(9)=1\n");
+  WriteFile(dir / "plain", "x");
+  std::filesystem::create_directory(dir / "folder");
+  std::filesystem::create_symlink(dir / "loop", dir / "loop");
+  struct Case {
+    std::filesystem::path path;
+    int line;
+    std::string message;
+  };
+  const std::string file = "il file del blocco condiviso ";
+  const Case cases[] = {
+      {dir / "BLOCK", 0, "manca il file del blocco condiviso " + (dir / "BLOCK").string()},
+      {dir / "none" / "BLOCK", 0,
+       "manca il file del blocco condiviso " + (dir / "none" / "BLOCK").string()},
+      {dir / "folder", 0,
+       file + (dir / "folder").string() + " non si legge: è una cartella, non un file"},
+      {dir / "plain" / "BLOCK", 0,
+       file + (dir / "plain" / "BLOCK").string() +
+           " non si legge: una parte del percorso non è una cartella"},
+      {dir / "loop", 0,
+       file + (dir / "loop").string() +
+           " non si legge: troppi collegamenti simbolici nel percorso"},
+      {dir / "BAD", 2,
+       file + (dir / "BAD").string() + ", riga 2: indice 9 fuori da 0..8 per PrinterWidth"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ReadBlockFile(c.path);
+      ADD_FAILURE() << "no error for " << c.path;
+    } catch (const BlockFileError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message) << c.path;
+      EXPECT_EQ(e.line(), c.line) << c.path;
+    }
+  }
+}
+
+// The message ReadBlockFile gives for `path`, read as an unprivileged
+// user when the test runs as root (root reads whatever a mode says).
+std::string MessageAsUser(const std::filesystem::path& path) {
+  auto message = [&]() -> std::string {
+    try {
+      ReadBlockFile(path);
+      return "no error";
+    } catch (const BlockFileError& e) {
+      return e.what();
+    }
+  };
+  if (::geteuid() != 0) return message();
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    constexpr uid_t kNobody = 65534;
+    const std::string text =
+        ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0 ? message() : "no setuid";
+    const ssize_t written = ::write(fds[1], text.data(), text.size());
+    ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
+  }
+  ::close(fds[1]);
+  std::string text;
+  char buf[512];
+  for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+    text.append(buf, static_cast<size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return text;
+}
+
+TEST(BlockFile, UnreadableFileIsPermissionDenied) {
   ScratchDir dir;
   const auto path = dir / "BLOCK";
-  EXPECT_THROW(ReadBlockFile(path), BlockFileError);
-  WriteFile(path, "DataDrive=F\nPrinterWidth(9)=1\n");
-  try {
-    ReadBlockFile(path);
-    ADD_FAILURE() << "no error";
-  } catch (const BlockFileError& e) {
-    EXPECT_EQ(e.line(), 2);
-    EXPECT_TRUE(std::string(e.what()).starts_with("block file " + path.string() + " line 2: "))
-        << e.what();
-  }
+  WriteFile(path, "DataDrive=F\n");
+  std::filesystem::permissions(path, std::filesystem::perms::none);
+  EXPECT_EQ(MessageAsUser(path),
+            "il file del blocco condiviso " + path.string() + " non si legge: permesso negato");
 }
 
 TEST(BlockFile, FilesOverTheLimitAndEndlessOnesAreRefused) {
@@ -260,8 +331,8 @@ TEST(BlockFile, FilesOverTheLimitAndEndlessOnesAreRefused) {
       ReadBlockFile(path);
       ADD_FAILURE() << path << ": no error";
     } catch (const BlockFileError& e) {
-      EXPECT_EQ(std::string(e.what()), "block file " + path.string() +
-                                           ": larger than 1 MiB, the most a block file may be");
+      EXPECT_EQ(std::string(e.what()), "il file del blocco condiviso " + path.string() +
+                                           " supera 1 MiB, la dimensione massima");
     }
   }
 }

@@ -102,7 +102,10 @@ TEST(Handover, BadBlockStopsTheProgramWithTheLine) {
   const HelperRun run =
       RunHelper("hofirst", {"SUITE_BLOCK=" + block.string(), "HANDOVER_OUT=" + back.string()}, dir);
   EXPECT_NE(run.status, 0);
-  EXPECT_NE(run.err.find("line 3: unknown name \"Foo\""), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("il file del blocco condiviso " + block.string() +
+                         ", riga 3: nome sconosciuto \"Foo\""),
+            std::string::npos)
+      << run.err;
   EXPECT_FALSE(std::filesystem::exists(back));
   EXPECT_EQ(ReadFile(block), "DataDrive=F\nCompanyCode=01\nFoo=1\n");
 }

@@ -162,7 +162,7 @@ TEST_F(ChainTest, BadBlockFileStopsTheProgram) {
   proctest::Result r = Run(kProgram, "<Enter>");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("vatclose: "), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("line 2"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("riga 2"), std::string::npos) << r.err;
 }
 
 TEST_F(ChainTest, EndlessInputsAreRefusedAtStart) {
@@ -173,7 +173,7 @@ TEST_F(ChainTest, EndlessInputsAreRefusedAtStart) {
     const char* message;
   };
   const Case cases[] = {
-      {"SUITE_BLOCK", "vatclose: block file /dev/zero: larger than 1 MiB"},
+      {"SUITE_BLOCK", "vatclose: il file del blocco condiviso /dev/zero supera 1 MiB"},
       {"SUITE_KEYS", "vatclose: key script /dev/zero: larger than 64 MiB"},
       {"SUITE_MENU_CONFIG", "riroruz: il file di configurazione del menu /dev/zero supera 1 MiB"},
   };
