@@ -25,14 +25,9 @@
 #include <string>
 #include <string_view>
 
-namespace suite::telematic {
+#include "telematic/vatfile_archives.h"
 
-// The archive slots of the run.
-inline constexpr int kSlotA = 1;              // working file, fields of record A
-inline constexpr int kSlotB = 2;              // working file, fields of record B
-inline constexpr int kSlotZ = 3;              // working file, fields of record Z
-inline constexpr int kSettingsSlot = 4;       // TEL-TAB.TRK, the telematic settings
-inline constexpr int kCommunicationSlot = 5;  // VATCOMM.TRK, the communication archive
+namespace suite::telematic {
 
 std::string FormatValue(std::string_view text, std::string_view code);
 

@@ -1,3 +1,3 @@
 #include "telematic/vatfile.h"
 
-int main(int argc, char** argv) { return suite::telematic::VatFileMain(argc, argv); }
+int main(int argc, char** argv) { return suite::telematic::Main(argc, argv); }

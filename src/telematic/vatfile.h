@@ -7,7 +7,7 @@
 // file):
 //  1. Title "  GENERAZIONE FILE COMUNICAZIONE IVA ANNUALE".
 //  2. The working file left by an earlier run deleted: the bare name
-//     "TELANN" + workstation number + ".TMP" (kWorkingPattern).
+//     "TELANN" + workstation number + ".TMP" (ledger/archive_names.h).
 //  3. TEL-TAB.TRK into slot 4, VATCOMM.TRK into slot 5; the three TELANN
 //     layouts read and checked (13, 51 and 6 fields, one record length,
 //     text fields, the last two one and two characters wide, every one
@@ -24,9 +24,9 @@
 //     box (any key); the run goes on.
 //  8. Row 12, column 20 "File generato:", the name edited at column 40 (30
 //     characters, mixed case), proposed as "DA" + the last three characters
-//     of "000" + CompanyData 1 + "-" + the year's last two + ".IVC". Esc
-//     (or any key that leaves the field) ends the run; an empty name is
-//     asked again.
+//     of "000" + CompanyData 1 + "-" + the year's last two + ".IVC"
+//     (ledger/archive_names.h). Esc (or any key that leaves the field)
+//     ends the run; an empty name is asked again.
 //  9. Directory = settings field 34 right-trimmed, "\" added unless it ends
 //     in one; the path = directory + name. The checks of data_checks.h:
 //     problems are listed in a box, Enter goes on, Esc ends the run.
@@ -46,40 +46,27 @@
 //     the run; any other key (Esc too) is ignored and the question stays.
 // 13. TELANN-A/B/Z.TRK into slots 1, 2 and 3 (the working file opened).
 // 14. B records already there = records of the working file - 2 (not below
-//     0). 15. A written as record 1, the new B after the existing ones, Z
-//     after it with the new count.
+//     0).
+// 15. A written as record 1, the new B after the existing ones, Z after it
+//     with the new count.
 // 16. The working file closed and copied to the path, then deleted. The
 //     copy goes to "TELANN<n>.NEW" in the output directory and replaces the
 //     file only once it is whole, so a disk that fills up leaves the old
 //     file as it was.
 // 17. Field 28 set to "1", the communication written back.
-// 18. NextProgramParam "VATCOMM.DBG\!NR" + the record number, exit to
-//     ZIDUZO.
+// 18. NextProgramParam "VATCOMM.DBG\!NR" + the record number, exit to the
+//     program the program table hands on to (ZIDUZO).
 // Every file statement runs under the error trap; Esc in the error box
 // ends the run as an abandon does (nothing marked). Ending the run:
 // NextProgramParam empty, ProgramExit with no successor (the menu, or
-// ARCFIX when ArcFixFlag is "S").
+// ARCFIX when ArcFixFlag is "S"). The screen's texts and the keys are in
+// screen.h, the files in vatfile_archives.h.
 #pragma once
-
-#include <string>
-#include <string_view>
 
 #include "runtime/core/runtime.h"
 #include "runtime/dos/host_files.h"
 
 namespace suite::telematic {
-
-inline constexpr std::string_view kSettingsLayout = "TEL-TAB.TRK";
-inline constexpr std::string_view kCommunicationLayout = "VATCOMM.TRK";
-inline constexpr std::string_view kLayoutA = "TELANN-A.TRK";
-inline constexpr std::string_view kLayoutB = "TELANN-B.TRK";
-inline constexpr std::string_view kLayoutZ = "TELANN-Z.TRK";
-inline constexpr std::string_view kWorkingPattern = "TELANN%.TMP";
-inline constexpr std::string_view kTransmittedText = "Attenzione! Dichiarazione gi\x85 trasmessa.";
-inline constexpr std::string_view kQuestionText = "Confermi (S/N) ? ";
-inline constexpr std::string_view kRepeatText =
-    "Comunicazione gi\x85 presente nel file: aggiungere ? (S/N)";
-inline constexpr std::string_view kSuccessor = "ZIDUZO";
 
 // The body VATFILE runs in its frame; the host calls for deleting,
 // testing and copying the telematic file go through `host`.
@@ -92,6 +79,6 @@ void RunVatFile(core::Runtime& rt);
 // is not, 2 with a message on standard error for a wrong command line or a
 // FILE that is missing, unreadable, a directory or anything but a plain
 // file (a device, a FIFO, a socket), or that fails to read part way.
-int VatFileMain(int argc, char** argv);
+int Main(int argc, char** argv);
 
 }  // namespace suite::telematic

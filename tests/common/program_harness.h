@@ -27,6 +27,7 @@
 #include "runtime/core/runtime.h"
 #include "runtime/dos/drives.h"
 #include "runtime/dos/files.h"
+#include "runtime/dos/host_files.h"
 #include "runtime/handover/shared_block.h"
 #include "runtime/index/command_text.h"
 #include "runtime/index/engine.h"
@@ -76,6 +77,8 @@ enum class DriveContents {
 class ProgramTest : public ::testing::Test {
  protected:
   using Body = void (*)(core::Runtime&);
+  // A body that makes some host calls on files through `host` (UseHost).
+  using HostBody = void (*)(core::Runtime&, dos::HostFiles& host);
 
   ProgramTest(shared::Program program, Body body, std::string_view scratch_prefix = "program_test")
       : program_(program), body_(body), scratch_(scratch_prefix), drive_(scratch_ / "drive") {
@@ -84,6 +87,15 @@ class ProgramTest : public ::testing::Test {
     block.company_code = "01";
     block.work_date = "12-31-2003";
   }
+  ProgramTest(shared::Program program, HostBody body,
+              std::string_view scratch_prefix = "program_test")
+      : ProgramTest(program, Body{nullptr}, scratch_prefix) {
+    host_body_ = body;
+  }
+
+  // The host calls of a HostBody go through `host` in the runs after this
+  // (a fault-injecting one); it must outlive them.
+  void UseHost(dos::HostFiles& host) { host_ = &host; }
 
   // Writes `c` onto drive F; the block takes its company code.
   void Write(const company::Company& c, DriveContents contents = DriveContents::kCompanyOnly) {
@@ -120,7 +132,10 @@ class ProgramTest : public ::testing::Test {
     BeepCounter beeps;
     screen::Backend* const shown = rt.console.backend;
     rt.console.backend = &beeps;
-    const shared::ProgramEnded ended = shared::RunFrame(rt, program_, body_);
+    const shared::ProgramEnded ended =
+        host_body_ != nullptr
+            ? shared::RunFrame(rt, program_, [&](core::Runtime& r) { host_body_(r, *host_); })
+            : shared::RunFrame(rt, program_, body_);
     rt.console.backend = shown;
     ProgramOutcome out;
     out.status = ended.status;
@@ -169,6 +184,8 @@ class ProgramTest : public ::testing::Test {
  private:
   shared::Program program_;
   Body body_;
+  HostBody host_body_ = nullptr;
+  dos::HostFiles* host_ = &dos::RealHostFiles();
   ScratchDir scratch_;
   std::filesystem::path drive_;
 };

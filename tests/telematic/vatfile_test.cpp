@@ -17,15 +17,14 @@
 
 #include "common/child_process.h"
 #include "common/host_files.h"
+#include "common/program_harness.h"
 #include "common/scratch_dir.h"
 #include "ledger/communication_record.h"
 #include "runtime/dos/faulty_host.h"
-#include "runtime/input/script_keys.h"
-#include "shared/frame.h"
 #include "shared/frame_fixture.h"
 #include "suite/mkcompany/company.h"
-#include "suite/mkcompany/company_writer.h"
 #include "telematic/file_check.h"
+#include "telematic/screen.h"
 
 namespace suite::telematic {
 namespace {
@@ -33,13 +32,7 @@ namespace {
 using basic::Amount;
 using ledger::CommunicationRecord;
 using ledger::Total;
-
-struct Outcome {
-  shared::ProgramEnded ended;
-  handover::SharedBlock block;
-  screen::Screen screen;
-  std::size_t keys_left = 0;
-};
+using Outcome = testkit::ProgramOutcome;
 
 // A whole 1900-character record: `type` at 1, the texts at their
 // positions (from 1), "A" at 1898 and CR LF.
@@ -61,14 +54,24 @@ std::string Blanks(std::size_t n) { return std::string(n, ' '); }
 const std::string kOtherTaxpayer = "02468020017";
 const std::string kThirdTaxpayer = "07654320097";
 
-class VatFileTest : public ::testing::Test {
+class VatFileTest : public testkit::ProgramTest {
  protected:
-  VatFileTest() {
+  VatFileTest()
+      : testkit::ProgramTest(shared::Program::kVatFile, HostBody{RunVatFile}, "vatfile_test") {
     company.layouts = std::filesystem::path(SUITE_SOURCE_DIR) / "layouts";
     company.telematic_settings = {company::DemoTelematicSettings('F', 2003)};
     company.telematic_dir = "\\IVC";
     intermediary = company.telematic_settings[0].Field(3);
     communications.push_back(Communication());
+    block.workstation_no = 1;
+    block.company_data[1] = "01";
+    block.company_data[2] = "DEMO COMMERCIALE S.R.L.";
+    block.company_data[4] = "N";
+    block.company_data[13] = "01234560017";
+    block.company_data[14] = "01234560017";
+    block.company_data[15] = "51470";
+    block.next_program_param = " 1";  // communication 1, as the form program hands it on
+    frametest::DistinctColours(block);
   }
 
   // A communication as the form program leaves it: the totals, the
@@ -83,17 +86,12 @@ class VatFileTest : public ::testing::Test {
     return r;
   }
 
-  std::filesystem::path Drive() const { return scratch_ / "f"; }
   std::filesystem::path OutputFile(const char* name = "DA001-03.IVC") const {
     return Drive() / "IVC" / name;
   }
 
   void Write() {
-    std::filesystem::create_directories(Drive());
-    {
-      core::Runtime rt({{'F', Drive()}}, "");
-      company::WriteCompany(company::DriveAccess{rt.drives, rt.files, rt.index, 'F'}, company);
-    }
+    testkit::ProgramTest::Write(company);
     WriteCommunications();
   }
 
@@ -105,45 +103,17 @@ class VatFileTest : public ::testing::Test {
   }
 
   CommunicationRecord Stored(int record) const {
-    const std::string bytes = testkit::ReadFile(Drive() / "IVAAN01.DAT");
     return CommunicationRecord::Decode(
-        std::string_view(bytes).substr(static_cast<std::size_t>(record - 1) * 200, 200));
+        RecordOf("IVAAN01.DAT", CommunicationRecord::kLength, record));
   }
 
-  Outcome Run(std::string_view keys, std::string param = " 1",
-              const std::function<void(core::Runtime&)>& prepare = {},
-              dos::HostFiles* host = nullptr) {
-    core::Runtime rt({{'F', Drive()}}, keys, ScreenDir());
-    rt.block.data_drive = "F";
-    rt.block.company_code = "01";
-    rt.block.work_date = "12-31-2003";
-    rt.block.workstation_no = 1;
-    rt.block.company_data = company_data;
-    rt.block.next_program_param = std::move(param);
-    frametest::DistinctColours(rt.block);
-    rt.chain.no_chain = true;
-    rt.chain.block_path = scratch_ / "block.txt";
-    if (prepare) prepare(rt);
-    Outcome o;
-    o.ended = shared::RunFrame(rt, shared::Program::kVatFile, [&](core::Runtime& r) {
-      if (host != nullptr)
-        RunVatFile(r, *host);
-      else
-        RunVatFile(r);
+  // A run on communication `param` (NextProgramParam) instead of 1.
+  Outcome RunOn(std::string param, std::string_view keys,
+                const std::function<void(core::Runtime&)>& prepare = {}) {
+    return Run(keys, {}, [&](core::Runtime& rt) {
+      rt.block.next_program_param = param;
+      if (prepare) prepare(rt);
     });
-    o.block = rt.block;
-    o.screen = rt.console.screen;
-    if (auto* script = dynamic_cast<input::ScriptKeys*>(rt.console.keys))
-      o.keys_left = script->KeysLeft();
-    return o;
-  }
-
-  std::string ScreenDir() {
-    std::filesystem::create_directories(scratch_ / "screens");
-    return (scratch_ / "screens").string();
-  }
-  std::string Snap(std::string_view name) {
-    return testkit::ReadFile(scratch_ / "screens" / (std::string(name) + ".txt"));
   }
 
   // The records of a written file, each checked as the authority would.
@@ -197,30 +167,22 @@ class VatFileTest : public ::testing::Test {
   std::string RecordZ(const char* count) const { return Expected('Z', {{16, count}}); }
 
   company::Company company = company::BaseCompany("01", 2003);
-  decltype(handover::SharedBlock::company_data) company_data = [] {
-    decltype(handover::SharedBlock::company_data) d{};
-    d[1] = "01";
-    d[2] = "DEMO COMMERCIALE S.R.L.";
-    d[4] = "N";
-    d[13] = "01234560017";
-    d[14] = "01234560017";
-    d[15] = "51470";
-    return d;
-  }();
   std::vector<CommunicationRecord> communications;
   std::string communication_tail;  // bytes after the last whole record
   std::string intermediary;
-  testkit::ScratchDir scratch_{"vatfile_test"};
 };
 
-bool Has(const std::string& text, std::string_view part) {
-  return text.find(part) != std::string::npos;
+// Whether a row of a snapshot shows `part`.
+bool Has(const std::vector<std::string>& rows, std::string_view part) {
+  for (const std::string& row : rows)
+    if (row.find(part) != std::string::npos) return true;
+  return false;
 }
 
 TEST_F(VatFileTest, NewFileHoldsRecordsABAndZAndTheCommunicationIsMarked) {
   Write();
   const Outcome o = Run("<Snap name><Enter><Snap confirm>S");
-  EXPECT_EQ(o.ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(o.output, "CHAIN ZIDUZO\n");
   EXPECT_EQ(o.block.next_program_param, "VATCOMM.DBG\\!NR 1");
   EXPECT_EQ(o.keys_left, 0u);
 
@@ -233,7 +195,7 @@ TEST_F(VatFileTest, NewFileHoldsRecordsABAndZAndTheCommunicationIsMarked) {
   EXPECT_FALSE(std::filesystem::exists(Drive() / "TELANN1.TMP"));
   EXPECT_FALSE(std::filesystem::exists(Drive() / "IVC" / "TELANN1.NEW"));
 
-  const std::string name = Snap("name");
+  const std::vector<std::string> name = Snap("name");
   EXPECT_TRUE(Has(name, "GENERAZIONE FILE COMUNICAZIONE IVA ANNUALE"));
   EXPECT_TRUE(Has(name, Blanks(19) + "Intermediario/Fornitore: " + intermediary));
   EXPECT_TRUE(Has(name, Blanks(19) + "Directory: F:\\IVC\\"));
@@ -256,8 +218,8 @@ TEST_F(VatFileTest, RunsThatEndAtOnceWithoutAWord) {
   for (const Case& c : cases) {
     communications[0].SetField(27, c.entry);
     Write();
-    const Outcome o = Run("S", c.param);
-    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << c.name;
+    const Outcome o = RunOn(c.param, "S");
+    EXPECT_EQ(o.output, "CHAIN RIRORUZ\n") << c.name;
     EXPECT_EQ(o.block.next_program_param, "") << c.name;
     EXPECT_EQ(o.keys_left, 1u) << c.name;
     EXPECT_FALSE(std::filesystem::exists(OutputFile())) << c.name;
@@ -267,8 +229,8 @@ TEST_F(VatFileTest, RunsThatEndAtOnceWithoutAWord) {
 
 TEST_F(VatFileTest, AnAbandonGoesToArcFixWhenTheFlagAsksForIt) {
   Write();
-  const Outcome o = Run("<Enter>N", " 1", [](core::Runtime& rt) { rt.block.arc_fix_flag = "S"; });
-  EXPECT_EQ(o.ended.output, "CHAIN ARCFIX\n");
+  const Outcome o = Run("<Enter>N", {}, [](core::Runtime& rt) { rt.block.arc_fix_flag = "S"; });
+  EXPECT_EQ(o.output, "CHAIN ARCFIX\n");
   EXPECT_EQ(o.block.next_program_param, "");
   EXPECT_FALSE(std::filesystem::exists(OutputFile()));
 }
@@ -278,7 +240,7 @@ TEST_F(VatFileTest, ATransmittedCommunicationIsWarnedOfAndStillGenerated) {
   Write();
   const Outcome o = Run("<Snap warned>x<Enter>S");
   EXPECT_TRUE(Has(Snap("warned"), "Attenzione! Dichiarazione già trasmessa."));
-  EXPECT_EQ(o.ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(o.output, "CHAIN ZIDUZO\n");
   EXPECT_EQ(Records(OutputFile()).size(), 3u);
 }
 
@@ -294,18 +256,18 @@ TEST_F(VatFileTest, SOrNInEitherCaseAnswersTheQuestionAndOtherKeysAreIgnored) {
   const Case cases[] = {{"N", false}, {"n", false}, {"<Esc>x<F1><Enter>n", false},
                         {"S", true},  {"s", true},  {"<Esc>x<F1><Enter>S", true}};
   for (const Case& c : cases) {
-    company_data[13] = "01234560017";
+    block.company_data[13] = "01234560017";
     Write();
     std::filesystem::remove(OutputFile());
-    ASSERT_EQ(Run("<Enter>S").ended.output, "CHAIN ZIDUZO\n") << c.keys;
+    ASSERT_EQ(Run("<Enter>S").output, "CHAIN ZIDUZO\n") << c.keys;
     WriteCommunications();
     const std::string file_before = testkit::ReadFile(OutputFile());
     const std::string communications_before = testkit::ReadFile(Drive() / "IVAAN01.DAT");
 
-    company_data[13] = kOtherTaxpayer;  // no communication of its own in the file
-    const Outcome o = Run(std::string("<Enter><Enter>") + c.keys, " 2");
+    block.company_data[13] = kOtherTaxpayer;  // no communication of its own in the file
+    const Outcome o = RunOn(" 2", std::string("<Enter><Enter>") + c.keys);
     EXPECT_EQ(o.keys_left, 0u) << c.keys;
-    EXPECT_EQ(o.ended.output, c.generated ? "CHAIN ZIDUZO\n" : "CHAIN RIRORUZ\n") << c.keys;
+    EXPECT_EQ(o.output, c.generated ? "CHAIN ZIDUZO\n" : "CHAIN RIRORUZ\n") << c.keys;
     if (c.generated) {
       EXPECT_EQ(Records(OutputFile()).size(), 4u) << c.keys;
       EXPECT_TRUE(Stored(2).IsTransmitted()) << c.keys;
@@ -330,18 +292,18 @@ TEST_F(VatFileTest, ACommunicationAlreadyInTheFileIsAddedOnlyWhenConfirmed) {
   for (const Case& c : cases) {
     Write();
     std::filesystem::remove(OutputFile());
-    ASSERT_EQ(Run("<Enter>S").ended.output, "CHAIN ZIDUZO\n") << c.keys;
+    ASSERT_EQ(Run("<Enter>S").output, "CHAIN ZIDUZO\n") << c.keys;
     WriteCommunications();
     const std::string file_before = testkit::ReadFile(OutputFile());
     const std::string communications_before = testkit::ReadFile(Drive() / "IVAAN01.DAT");
 
     const Outcome o =
-        Run(std::string("<Enter><Enter><Snap repeat>") + c.keys + (c.added ? "S" : ""), " 2");
+        RunOn(" 2", std::string("<Enter><Enter><Snap repeat>") + c.keys + (c.added ? "S" : ""));
     EXPECT_TRUE(Has(Snap("repeat"), "Comunicazione già presente nel file: aggiungere ? (S/N)"))
         << c.keys;
     EXPECT_EQ(o.keys_left, 0u) << c.keys;
     if (c.added) {
-      EXPECT_EQ(o.ended.output, "CHAIN ZIDUZO\n") << c.keys;
+      EXPECT_EQ(o.output, "CHAIN ZIDUZO\n") << c.keys;
       const std::string bytes = testkit::ReadFile(OutputFile());
       EXPECT_EQ(bytes.size(), 4 * kRecordLength) << c.keys;
       EXPECT_EQ(CheckTelematicFile(bytes),
@@ -350,7 +312,7 @@ TEST_F(VatFileTest, ACommunicationAlreadyInTheFileIsAddedOnlyWhenConfirmed) {
           << c.keys;
       EXPECT_TRUE(Stored(2).IsTransmitted()) << c.keys;
     } else {
-      EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << c.keys;
+      EXPECT_EQ(o.output, "CHAIN RIRORUZ\n") << c.keys;
       EXPECT_EQ(testkit::ReadFile(OutputFile()), file_before) << c.keys;
       EXPECT_EQ(testkit::ReadFile(Drive() / "IVAAN01.DAT"), communications_before) << c.keys;
       EXPECT_FALSE(std::filesystem::exists(Drive() / "TELANN1.TMP")) << c.keys;
@@ -362,20 +324,20 @@ TEST_F(VatFileTest, AnotherTaxpayerOrAnotherYearIsAddedWithoutAQuestion) {
   for (int i = 0; i < 2; ++i) communications.push_back(Communication());
   communications[2].SetField(1, "2004");
   Write();
-  ASSERT_EQ(Run("<Enter>S").ended.output, "CHAIN ZIDUZO\n");
+  ASSERT_EQ(Run("<Enter>S").output, "CHAIN ZIDUZO\n");
   WriteCommunications();
-  company_data[13] = kOtherTaxpayer;
-  const Outcome taxpayer = Run("<Enter><Enter>S", " 2");
-  EXPECT_EQ(taxpayer.ended.output, "CHAIN ZIDUZO\n");
+  block.company_data[13] = kOtherTaxpayer;
+  const Outcome taxpayer = RunOn(" 2", "<Enter><Enter>S");
+  EXPECT_EQ(taxpayer.output, "CHAIN ZIDUZO\n");
   EXPECT_EQ(taxpayer.keys_left, 0u);
 
   // The 2004 communication of the first taxpayer goes to the file of 2004
   // by its proposed name: the same records under that name.
   std::filesystem::copy_file(OutputFile(), OutputFile("DA001-04.IVC"));
-  company_data[13] = "01234560017";
+  block.company_data[13] = "01234560017";
   WriteCommunications();
-  const Outcome year = Run("<Enter><Enter>S", " 3");
-  EXPECT_EQ(year.ended.output, "CHAIN ZIDUZO\n");
+  const Outcome year = RunOn(" 3", "<Enter><Enter>S");
+  EXPECT_EQ(year.output, "CHAIN ZIDUZO\n");
   EXPECT_EQ(year.keys_left, 0u);
   const std::vector<std::string> records = Records(OutputFile("DA001-04.IVC"));  // no repeat
   ASSERT_EQ(records.size(), 5u);
@@ -390,19 +352,19 @@ TEST_F(VatFileTest, AppendingPutsTheNewRecordBeforeANewTrailer) {
   communications[1].SetTotal(Total::kActiveTotal, Amount::FromText("2000"));
   communications[2].SetTotal(Total::kActiveTotal, Amount::FromText("3000"));
   Write();
-  EXPECT_EQ(Run("<Enter>S", " 1").ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(RunOn(" 1", "<Enter>S").output, "CHAIN ZIDUZO\n");
   // The existing file: Enter takes the first choice, append. Other
   // taxpayers: one communication per taxpayer and year.
-  company_data[13] = kOtherTaxpayer;
-  EXPECT_EQ(Run("<Enter><Snap choice><Enter>S", " 2").ended.output, "CHAIN ZIDUZO\n");
-  const std::string choice = Snap("choice");
+  block.company_data[13] = kOtherTaxpayer;
+  EXPECT_EQ(RunOn(" 2", "<Enter><Snap choice><Enter>S").output, "CHAIN ZIDUZO\n");
+  const std::vector<std::string> choice = Snap("choice");
   EXPECT_TRUE(Has(choice, "File: F:\\IVC\\DA001-03.IVC già esistente"));
   EXPECT_TRUE(Has(choice, "Aggiungi la Dichiarazione al file"));
   EXPECT_TRUE(Has(choice, "Sovrascrivi file con dichiarazione"));
   ASSERT_EQ(Records(OutputFile()).size(), 4u);  // A, B, B, Z
 
-  company_data[13] = kThirdTaxpayer;
-  const Outcome o = Run("<Enter><Enter>S", " 3");
+  block.company_data[13] = kThirdTaxpayer;
+  const Outcome o = RunOn(" 3", "<Enter><Enter>S");
   EXPECT_EQ(o.block.next_program_param, "VATCOMM.DBG\\!NR 3");
   const std::vector<std::string> records = Records(OutputFile());
   ASSERT_EQ(records.size(), 5u);
@@ -418,23 +380,23 @@ TEST_F(VatFileTest, OverwriteDeletesTheOldFileFirst) {
   Write();
   Run("<Enter>S");
   WriteCommunications();
-  company_data[13] = kOtherTaxpayer;
+  block.company_data[13] = kOtherTaxpayer;
   Run("<Enter><Enter>S");
   ASSERT_EQ(Records(OutputFile()).size(), 4u);
 
   // Overwrite, then refuse at the question: no file is left.
   WriteCommunications();
-  EXPECT_EQ(Run("<Enter><Down><Enter>N").ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(Run("<Enter><Down><Enter>N").output, "CHAIN RIRORUZ\n");
   EXPECT_FALSE(std::filesystem::exists(OutputFile()));
 
-  company_data[13] = "01234560017";
+  block.company_data[13] = "01234560017";
   Write();
   Run("<Enter>S");
   WriteCommunications();
-  company_data[13] = kOtherTaxpayer;
+  block.company_data[13] = kOtherTaxpayer;
   Run("<Enter><Enter>S");
   WriteCommunications();
-  EXPECT_EQ(Run("<Enter><Down><Enter>S").ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(Run("<Enter><Down><Enter>S").output, "CHAIN ZIDUZO\n");
   const std::vector<std::string> records = Records(OutputFile());
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[2], RecordZ("000000001"));
@@ -448,7 +410,7 @@ TEST_F(VatFileTest, EscAtTheChoiceOrTheNameEndsTheRunAndKeepsTheFile) {
   for (const char* keys : {"<Enter><Esc>", "<Esc>"}) {
     WriteCommunications();
     const Outcome o = Run(keys);
-    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << keys;
+    EXPECT_EQ(o.output, "CHAIN RIRORUZ\n") << keys;
     EXPECT_EQ(o.keys_left, 0u) << keys;
     EXPECT_EQ(testkit::ReadFile(OutputFile()), before) << keys;
     EXPECT_FALSE(Stored(1).IsTransmitted()) << keys;
@@ -461,35 +423,60 @@ TEST_F(VatFileTest, TheDirectoryGetsItsBackslashWhenItLacksOne) {
     Write();
     std::filesystem::remove(OutputFile());
     const Outcome o = Run("<Enter>S");
-    EXPECT_EQ(o.ended.output, "CHAIN ZIDUZO\n") << directory;
+    EXPECT_EQ(o.output, "CHAIN ZIDUZO\n") << directory;
     EXPECT_EQ(Records(OutputFile()).size(), 3u) << directory;
   }
 }
 
 TEST_F(VatFileTest, TheFileNameCanBeEdited) {
   Write();
-  EXPECT_EQ(Run("<End><Backspace><Backspace><Backspace>txt<Enter>S").ended.output,
-            "CHAIN ZIDUZO\n");
+  EXPECT_EQ(Run("<End><Backspace><Backspace><Backspace>txt<Enter>S").output, "CHAIN ZIDUZO\n");
   EXPECT_EQ(Records(OutputFile("DA001-03.TXT")).size(), 3u);
 }
 
 TEST_F(VatFileTest, ANaturalPersonConfirmsTheProposedNames) {
-  company_data[2] = "BAR SPORT DI ALFA BETA";
-  company_data[4] = "s";
+  block.company_data[2] = "BAR SPORT DI ALFA BETA";
+  block.company_data[4] = "s";
   Write();
   const Outcome o = Run("<Enter><Enter><Snap names><End>A<Enter>S");
-  const std::string names = Snap("names");
+  const std::vector<std::string> names = Snap("names");
   EXPECT_TRUE(Has(names, Blanks(19) + "Cognome:" + Blanks(12) + "ALFA"));
   EXPECT_TRUE(Has(names, Blanks(19) + "Nome:" + Blanks(15) + "BETA"));
-  EXPECT_EQ(o.ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(o.output, "CHAIN ZIDUZO\n");
   const std::vector<std::string> records = Records(OutputFile());
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[1], RecordB({{91, Blanks(60)}, {151, "ALFA"}, {175, "BETAA"}}));
 }
 
+// The screen as screen.h tables it: at the question a natural person's
+// run shows every text of the table, each at its row and column, with the
+// values after their labels.
+TEST_F(VatFileTest, EveryTextOfTheScreenTableStandsWhereTheTableSaysIt) {
+  block.company_data[2] = "BAR SPORT DI ALFA BETA";
+  block.company_data[4] = "S";
+  Write();
+  const Outcome o = Run("<Enter><Enter><Enter><Snap question>S");
+  EXPECT_EQ(o.output, "CHAIN ZIDUZO\n");
+  // Rows as the snapshot has them, without their trailing blanks.
+  const std::vector<std::string> rows = Snap("question");
+  ASSERT_GE(rows.size(), 24u);
+  const auto cells = [&](int row, int column, std::size_t width) {
+    std::string text = rows[static_cast<std::size_t>(row - 1)];
+    text.resize(80, ' ');
+    return text.substr(static_cast<std::size_t>(column - 1), width);
+  };
+  for (const shared::ScreenText& t : kScreen)
+    EXPECT_EQ(cells(t.row, t.column, t.text.size()), t.text) << "row " << t.row;
+  const auto after = [&](const shared::ScreenText& label, std::size_t width) {
+    return cells(label.row, label.EndColumn(), width);
+  };
+  EXPECT_EQ(after(kSupplierLabel, intermediary.size()), intermediary);
+  EXPECT_EQ(after(kDirectoryLabel, 7), "F:\\IVC\\");
+}
+
 TEST_F(VatFileTest, ACompanyNameIsJoinedWithItsContinuationInUpperCase) {
-  company_data[2] = "Alfa & C. Snc   ";
-  company_data[3] = "di Beta";
+  block.company_data[2] = "Alfa & C. Snc   ";
+  block.company_data[3] = "di Beta";
   Write();
   Run("<Enter>S");
   const std::vector<std::string> records = Records(OutputFile());
@@ -536,7 +523,7 @@ TEST_F(VatFileTest, ALowerCaseSInTheSettingsBlanksTheIntermediaryFields) {
 }
 
 TEST_F(VatFileTest, DataTheAuthorityWouldRefuseAreShownBeforeAnythingIsWritten) {
-  company_data[13] = "01234567890";
+  block.company_data[13] = "01234567890";
   communications[0].SetField(24, "X");
   Write();
   Run("<Enter><Enter>S");  // the file of another run, to see that Esc keeps it
@@ -544,15 +531,16 @@ TEST_F(VatFileTest, DataTheAuthorityWouldRefuseAreShownBeforeAnythingIsWritten) 
   WriteCommunications();
 
   const Outcome left = Run("<Enter><Snap warning><Esc>");
-  const std::string warning = Snap("warning");
+  const std::vector<std::string> warning = Snap("warning");
   EXPECT_TRUE(Has(warning, "Codice fiscale contribuente errato: 01234567890"));
   EXPECT_TRUE(Has(warning, "Data impegno mancante"));
-  EXPECT_EQ(left.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_TRUE(Has(warning, "<Enter> Genera il file ... <Esc> Abbandona"));
+  EXPECT_EQ(left.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(testkit::ReadFile(OutputFile()), before);
 
   WriteCommunications();
   const Outcome accepted = Run("<Enter>x<Enter><Down><Enter>S");
-  EXPECT_EQ(accepted.ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(accepted.output, "CHAIN ZIDUZO\n");
   EXPECT_EQ(accepted.keys_left, 0u);
 }
 
@@ -563,18 +551,18 @@ TEST_F(VatFileTest, AVariedPersonCodePassesAndAnUnissuedOfficeIsNamed) {
   intermediary = "RSSMRA85T10A56NH";
   company.telematic_settings[0].Field(3) = intermediary;
   communications[0].SetField(5, "RSSMRA85T10ARSNO");
-  company_data[14] = "12345671015";
+  block.company_data[14] = "12345671015";
   Write();
   const Outcome left = Run("<Enter><Snap warning><Esc>");
-  const std::string warning = Snap("warning");
+  const std::vector<std::string> warning = Snap("warning");
   EXPECT_TRUE(Has(warning, "Partita IVA: codice ufficio 101 non valido"));
   EXPECT_FALSE(Has(warning, "errat"));
-  EXPECT_EQ(left.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(left.output, "CHAIN RIRORUZ\n");
   EXPECT_FALSE(std::filesystem::exists(OutputFile()));
 
-  company_data[14] = "01234560017";
+  block.company_data[14] = "01234560017";
   const Outcome written = Run("<Enter>S");
-  EXPECT_EQ(written.ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(written.output, "CHAIN ZIDUZO\n");
   const std::vector<std::string> records = Records(OutputFile());  // checked as --check does
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[0].substr(22, 16), intermediary);
@@ -586,7 +574,7 @@ TEST_F(VatFileTest, AMissingLayoutIsNamed) {
     std::filesystem::remove(Drive() / "TRK" / layout);
     const Outcome o = Run("<Snap missing><Enter><Enter>S");
     EXPECT_TRUE(Has(Snap("missing"), std::string("F:\\TRK\\") + layout)) << layout;
-    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << layout;
+    EXPECT_EQ(o.output, "CHAIN RIRORUZ\n") << layout;
     EXPECT_FALSE(std::filesystem::exists(OutputFile())) << layout;
     EXPECT_FALSE(Stored(1).IsTransmitted()) << layout;
   }
@@ -623,7 +611,7 @@ TEST_F(VatFileTest, WorkingLayoutsThatDisagreeAreRefusedBeforeAnythingIsWritten)
 
     const Outcome o = Run("<Snap refused><Enter><Down><Enter>S");
     EXPECT_TRUE(Has(Snap("refused"), c.message)) << c.name;
-    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << c.name;
+    EXPECT_EQ(o.output, "CHAIN RIRORUZ\n") << c.name;
     EXPECT_EQ(testkit::ReadFile(OutputFile()), before) << c.name;
     EXPECT_FALSE(Stored(1).IsTransmitted()) << c.name;
   }
@@ -632,8 +620,8 @@ TEST_F(VatFileTest, WorkingLayoutsThatDisagreeAreRefusedBeforeAnythingIsWritten)
 TEST_F(VatFileTest, APartialLastCommunicationIsNoRecord) {
   communication_tail = std::string(120, 'Q');
   Write();
-  EXPECT_EQ(Run("<Enter>S", " 2").ended.output, "CHAIN RIRORUZ\n");
-  EXPECT_EQ(Run("<Enter>S", " 1").ended.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(RunOn(" 2", "<Enter>S").output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(RunOn(" 1", "<Enter>S").output, "CHAIN ZIDUZO\n");
   const std::string bytes = testkit::ReadFile(Drive() / "IVAAN01.DAT");
   EXPECT_EQ(bytes.size(), 320u);
   EXPECT_EQ(bytes.substr(200), communication_tail);
@@ -645,7 +633,7 @@ TEST_F(VatFileTest, AnOutputDirectoryThatCannotBeWrittenMarksNothing) {
   Write();
   const Outcome o = Run("<Enter>S<Snap box><Enter><Esc>");
   EXPECT_TRUE(Has(Snap("box"), "<Enter> Ritenta ... <Esc> Continua"));
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
   EXPECT_FALSE(Stored(1).IsTransmitted());
   EXPECT_FALSE(std::filesystem::exists(Drive() / "MANCA"));
@@ -655,15 +643,16 @@ TEST_F(VatFileTest, AFullDiskDuringTheCopyLeavesTheOldFileWhole) {
   communications.push_back(Communication());
   Write();
   Run("<Enter>S");
-  company_data[13] = kOtherTaxpayer;
+  block.company_data[13] = kOtherTaxpayer;
   const std::string before = testkit::ReadFile(OutputFile());
   // The copy of the old file into the working file takes one write; the
   // copy back fails.
   dos::dostest::FaultyHostFiles host;
   host.Fail(dos::dostest::Call::kWrite, ENOSPC, 1);
-  const Outcome o = Run("<Enter><Enter>S<Snap full><Enter><Esc>", " 2", {}, &host);
+  UseHost(host);
+  const Outcome o = RunOn(" 2", "<Enter><Enter>S<Snap full><Enter><Esc>");
   EXPECT_TRUE(Has(Snap("full"), "Ritenta"));
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(testkit::ReadFile(OutputFile()), before);
   EXPECT_FALSE(Stored(2).IsTransmitted());
   EXPECT_FALSE(std::filesystem::exists(Drive() / "IVC" / "TELANN1.NEW"));
@@ -672,14 +661,14 @@ TEST_F(VatFileTest, AFullDiskDuringTheCopyLeavesTheOldFileWhole) {
 TEST_F(VatFileTest, TheWorkingFileCarriesTheWholeWorkstationNumber) {
   Write();
   testkit::WriteFile(Drive() / "TELANN12.TMP", "left over");
-  const Outcome o = Run("<Enter>S", " 1", [](core::Runtime& rt) { rt.block.workstation_no = 12; });
+  const Outcome o = Run("<Enter>S", {}, [](core::Runtime& rt) { rt.block.workstation_no = 12; });
   // Workstation 12 has its own path file; without it the layouts are looked
   // for on the data drive, where there are none.
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   testkit::WriteFile(Drive() / "DBGPATH12.SYS", "F:\\TRK\\\r\n");
   const Outcome again =
-      Run("<Enter>S", " 1", [](core::Runtime& rt) { rt.block.workstation_no = 12; });
-  EXPECT_EQ(again.ended.output, "CHAIN ZIDUZO\n");
+      Run("<Enter>S", {}, [](core::Runtime& rt) { rt.block.workstation_no = 12; });
+  EXPECT_EQ(again.output, "CHAIN ZIDUZO\n");
   EXPECT_FALSE(std::filesystem::exists(Drive() / "TELANN12.TMP"));
   EXPECT_EQ(Records(OutputFile()).size(), 3u);
 }
