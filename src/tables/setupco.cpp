@@ -34,6 +34,6 @@ void RunSetupCoOnHost(core::Runtime& rt, dos::HostFiles& host) {
   shared::ProgramExit(rt, "");
 }
 
-int SetupCoMain() { return shared::RunProgram(shared::Program::kSetupCo, RunSetupCo); }
+int Main(int, char**) { return shared::RunProgram(shared::Program::kSetupCo, RunSetupCo); }
 
 }  // namespace suite::tables
