@@ -7,7 +7,7 @@
 #include "shared/program_main.h"
 #include "shared/statements.h"
 #include "tables/company_tables.h"
-#include "tables/table_file.h"
+#include "tables/setupco_archives.h"
 
 namespace suite::tables {
 
