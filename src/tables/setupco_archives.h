@@ -96,7 +96,6 @@ class TableFile {
 
   // Whole records: the file's at open, and those written since.
   std::int64_t Records() const { return records_; }
-  bool HasPartialRecord() const { return partial_; }
 
   // Record n (1..Records()), as a piece of the caller's statement.
   std::string Get(std::int64_t record);
