@@ -29,7 +29,10 @@ constexpr MessageVariant kClosingMessages[] = {
     {99, "Conti Iva non Trovati su PdC"},
 };
 
-// SETUPCO opens on the table whose number it is given.
+// SETUPCO opens on the table whose number it is given: the captions and
+// numbers of its own table of tables (tables/company_tables.h); a test of
+// that program holds these and the captions of its header to it, as this
+// floor cannot read it.
 constexpr MenuEntry kSetupCoEntries[] = {
     {"Modifica Tabella Pagamenti", "1"},     {"Modifica Tabella Iva", "2"},
     {"Modifica Tabella Sconti", "3"},        {"Modifica Tabella Bolli", "4"},

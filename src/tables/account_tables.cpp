@@ -6,9 +6,8 @@
 
 #include "ledger/base_accounts.h"
 #include "runtime/basic/codec.h"
-#include "shared/error_trap.h"
 #include "tables/company_tables.h"
-#include "tables/table_index.h"
+#include "tables/screen.h"
 
 namespace suite::tables {
 namespace {
@@ -24,9 +23,7 @@ int NextRunning(int running) {
 }
 
 std::string AccountRecord(const std::string& cell) {
-  std::string bytes(ledger::BaseAccountRecord::kLength, ' ');
-  ledger::BaseAccountRecord{cell}.Encode(bytes);
-  return bytes;
+  return Encoded(ledger::BaseAccountRecord{cell});
 }
 
 std::string AccountOf(TableFile& file, std::int64_t record) {
@@ -64,16 +61,6 @@ const char* const kFirstLabels[] = {
     "Erario C/Ritenute",
 };
 
-struct Note {
-  int row;
-  const char* text;
-};
-constexpr Note kNotes[] = {
-    {4, "Interessi"},  {5, " Cee 1993"},  {6, "Caus.Diff"},  {9, "Diff.EURO"},
-    {10, "Caus.Rett"}, {18, "D.Cambi P"}, {19, "D.Cambi A"}, {20, " *Causale"},
-};
-constexpr int kNoteColumn = 71;
-
 const char* const kSecondLabels[] = {
     "Ratei Attivi",
     "Ratei Passivi",
@@ -90,24 +77,21 @@ const char* const kSecondLabels[] = {
 }  // namespace
 
 TableDescription FirstBaseAccountsDescription() {
-  TableDescription d;
-  d.choice = 5;
-  d.capacity = 1000;
-  d.rows_per_page = ledger::kFirstTableRows;
-  d.page_count = 1;
-  d.help_context = 24;
-  d.heading = std::string(27, ' ') + "Conto Iniziale     Conto Finale";
-  d.heading_row = 4;
-  d.first_data_row = 5;
-  d.row_labels.assign(std::begin(kFirstLabels), std::end(kFirstLabels));
-  d.columns = {{42, 10, " "}, {60, 10, " "}};
-  for (const Note& note : kNotes)
-    d.legends.push_back(
-        {d.first_data_row + note.row - 1, kNoteColumn, "\x11" + std::string(note.text)});
-  return d;
+  return {
+      .capacity = 1000,
+      .rows_per_page = ledger::kFirstTableRows,
+      .page_count = 1,
+      .help_context = 24,
+      .heading = std::string(27, ' ') + "Conto Iniziale     Conto Finale",
+      .heading_row = kFirstAccountsHeadingRow,
+      .first_data_row = kFirstAccountsDataRow,
+      .row_labels = {std::begin(kFirstLabels), std::end(kFirstLabels)},
+      .columns = {{42, 10, " "}, {60, 10, " "}},
+      .legends = kFirstAccountNotes,
+  };
 }
 
-void LoadFirstBaseAccounts(TableFile& file, TableGrid& grid) {
+void LoadFirstBaseAccounts(core::Runtime&, TableFile& file, TableGrid& grid) {
   int running = 0;
   for (std::int64_t record = 1;
        record <= file.Records() && running + 1 <= static_cast<int>(grid.cells.size()); ++record) {
@@ -127,19 +111,18 @@ void SaveFirstBaseAccounts(core::Runtime&, TableFile& file, TableGrid& grid) {
 }
 
 TableDescription SecondBaseAccountsDescription() {
-  TableDescription d;
-  d.choice = 10;
-  d.capacity = 1000;
-  d.rows_per_page = 10;
-  d.page_count = 1;
-  d.help_context = 24;
-  d.heading = std::string(27, ' ') + "Codice Conto    Codice Iva (Semplificate)";
-  d.row_labels.assign(std::begin(kSecondLabels), std::end(kSecondLabels));
-  d.columns = {{42, 10, " "}, {58, 2, " "}};
-  return d;
+  return {
+      .capacity = 1000,
+      .rows_per_page = 10,
+      .page_count = 1,
+      .help_context = 24,
+      .heading = std::string(27, ' ') + "Codice Conto    Codice Iva (Semplificate)",
+      .row_labels = {std::begin(kSecondLabels), std::end(kSecondLabels)},
+      .columns = {{42, 10, " "}, {58, 2, " "}},
+  };
 }
 
-void LoadSecondBaseAccounts(TableFile& file, TableGrid& grid) {
+void LoadSecondBaseAccounts(core::Runtime&, TableFile& file, TableGrid& grid) {
   const int rows = static_cast<int>(grid.cells.size()) / 2;
   int row = 1;
   for (std::int64_t record = ledger::kSecondTableFirstRecord;
@@ -172,46 +155,29 @@ void SaveSecondBaseAccounts(core::Runtime&, TableFile& file, TableGrid& grid) {
 }
 
 TableDescription CounterEntriesDescription() {
-  TableDescription d;
-  d.choice = 7;
-  d.capacity = 1000;
-  d.rows_per_page = 13;
-  d.page_count = 6;
-  d.help_context = 20;
-  d.heading = "           Tipo       Conto";
-  d.row_labels.assign(13, "Contropartita");
-  d.columns = {{25, 2, " "}, {35, 10, " "}};
-  return d;
+  return {
+      .capacity = 1000,
+      .rows_per_page = 13,
+      .page_count = 6,
+      .help_context = 20,
+      .heading = "           Tipo       Conto",
+      .row_labels = std::vector<std::string>(13, "Contropartita"),
+      .columns = {{25, 2, " "}, {35, 10, " "}},
+  };
 }
 
-void LoadCounterEntries(TableFile& file, TableGrid& grid) {
-  const std::int64_t rows =
-      std::min<std::int64_t>(file.Records(), static_cast<std::int64_t>(grid.cells.size()) / 2);
-  for (int row = 1; row <= rows; ++row) {
-    const ledger::CounterEntryRecord r = ledger::CounterEntryRecord::Decode(file.Get(row));
+void LoadCounterEntries(core::Runtime&, TableFile& file, TableGrid& grid) {
+  LoadRows(file, grid, [&](int row, const std::string& bytes) {
+    const ledger::CounterEntryRecord r = ledger::CounterEntryRecord::Decode(bytes);
     grid.At(row, 1) = r.counter_type;
     grid.At(row, 2) = r.counter_account;
-    grid.used_cells = row * 2;
-  }
+  });
 }
 
 void SaveCounterEntries(core::Runtime& rt, TableFile& file, TableGrid& grid) {
-  TableIndexBuild index(
-      rt, ledger::IndexName(ledger::Archive::kCounterEntries, ledger::InputsFrom(rt.block)));
-  const int rows = static_cast<int>(grid.cells.size()) / 2;
-  for (int row = 1; row <= rows && !grid.At(row, 1).empty() && file.Writable(row); ++row) {
-    std::string bytes(ledger::CounterEntryRecord::kLength, ' ');
-    ledger::CounterEntryRecord{grid.At(row, 1), grid.At(row, 2)}.Encode(bytes);
-    if (file.Put(row, bytes)) {
-      index.Add(basic::FitText(grid.At(row, 1), 2));
-    } else {
-      // Abandoned in the error box: the record keeps what it had.
-      index.Add(row <= file.Records()
-                    ? ledger::CounterEntryRecord::Decode(file.Get(row)).counter_type
-                    : "  ");
-    }
-  }
-  index.Commit();
+  SaveCodedRows(rt, file, grid, [&](int row, const std::string&) {
+    return Encoded(ledger::CounterEntryRecord{grid.At(row, 1), grid.At(row, 2)});
+  });
 }
 
 }  // namespace suite::tables

@@ -1,80 +1,79 @@
 #include "tables/company_tables.h"
 
-#include <array>
+#include <algorithm>
 
+#include "runtime/basic/codec.h"
 #include "runtime/input/console.h"
 #include "shared/colour.h"
-#include "shared/error_trap.h"
+#include "shared/statements.h"
 #include "tables/table_editor.h"
 
 namespace suite::tables {
 namespace {
 
-const std::array<CompanyTable, 10>& Tables() {
-  static const std::array<CompanyTable, 10> kTables = {{
-      {1, {}, PaymentTermsDescription, LoadPaymentTerms, SavePaymentTerms, "TABPAG.SYS", 50},
-      {3, {}, DiscountsDescription, LoadDiscounts, SaveDiscounts, "TABSCONT.SYS", 42},
-      {4, {}, StampDutyDescription, LoadStampDuty, SaveStampDuty, "TABBOLLI.SYS", 4},
-      {2, ledger::Archive::kVatCodes, VatCodesDescription, LoadVatCodes, SaveVatCodes},
-      {5, ledger::Archive::kBaseAccounts, FirstBaseAccountsDescription, LoadFirstBaseAccounts,
-       SaveFirstBaseAccounts},
-      {.choice = 6, .run = RunCurrencies},
-      {7, ledger::Archive::kCounterEntries, CounterEntriesDescription, LoadCounterEntries,
-       SaveCounterEntries},
-      {.choice = 8, .run = RunExchangeSettings},
-      {.choice = 9, .run = RunPriceLists},
-      {10, ledger::Archive::kBaseAccounts, SecondBaseAccountsDescription, LoadSecondBaseAccounts,
-       SaveSecondBaseAccounts},
-  }};
-  return kTables;
+void Edit(core::Runtime& rt, TableGrid& grid) {
+  input::SetTextColour(rt.console, shared::Colour(rt, handover::kWindowColour));
+  TableEditor(rt, grid);
 }
 
 }  // namespace
 
-const CompanyTable* FindCompanyTable(int choice) {
-  for (const CompanyTable& table : Tables())
-    if (table.choice == choice) return &table;
-  return nullptr;
-}
-
 void RunTable(core::Runtime& rt, int choice, dos::HostFiles& host) {
   const CompanyTable* table = FindCompanyTable(choice);
-  if (table == nullptr) return;  // every menu number has its table: nothing to run
-  if (table->run) {
-    table->run(rt, host);
+  if (table == nullptr) return;
+  TableFile file(rt, table->file, host);
+  TableGrid grid(table->describe());
+  rt.block.help_context = static_cast<std::int16_t>(grid.description.help_context);
+  if (file.RecordLength() == 0) {
+    table->load(rt, file, grid);
+    Edit(rt, grid);
+    table->save(rt, file, grid);
     return;
   }
-  const bool own = !table->own_file.empty();
-  const std::string dos_name =
-      own ? rt.block.data_drive + ":" + std::string(table->own_file)
-          : ledger::DataFileName(table->archive, ledger::InputsFrom(rt.block));
-  const int record_length =
-      own ? table->own_record_length : ledger::EntryOf(table->archive).record_length;
-  RunRecordTable(rt, table->describe, dos_name, record_length, table->load, table->save);
-}
-
-void RunRecordTable(core::Runtime& rt, const std::function<TableDescription()>& describe,
-                    const std::string& dos_name, int record_length,
-                    const std::function<void(TableFile&, TableGrid&)>& load,
-                    const std::function<void(core::Runtime&, TableFile&, TableGrid&)>& save) {
-  TableGrid grid(describe());
-  rt.block.help_context = static_cast<std::int16_t>(grid.description.help_context);
-  TableFile file(rt);
-  if (!file.Open(dos_name, record_length)) return;
+  if (!file.Open()) return;
   // A table that cannot be read whole is not edited, so that its save
   // cannot write back less than the file holds.
-  const bool loaded = shared::Attempt(rt, [&] {
-    grid = TableGrid(describe());
-    load(file, grid);
+  const shared::Result<> loaded = shared::RunStatement(rt, [&] {
+    grid = TableGrid(table->describe());
+    table->load(rt, file, grid);
   });
   if (!loaded) {
     file.Unlock();
     return;
   }
-  input::SetTextColour(rt.console, shared::Colour(rt, handover::kWindowColour));
-  TableEditor(rt, grid);
-  save(rt, file, grid);
+  Edit(rt, grid);
+  table->save(rt, file, grid);
   file.Unlock();
 }
+
+void LoadRows(TableFile& file, TableGrid& grid,
+              const std::function<void(int row, const std::string& record)>& fill) {
+  const int columns = grid.ColumnCount();
+  const std::int64_t rows = std::min<std::int64_t>(
+      file.Records(), static_cast<std::int64_t>(grid.cells.size()) / columns);
+  for (int row = 1; row <= rows; ++row) {
+    fill(row, file.Get(row));
+    grid.used_cells = row * columns;
+  }
+}
+
+void SaveCodedRows(core::Runtime& rt, TableFile& file, const TableGrid& grid,
+                   const std::function<std::string(int row, const std::string& old)>& record) {
+  TableIndexBuild index(rt, file.IndexName());
+  const int rows = static_cast<int>(grid.cells.size()) / grid.ColumnCount();
+  for (int row = 1; row <= rows && !grid.At(row, 1).empty() && file.Writable(row); ++row) {
+    const std::string old = row <= file.Records() ? file.Get(row) : std::string();
+    const shared::Result<std::string> bytes =
+        shared::RunStatement(rt, [&] { return record(row, old); });
+    const bool stored = bytes && file.Put(row, *bytes);
+    const std::string& kept = stored ? *bytes : old;
+    index.Add(kept.empty() ? std::string(kTableKeyLength, ' ') : kept.substr(0, kTableKeyLength));
+  }
+  index.Commit();
+}
+
+char CharOf(const std::string& cell) { return basic::FitText(cell, 1)[0]; }
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 }  // namespace suite::tables

@@ -1,104 +1,128 @@
-// The company tables SETUPCO edits, each as its description, its file and
-// its loader and saver, and the run of one table: open and lock the file,
-// load, TableEditor, save, unlock.
+// The company tables SETUPCO edits, one row each in kCompanyTables, and the
+// run of one table: load, TableEditor, save.
 //
-//   TableChoice  table                        file
-//   1            payment terms                TABPAG.SYS, index TABPAG
-//   2            VAT codes                    TABIVA.SYS, index TABIVA
-//   3            discounts                    TABSCONT.SYS, index TABSCONT
-//   4            stamp-duty bands             TABBOLLI.SYS
-//   5            base accounts, first table   TCONTIcc.SYS (CompanyFileName)
-//   6            currencies                   TABMONEY.SYS, index TABMONEY
-//   7            counter-entries              TCPARcc.SYS, index TCPARcc
-//   8            exchange settings            VAL_BASE.INI (text)
-//   9            price lists                  LISTMAGA.INI (text)
-//   10           base accounts, second table  TCONTIcc.SYS
+// A row is the table's TableChoice (the NextProgramParam the menu hands
+// over), the menu's caption of it, its file (setupco_archives.h), its
+// description, its loader and its saver; nothing else says which tables
+// there are. The menu's entries for SETUPCO in the program table
+// (shared/program_table.cpp) are these captions and numbers in this order,
+// and the program's header texts the captions of the record-file tables: a
+// test holds both to this table, as the shared floor cannot read it.
 //
-// The tables no other program reads are not in the ledger's catalogue:
-// they name their own file on the data drive, or run themselves (a text
-// file). A number that is no table runs nothing.
+// The run: a record file is opened and locked, loaded, edited, saved and
+// unlocked; a text file is read whole, edited and written whole.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "ledger/archive_names.h"
+#include "ledger/catalogue.h"
 #include "runtime/core/runtime.h"
 #include "runtime/dos/host_files.h"
-#include "tables/table_file.h"
+#include "tables/setupco_archives.h"
 #include "tables/table_grid.h"
 
 namespace suite::tables {
 
+// What a table has of its own: its description, and its loader (the grid
+// from its file) and saver (the file from its grid), each of one type for
+// every table.
+using TableDescriber = TableDescription();
+using TableStep = void(core::Runtime& rt, TableFile& file, TableGrid& grid);
+
+TableDescriber PaymentTermsDescription, VatCodesDescription, DiscountsDescription,
+    StampDutyDescription, FirstBaseAccountsDescription, CurrenciesDescription,
+    CounterEntriesDescription, ExchangeSettingsDescription, PriceListsDescription,
+    SecondBaseAccountsDescription;
+
+TableStep LoadPaymentTerms, SavePaymentTerms, LoadVatCodes, SaveVatCodes, LoadDiscounts,
+    SaveDiscounts, LoadStampDuty, SaveStampDuty, LoadFirstBaseAccounts, SaveFirstBaseAccounts,
+    LoadCurrencies, SaveCurrencies, LoadCounterEntries, SaveCounterEntries, LoadExchangeSettings,
+    SaveExchangeSettings, LoadPriceLists, SavePriceLists, LoadSecondBaseAccounts,
+    SaveSecondBaseAccounts;
+
 struct CompanyTable {
-  int choice = 0;
-  ledger::Archive archive;  // its file (and index) in the catalogue
-  std::function<TableDescription()> describe;
-  std::function<void(TableFile&, TableGrid&)> load;
-  std::function<void(core::Runtime&, TableFile&, TableGrid&)> save;
-  // A table only SETUPCO reads: its file on the data drive ("TABPAG.SYS")
-  // and record length, in place of the archive's.
-  std::string_view own_file = {};
-  int own_record_length = 0;
-  // A table that runs itself (a text file, or one with a second file open
-  // beside it); when set, the members above are not used. Text files are
-  // written through the host calls given.
-  std::function<void(core::Runtime&, dos::HostFiles&)> run;
+  int choice;                // TableChoice
+  std::string_view caption;  // the menu's entry
+  TableStore file;
+  TableDescriber* describe;
+  TableStep* load;
+  TableStep* save;
 };
 
-// The table of that number; nullptr for the ones not built yet.
-const CompanyTable* FindCompanyTable(int choice);
+// In the menu's order.
+inline constexpr CompanyTable kCompanyTables[] = {
+    {1, "Modifica Tabella Pagamenti", ledger::OtherFile::kPaymentTerms, PaymentTermsDescription,
+     LoadPaymentTerms, SavePaymentTerms},
+    {2, "Modifica Tabella Iva", ledger::Archive::kVatCodes, VatCodesDescription, LoadVatCodes,
+     SaveVatCodes},
+    {3, "Modifica Tabella Sconti", ledger::OtherFile::kDiscounts, DiscountsDescription,
+     LoadDiscounts, SaveDiscounts},
+    {4, "Modifica Tabella Bolli", ledger::OtherFile::kStampDuty, StampDutyDescription,
+     LoadStampDuty, SaveStampDuty},
+    {5, "Modifica Tabella Conti Base 1", ledger::Archive::kBaseAccounts,
+     FirstBaseAccountsDescription, LoadFirstBaseAccounts, SaveFirstBaseAccounts},
+    {6, "Modifica Tabella Monete", ledger::OtherFile::kCurrencies, CurrenciesDescription,
+     LoadCurrencies, SaveCurrencies},
+    {7, "Modifica Tabella Contropartite", ledger::Archive::kCounterEntries,
+     CounterEntriesDescription, LoadCounterEntries, SaveCounterEntries},
+    {8, "Modifica Tabella Cambi", ledger::OtherFile::kExchangeSettings, ExchangeSettingsDescription,
+     LoadExchangeSettings, SaveExchangeSettings},
+    {9, "Modifica Tabella Listini", ledger::OtherFile::kPriceLists, PriceListsDescription,
+     LoadPriceLists, SavePriceLists},
+    {10, "Modifica Tabella Conti Base 2", ledger::Archive::kBaseAccounts,
+     SecondBaseAccountsDescription, LoadSecondBaseAccounts, SaveSecondBaseAccounts},
+};
 
-// Whether the menu has a table of that number (1 to 10).
-inline bool IsTableChoice(int choice) { return choice >= 1 && choice <= 10; }
+// The row of that TableChoice; nullptr for a number that is no table.
+constexpr const CompanyTable* FindCompanyTable(int choice) {
+  for (const CompanyTable& table : kCompanyTables)
+    if (table.choice == choice) return &table;
+  return nullptr;
+}
 
-// Runs table `choice` (1..10) through load, edit and save.
+constexpr bool IsTableChoice(int choice) { return FindCompanyTable(choice) != nullptr; }
+
+// Runs table `choice` through load, edit and save; nothing for a number
+// that is no table. Text files are written through `host`.
 void RunTable(core::Runtime& rt, int choice, dos::HostFiles& host = dos::RealHostFiles());
 
-// Open and lock, load, TableEditor, save, unlock of a table kept in the
-// record file `dos_name`.
-void RunRecordTable(core::Runtime& rt, const std::function<TableDescription()>& describe,
-                    const std::string& dos_name, int record_length,
-                    const std::function<void(TableFile&, TableGrid&)>& load,
-                    const std::function<void(core::Runtime&, TableFile&, TableGrid&)>& save);
+// --- What the tables share ---
 
-// The tables' own units.
-TableDescription PaymentTermsDescription();
-void LoadPaymentTerms(TableFile& file, TableGrid& grid);
-void SavePaymentTerms(core::Runtime& rt, TableFile& file, TableGrid& grid);
+// The tables of one row per record from record 1, its code in column 1 and
+// the record's first two bytes (payment terms, VAT codes, discounts,
+// currencies, counter-entries).
+//
+// LoadRows: row n from record n, by `fill`, as far as the file and the
+// grid go; UsedCells the last row's last cell.
+void LoadRows(TableFile& file, TableGrid& grid,
+              const std::function<void(int row, const std::string& record)>& fill);
 
-TableDescription DiscountsDescription();
-void LoadDiscounts(TableFile& file, TableGrid& grid);
-void SaveDiscounts(core::Runtime& rt, TableFile& file, TableGrid& grid);
+// SaveCodedRows: row n written as record n, from row 1 while column 1 is
+// not empty and the record may be written, and the code index built again
+// from the codes of the records as they then are. `record` makes the row's
+// record from the one the file has there (empty for a new one), under the
+// error trap: a row that cannot be stored (a value its field cannot hold)
+// keeps the record the file has, and the index keeps pointing at that
+// record's own code.
+void SaveCodedRows(core::Runtime& rt, TableFile& file, const TableGrid& grid,
+                   const std::function<std::string(int row, const std::string& old)>& record);
 
-TableDescription StampDutyDescription();
-void LoadStampDuty(TableFile& file, TableGrid& grid);
-void SaveStampDuty(core::Runtime& rt, TableFile& file, TableGrid& grid);
+// A ledger record's bytes (Record::kLength, blanks where it has no field).
+template <class Record>
+std::string Encoded(const Record& record) {
+  std::string bytes(Record::kLength, ' ');
+  record.Encode(bytes);
+  return bytes;
+}
 
-TableDescription VatCodesDescription();
-void LoadVatCodes(TableFile& file, TableGrid& grid);
-void SaveVatCodes(core::Runtime& rt, TableFile& file, TableGrid& grid);
+// A one-character field from its cell: its first character, a blank for
+// an empty cell.
+char CharOf(const std::string& cell);
 
-TableDescription FirstBaseAccountsDescription();
-void LoadFirstBaseAccounts(TableFile& file, TableGrid& grid);
-void SaveFirstBaseAccounts(core::Runtime& rt, TableFile& file, TableGrid& grid);
-
-TableDescription SecondBaseAccountsDescription();
-void LoadSecondBaseAccounts(TableFile& file, TableGrid& grid);
-void SaveSecondBaseAccounts(core::Runtime& rt, TableFile& file, TableGrid& grid);
-
-TableDescription CurrenciesDescription();
-void RunCurrencies(core::Runtime& rt, dos::HostFiles& host);
-
-TableDescription ExchangeSettingsDescription();
-void RunExchangeSettings(core::Runtime& rt, dos::HostFiles& host);
-
-TableDescription PriceListsDescription();
-void RunPriceLists(core::Runtime& rt, dos::HostFiles& host);
-
-TableDescription CounterEntriesDescription();
-void LoadCounterEntries(TableFile& file, TableGrid& grid);
-void SaveCounterEntries(core::Runtime& rt, TableFile& file, TableGrid& grid);
+bool IsBlank(std::string_view text);
 
 }  // namespace suite::tables

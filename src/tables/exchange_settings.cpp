@@ -5,17 +5,13 @@
 // Column 1, the rate, is the code column: never blank, a one-character rate
 // gets a trailing blank (and is written with it), and the two rates are
 // never equal: neither as typed nor as numbers (4 and 4.0).
-#include "ledger/currency_record.h"
 #include "runtime/basic/numbers.h"
 #include "tables/company_tables.h"
-#include "tables/text_table_file.h"
 
 namespace suite::tables {
 namespace {
 
 constexpr int kValues = 6;
-
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // Whether a rate equals the other row's as a number; text that is no
 // number that fits is left to the comparison of the code rules.
@@ -27,11 +23,31 @@ bool SameRate(const std::string& a, const std::string& b) {
   }
 }
 
-void LoadExchangeSettings(core::Runtime& rt, TableGrid& grid) {
+}  // namespace
+
+TableDescription ExchangeSettingsDescription() {
+  return {
+      .capacity = 100,
+      .rows_per_page = 2,
+      .page_count = 1,
+      .help_context = 0,
+      .heading = "       Cambio       Arrotondamento    Decimali",
+      .row_labels = {"LIRE", "EURO"},
+      .columns = {{20, 11, "N"}, {38, 7, "N"}, {55, 1, "N"}},
+      .check =
+          [](core::Runtime&, const TableGrid& grid, int row, int column, const std::string& value) {
+            if (column != 1) return true;
+            const std::string& other = grid.At(row == 1 ? 2 : 1, 1);
+            return IsBlank(other) || IsBlank(value) || !SameRate(value, other);
+          },
+  };
+}
+
+void LoadExchangeSettings(core::Runtime& rt, TableFile& file, TableGrid& grid) {
   {
-    TextTableReader file(rt, ledger::kExchangeSettingsFile);
+    TextTableReader reader(rt, file.Name());
     for (int n = 1; n <= kValues; ++n) {
-      const std::optional<std::string> value = file.Item();
+      const std::optional<std::string> value = reader.Item();
       if (!value) break;
       grid.Cell(n) = *value;
     }
@@ -39,36 +55,10 @@ void LoadExchangeSettings(core::Runtime& rt, TableGrid& grid) {
   grid.used_cells = kValues;
 }
 
-void SaveExchangeSettings(core::Runtime& rt, dos::HostFiles& host, TableGrid& grid) {
+void SaveExchangeSettings(core::Runtime& rt, TableFile& file, TableGrid& grid) {
   std::vector<std::string> lines;
   for (int n = 1; n <= kValues; ++n) lines.push_back(grid.Cell(n));
-  WriteTextTable(rt, host, ledger::kExchangeSettingsFile, lines);
-}
-
-}  // namespace
-
-TableDescription ExchangeSettingsDescription() {
-  TableDescription d;
-  d.choice = 8;
-  d.capacity = 100;
-  d.rows_per_page = 2;
-  d.page_count = 1;
-  d.help_context = 0;
-  d.heading = "       Cambio       Arrotondamento    Decimali";
-  d.row_labels = {"LIRE", "EURO"};
-  d.columns = {{20, 11, "N"}, {38, 7, "N"}, {55, 1, "N"}};
-  d.check = [](core::Runtime&, const TableGrid& grid, int row, int column,
-               const std::string& value) {
-    if (column != 1) return true;
-    const std::string& other = grid.At(row == 1 ? 2 : 1, 1);
-    return IsBlank(other) || IsBlank(value) || !SameRate(value, other);
-  };
-  return d;
-}
-
-void RunExchangeSettings(core::Runtime& rt, dos::HostFiles& host) {
-  RunTextTable(rt, ExchangeSettingsDescription(), LoadExchangeSettings,
-               [&host](core::Runtime& r, TableGrid& grid) { SaveExchangeSettings(r, host, grid); });
+  WriteTextTable(rt, file, lines);
 }
 
 }  // namespace suite::tables

@@ -1,3 +1,3 @@
 #include "tables/setupco.h"
 
-int main() { return suite::tables::SetupCoMain(); }
+int main(int argc, char** argv) { return suite::tables::Main(argc, argv); }

@@ -23,10 +23,8 @@
 #include "runtime/basic/text.h"
 #include "runtime/input/choice_box.h"
 #include "runtime/input/keys.h"
-#include "shared/error_trap.h"
 #include "tables/cell_numbers.h"
 #include "tables/company_tables.h"
-#include "tables/table_index.h"
 
 namespace suite::tables {
 namespace {
@@ -52,8 +50,6 @@ constexpr FieldOf kFields[kColumns] = {
     {10, 12, 1, Field::kByte},  {11, 13, 1, Field::kText},  {12, 14, 30, Field::kText},
     {13, 44, 4, Field::kText},
 };
-
-bool IsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 std::string Trimmed(std::string text) {
   basic::TrimBlanks(text);
@@ -104,30 +100,35 @@ std::string Record(const TableGrid& grid, int row, const std::string& old) {
 }  // namespace
 
 TableDescription PaymentTermsDescription() {
-  TableDescription d;
-  d.choice = 1;
-  d.capacity = 2300;
-  d.rows_per_page = 13;
-  d.page_count = 13;
-  d.help_context = 9;
-  d.heading = "Cod. Tipo %  FM Da- A  Rate Escl. Sh. Scad  Mezzo Pagamento     %Sc.";
-  d.row_labels.assign(13, "Pagamento");
-  d.columns = {{14, 2, " "},          {19, 1, "N"},          {23, 2, "N", 0, true},
-               {26, 1, "A"},          {29, 3, "N", 0, true}, {33, 3, "N", 0, true},
-               {37, 2, "N", 0, true}, {41, 2, "N", 0, true}, {44, 2, "N", 0, true},
-               {47, 2, "N", 0, true}, {52, 1, "A"},          {55, 5150, " ", 10},
-               {77, 4, "N"}};
-  d.repeated_code = TakeRepeatedCode;
-  d.print_heading =
-      "            Cod. Tipo FM  Da - A  Rate  Escl. Sh. Scad  Mezzo Pagamento               %Sc.";
-  return d;
+  return {
+      .capacity = 2300,
+      .rows_per_page = 13,
+      .page_count = 13,
+      .help_context = 9,
+      .heading = "Cod. Tipo %  FM Da- A  Rate Escl. Sh. Scad  Mezzo Pagamento     %Sc.",
+      .row_labels = std::vector<std::string>(13, "Pagamento"),
+      .columns = {{14, 2, " "},
+                  {19, 1, "N"},
+                  {23, 2, "N", 0, true},
+                  {26, 1, "A"},
+                  {29, 3, "N", 0, true},
+                  {33, 3, "N", 0, true},
+                  {37, 2, "N", 0, true},
+                  {41, 2, "N", 0, true},
+                  {44, 2, "N", 0, true},
+                  {47, 2, "N", 0, true},
+                  {52, 1, "A"},
+                  {55, 5150, " ", 10},
+                  {77, 4, "N"}},
+      .repeated_code = TakeRepeatedCode,
+      .print_heading =
+          "            Cod. Tipo FM  Da - A  Rate  Escl. Sh. Scad  Mezzo Pagamento"
+          "               %Sc.",
+  };
 }
 
-void LoadPaymentTerms(TableFile& file, TableGrid& grid) {
-  const std::int64_t rows = std::min<std::int64_t>(
-      file.Records(), static_cast<std::int64_t>(grid.cells.size()) / kColumns);
-  for (int row = 1; row <= rows; ++row) {
-    const std::string bytes = file.Get(row);
+void LoadPaymentTerms(core::Runtime&, TableFile& file, TableGrid& grid) {
+  LoadRows(file, grid, [&](int row, const std::string& bytes) {
     for (const FieldOf& f : kFields) {
       std::string& cell = grid.At(row, f.column);
       switch (f.kind) {
@@ -142,26 +143,12 @@ void LoadPaymentTerms(TableFile& file, TableGrid& grid) {
           break;
       }
     }
-    grid.used_cells = row * kColumns;
-  }
+  });
 }
 
 void SavePaymentTerms(core::Runtime& rt, TableFile& file, TableGrid& grid) {
-  TableIndexBuild index(rt, rt.block.data_drive + ":TABPAG");
-  const int rows = static_cast<int>(grid.cells.size()) / kColumns;
-  for (int row = 1; row <= rows && !grid.At(row, 1).empty() && file.Writable(row); ++row) {
-    const std::string old = row <= file.Records() ? file.Get(row) : std::string();
-    std::string bytes;
-    const bool filled = shared::Attempt(rt, [&] { bytes = Record(grid, row, old); });
-    // A row that cannot be stored keeps the record the file has, and the
-    // index keeps pointing at that record's own code.
-    if (!filled || !file.Put(row, bytes)) {
-      index.Add(old.empty() ? std::string("  ") : old.substr(0, 2));
-      continue;
-    }
-    index.Add(bytes.substr(0, 2));
-  }
-  index.Commit();
+  SaveCodedRows(rt, file, grid,
+                [&](int row, const std::string& old) { return Record(grid, row, old); });
 }
 
 }  // namespace suite::tables

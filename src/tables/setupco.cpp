@@ -7,7 +7,7 @@
 #include "shared/program_main.h"
 #include "shared/statements.h"
 #include "tables/company_tables.h"
-#include "tables/table_file.h"
+#include "tables/setupco_archives.h"
 
 namespace suite::tables {
 
@@ -34,6 +34,6 @@ void RunSetupCoOnHost(core::Runtime& rt, dos::HostFiles& host) {
   shared::ProgramExit(rt, "");
 }
 
-int SetupCoMain() { return shared::RunProgram(shared::Program::kSetupCo, RunSetupCo); }
+int Main(int, char**) { return shared::RunProgram(shared::Program::kSetupCo, RunSetupCo); }
 
 }  // namespace suite::tables

@@ -27,7 +27,8 @@ int TableChoiceOf(std::string_view next_program_param);
 void RunSetupCo(core::Runtime& rt);
 void RunSetupCoOnHost(core::Runtime& rt, dos::HostFiles& host);
 
-// The executable's main: RunProgram of shared/program_main.h.
-int SetupCoMain();
+// The executable's main: RunProgram of shared/program_main.h (SETUPCO
+// takes no arguments).
+int Main(int argc, char** argv);
 
 }  // namespace suite::tables

@@ -3,10 +3,12 @@
 // of price band k and its duty; rows 1 to 12 are the bands, row 13 the
 // bills of exchange. No index, and no code rules: the band limit may not
 // be left empty or blank, and the save ends at the first empty one.
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "runtime/basic/codec.h"
-#include "shared/error_trap.h"
+#include "shared/statements.h"
 #include "tables/cell_numbers.h"
 #include "tables/company_tables.h"
 
@@ -26,22 +28,22 @@ std::string Record(float value) {
 }  // namespace
 
 TableDescription StampDutyDescription() {
-  TableDescription d;
-  d.choice = 4;
-  d.capacity = 1000;
-  d.rows_per_page = kBands + 1;
-  d.page_count = 1;
-  d.help_context = 12;
-  d.heading = std::string(12, ' ') + "Fascia Prezzi            Valore Bolli";
+  TableDescription d{
+      .capacity = 1000,
+      .rows_per_page = kBands + 1,
+      .page_count = 1,
+      .help_context = 12,
+      .heading = std::string(12, ' ') + "Fascia Prezzi            Valore Bolli",
+      .columns = {{27, 8, "N", 0, true}, {52, 8, "N", 0, true}},
+      .code_rules = false,
+  };
   for (int band = 1; band <= kBands; ++band)
     d.row_labels.push_back("Fascia N. " + std::to_string(band));
   d.row_labels.push_back("% Tratta su 1.000");
-  d.columns = {{27, 8, "N", 0, true}, {52, 8, "N", 0, true}};
-  d.code_rules = false;
   return d;
 }
 
-void LoadStampDuty(TableFile& file, TableGrid& grid) {
+void LoadStampDuty(core::Runtime&, TableFile& file, TableGrid& grid) {
   const std::int64_t records =
       std::min<std::int64_t>(file.Records(), static_cast<std::int64_t>(grid.cells.size()));
   for (int record = 1; record <= records; ++record) {
@@ -55,15 +57,12 @@ void SaveStampDuty(core::Runtime& rt, TableFile& file, TableGrid& grid) {
   for (int row = 1; row <= rows && !grid.At(row, 1).empty(); ++row) {
     const std::int64_t first = 2 * static_cast<std::int64_t>(row) - 1;
     if (!file.Writable(first)) break;
-    float limit = 0;
-    float duty = 0;
     // A row that cannot be stored keeps the records the file has.
-    if (!shared::Attempt(rt, [&] {
-          limit = SingleOf(grid.At(row, 1));
-          duty = SingleOf(grid.At(row, 2));
-        }))
-      continue;
-    if (file.Put(first, Record(limit))) file.Put(first + 1, Record(duty));
+    const shared::Result<std::pair<float, float>> band = shared::RunStatement(rt, [&] {
+      return std::pair{SingleOf(grid.At(row, 1)), SingleOf(grid.At(row, 2))};
+    });
+    if (!band) continue;
+    if (file.Put(first, Record(band->first))) file.Put(first + 1, Record(band->second));
   }
 }
 

@@ -1,30 +1,26 @@
 #include "tables/table_editor.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "runtime/basic/text.h"
 #include "runtime/input/console.h"
 #include "runtime/input/input_field.h"
-#include "runtime/input/keys.h"
 #include "shared/colour.h"
+#include "shared/screen_table.h"
 #include "tables/cell_numbers.h"
+#include "tables/screen.h"
 #include "tables/table_printing.h"
 
 namespace suite::tables {
 namespace {
 
-namespace key = input::key;
 using handover::kAccentColour;
 using handover::kNormalColour;
 using handover::kPromptColour;
 using handover::kTitleColour;
 
-constexpr int kHeadingColumn = 13;
-constexpr int kPageColumn = 2;
-constexpr int kLabelColumn = 2;
-constexpr int kOpenClearRow = 5;
-constexpr int kPageClearRow = 9;
 constexpr int kLookupInputMode = 4;
 
 std::string TwoDigits(int n) {
@@ -35,6 +31,14 @@ std::string TwoDigits(int n) {
 
 std::string WithoutTrailingBlanks(const std::string& text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The key a field's result is (screen.h): Enter for a text, a row of the
+// key table for a key's code; nothing for a key the table has no use for
+// (Tab), which is no value either.
+std::optional<EditorKey> KeyOf(const std::string& result) {
+  if (result.empty() || static_cast<unsigned char>(result[0]) >= ' ') return EditorKey::kConfirm;
+  return kEditorKeys.ActionOf(result);
 }
 
 class Editor {
@@ -75,7 +79,7 @@ class Editor {
     input::ClearFrom(rt_.console, kOpenClearRow);
     Select(kTitleColour);
     rt_.console.screen.PrintAt(d_.heading_row, kHeadingColumn, d_.heading);
-    for (const ScreenText& t : d_.legends) rt_.console.screen.PrintAt(t.row, t.column, t.text);
+    shared::DrawScreen(rt_.console.screen, d_.legends);
     DrawPage();
   }
 
@@ -105,7 +109,8 @@ class Editor {
       rt_.console.screen.PrintAt(ScreenRow(row), kLabelColumn, Label(row));
       DrawCells(row);
     }
-    rt_.console.screen.PrintAt(d_.heading_row, kPageColumn, "Pag.   " + TwoDigits(Page()));
+    rt_.console.screen.PrintAt(d_.heading_row, kPageColumn,
+                               std::string(kPageText) + TwoDigits(Page()));
     row_ = anchor_;
     column_ = 1;
   }
@@ -164,72 +169,80 @@ class Editor {
     const std::string given = basic::LeftText(shown, column.Typed());
     if (column.number && given != cell && result == WithoutTrailingBlanks(given)) result = cell;
 
-    if (result == key::kEsc) {
+    const std::optional<EditorKey> key = KeyOf(result);
+    if (key == EditorKey::kLeave) {
       EditorReset(rt_);
       grid_.used_cells = 0;
       return false;
     }
-    if (!Act(result)) input::RejectBeep(rt_.console);
+    if (!key || !Act(*key, result)) input::RejectBeep(rt_.console);
     return true;
   }
 
-  // What the result of a field does; false refuses it.
-  bool Act(const std::string& result) {
-    if (result == key::kCtrlN) return column_ == 1 && (InsertRow(), true);
-    if (result == key::kCtrlY) return column_ == 1 && (DeleteRow(), true);
-    if (result == key::kCtrlS) return PrintTable(rt_, grid_), true;
-    if (result == key::kPgUp) {
-      if (Page() == 1) return false;
-      ChangePage(anchor_ - RowsPerPage());
-      return true;
-    }
-    if (result == key::kPgDn) {
-      if (grid_.used_cells < columns_ * (LastRowOfPage() - 1) || Page() == d_.page_count)
-        return false;
-      ChangePage(anchor_ + RowsPerPage());
-      return true;
-    }
-    if (result == key::kCtrlPgUp) {
-      if (Page() == 1) return false;
-      ChangePage(1);
-      return true;
-    }
-    if (result == key::kCtrlPgDn) {
-      const int target_row = grid_.used_cells / columns_ + 1;  // the row of cell UsedCells + 1
-      const int target = std::min((target_row - 1) / RowsPerPage() + 1, d_.page_count);
-      if (Page() == d_.page_count || Page() == target) return false;
-      ChangePage((target - 1) * RowsPerPage() + 1);
-      return true;
-    }
-    if (result == key::kUp) {
-      if (row_ == anchor_) return false;
-      --row_;
-      return true;
-    }
-    if (result == key::kDown) {
-      if (row_ == LastRowOfPage()) return false;
-      const std::string& code = column_ == 1 ? grid_.At(row_, 1) : grid_.At(row_ + 1, 1);
-      if (!(code > " ")) return false;
-      ++row_;
-      return true;
-    }
-    if (result == key::kCtrlLeft) {
-      if (column_ > 1) {
-        --column_;
+  // What a key does; `result` is the text Enter confirmed. False refuses
+  // it.
+  bool Act(EditorKey key, const std::string& result) {
+    switch (key) {
+      case EditorKey::kConfirm:
+        return Confirm(result);
+      case EditorKey::kSkip:  // advance without checking
+        if (column_ == 1 && grid_.At(row_, 1).empty()) return false;
+        return Advance();
+      case EditorKey::kBack:  // one column left, from column 1 to the row above
+        if (column_ > 1) {
+          --column_;
+          return true;
+        }
+        if (row_ == anchor_) return false;
+        --row_;
+        column_ = columns_;
+        return true;
+      case EditorKey::kRowUp:
+        if (row_ == anchor_) return false;
+        --row_;
+        return true;
+      case EditorKey::kRowDown: {  // only below a row with a code
+        if (row_ == LastRowOfPage()) return false;
+        const std::string& code = column_ == 1 ? grid_.At(row_, 1) : grid_.At(row_ + 1, 1);
+        if (!(code > " ")) return false;
+        ++row_;
         return true;
       }
-      if (row_ == anchor_) return false;
-      --row_;
-      column_ = columns_;
-      return true;
+      case EditorKey::kPageUp:
+        if (Page() == 1) return false;
+        ChangePage(anchor_ - RowsPerPage());
+        return true;
+      case EditorKey::kPageDown:  // once the page is filled down to its last-but-one row
+        if (grid_.used_cells < columns_ * (LastRowOfPage() - 1) || Page() == d_.page_count)
+          return false;
+        ChangePage(anchor_ + RowsPerPage());
+        return true;
+      case EditorKey::kFirstPage:
+        if (Page() == 1) return false;
+        ChangePage(1);
+        return true;
+      case EditorKey::kPageAfterLastCell: {  // the page holding cell UsedCells + 1
+        const int target_row = grid_.used_cells / columns_ + 1;
+        const int target = std::min((target_row - 1) / RowsPerPage() + 1, d_.page_count);
+        if (Page() == d_.page_count || Page() == target) return false;
+        ChangePage((target - 1) * RowsPerPage() + 1);
+        return true;
+      }
+      case EditorKey::kInsertRow:
+        if (column_ != 1) return false;
+        InsertRow();
+        return true;
+      case EditorKey::kDeleteRow:
+        if (column_ != 1) return false;
+        DeleteRow();
+        return true;
+      case EditorKey::kPrint:  // then the same field
+        PrintTable(rt_, grid_);
+        return true;
+      case EditorKey::kLeave:
+        break;  // Field leaves
     }
-    if (result == key::kCtrlRight) {
-      if (column_ == 1 && grid_.At(row_, 1).empty()) return false;
-      return Advance();
-    }
-    // A leaving key the table has no use for (Tab) is no value.
-    if (!result.empty() && static_cast<unsigned char>(result[0]) < ' ') return false;
-    return Confirm(result);
+    return false;
   }
 
   bool Confirm(std::string value) {

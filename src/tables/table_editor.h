@@ -12,22 +12,13 @@
 //
 // The field loop, one pass per field: the row label in PromptColour,
 // AccentColour selected, HelpStep = the column, InputMode set; InputField;
-// InputMode 0, the label in NormalColour, then the result:
-//   Ctrl+N, Ctrl+Y   column 1 only: insert a row, delete the row
-//   Esc              EditorReset, UsedCells 0, back to the caller
-//   Ctrl+S           table printing (table_printing.h), then the same field
-//   PgUp, PgDn       previous page; next page once the page is filled
-//                    down to its last-but-one row
-//   Ctrl+PgUp        first page
-//   Ctrl+PgDn        the page holding cell UsedCells + 1
-//   Up, Down         within the page; Down only below a row with a code
-//   Ctrl+Left        one column left (from column 1 to the row above)
-//   Ctrl+Right       advance without checking (not from an empty code)
-//   Enter and the rest: the value is checked (the table's own check, the
-//   code rules of column 1: one character gets a blank, a blank code is
-//   refused, and so is a code of another row unless the table takes it),
-//   stored in upper case, and the cursor advances. A refusal is RejectBeep and the same field
-//   again.
+// InputMode 0, the label in NormalColour, then what the result's key does
+// (kEditorKeys in screen.h, the one table of the editor's keys). The text
+// Enter gives is checked (the table's own check, the code rules of column
+// 1: one character gets a blank, a blank code is refused, and so is a code
+// of another row unless the table takes it), stored in upper case, and the
+// cursor advances. A key the table does not bind (Tab), and a refusal, is
+// RejectBeep and the same field again.
 // A value refused before it is stored leaves the cell as it was, so that
 // a refused duplicate code never reaches the file.
 //

@@ -17,11 +17,14 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/core/runtime.h"
+#include "shared/screen_table.h"
+#include "tables/screen.h"
 
 namespace suite::tables {
 
@@ -39,28 +42,21 @@ struct TableColumn {
   int Typed() const { return width > 256 ? width % 256 : width; }
 };
 
-// A text the editor writes once, in TitleColour, when it opens (legends,
-// notes).
-struct ScreenText {
-  int row = 0;
-  int column = 0;
-  std::string text;
-};
-
 struct TableGrid;
 
 struct TableDescription {
-  int choice = 0;    // TableChoice
   int capacity = 0;  // cells
   int rows_per_page = 0;
   int page_count = 0;
-  std::vector<TableColumn> columns;
-  std::vector<std::string> row_labels;  // one per screen row of a page
-  std::string heading;
-  int heading_row = 8;      // the heading at column 13, "Pag." at column 2
-  int first_data_row = 10;  // screen row of a page's first row
   int help_context = 0;
-  std::vector<ScreenText> legends;
+  std::string heading;
+  int heading_row = kHeadingRow;        // the heading at column 13, "Pag." at column 2
+  int first_data_row = kFirstDataRow;   // screen row of a page's first row
+  std::vector<std::string> row_labels;  // one per screen row of a page
+  std::vector<TableColumn> columns;
+  // Texts the editor writes once, in TitleColour, when it opens (legends,
+  // notes; screen.h).
+  std::span<const shared::ScreenText> legends;
   // The code rules of column 1 (trailing blank, no blank code, unique).
   bool code_rules = true;
   // An empty or single-blank code is refused once stored.

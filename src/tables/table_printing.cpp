@@ -6,11 +6,11 @@
 
 #include "runtime/basic/text.h"
 #include "runtime/error.h"
-#include "shared/error_trap.h"
 #include "shared/printer/channel.h"
 #include "shared/printer/page_advance.h"
 #include "shared/printer/printed_line.h"
 #include "shared/printer/routing.h"
+#include "shared/statements.h"
 
 namespace suite::tables {
 namespace {
@@ -49,7 +49,9 @@ class Printout {
   void Run() {
     std::int16_t bridge = 0;
     int choice = 0;
-    shared::Attempt(rt_, [&] { shared::SelectPrinter(rt_, bridge, kTarget, choice); });
+    // Given up, the printout goes where the selection left it.
+    static_cast<void>(
+        shared::RunStatement(rt_, [&] { shared::SelectPrinter(rt_, bridge, kTarget, choice); }));
     ReadPrinter();
     narrow_ = !d_.print_heading.empty() && width_ < kNarrowPrintWidth;
 
@@ -66,19 +68,21 @@ class Printout {
     Advance(page_length_,
             last_row + (page_length_ > 0 ? kHeaderLines % page_length_ : kHeaderLines));
     if (narrow_) Print(rt_.block.print_ctl_line_start);
-    shared::Attempt(rt_, [&] { shared::WriteRoute(rt_, bridge, kTarget, "", choice, ""); });
+    static_cast<void>(shared::RunStatement(
+        rt_, [&] { shared::WriteRoute(rt_, bridge, kTarget, "", choice, ""); }));
   }
 
  private:
   void ReadPrinter() {
     const handover::SharedBlock& b = rt_.block;
-    shared::Attempt(rt_, [&] {
+    // Given up, page length and width 0: no page breaks, wide print.
+    static_cast<void>(shared::RunStatement(rt_, [&] {
       if (b.current_printer < 0 || b.current_printer >= handover::SharedBlock::kPrinters)
         Raise(kSubscriptRange, "CurrentPrinter " + std::to_string(b.current_printer));
       const auto printer = static_cast<std::size_t>(b.current_printer);
       page_length_ = b.printer_page_length[printer];
       width_ = b.printer_width[printer];
-    });
+    }));
   }
 
   std::string RowLine(int row) const {
@@ -128,7 +132,7 @@ class Printout {
   }
   template <typename F>
   void Statement(F&& statement) {
-    if (!given_up_ && !shared::Attempt(rt_, statement)) given_up_ = true;
+    if (!given_up_ && !shared::RunStatement(rt_, statement)) given_up_ = true;
   }
 
   core::Runtime& rt_;

@@ -10,7 +10,7 @@
 #include "runtime/basic/codec.h"
 #include "tables/setupco_fixture.h"
 
-namespace suite::tables::testing {
+namespace suite::tables {
 namespace {
 
 // 60 records "R01" .. "R60" (each blank-padded to 10).
@@ -28,17 +28,17 @@ std::string Accounts(const std::vector<std::string>& values) {
 
 class AccountTablesTest : public SetupCoTest {
  protected:
-  std::string Base() const { return File("TCONTI01.SYS"); }
+  std::string Base() const { return FileBytes("TCONTI01.SYS"); }
 };
 
 TEST_F(AccountTablesTest, FirstTableLeftAtOnceRewritesSixtyRecordsUnchanged) {
   company.base_accounts = Sixty();
   Write();
   const std::string before = Base();
-  const Outcome o = Run("5", "<Snap OPEN><Esc>");
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  const ProgramOutcome o = RunTable("5", "<Snap OPEN><Esc>");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(Base(), before);
-  const std::string open = Snap("OPEN");
+  const std::string open = SnapText("OPEN");
   EXPECT_EQ(LineOf(open, 4), Line({{2, "Pag.    1"}, {40, "Conto Iniziale     Conto Finale"}}));
   // Row 4 on screen row 8: label, both cells and the note.
   EXPECT_EQ(LineOf(open, 8), Line({{2, "Erario C/Iva"}, {42, "R04"}, {60, "R24"}}) +
@@ -56,7 +56,7 @@ class FirstTable : public AccountTablesTest, public ::testing::WithParamInterfac
 TEST_P(FirstTable, SavesInRecordOrderUpToTheFirstEmptyCell) {
   company.base_accounts = Sixty();
   Write();
-  Run("5", GetParam().keys);
+  RunTable("5", GetParam().keys);
   std::vector<std::string> expected = Sixty();
   for (const auto& [record, value] : GetParam().changed)
     expected[static_cast<std::size_t>(record - 1)] = value;
@@ -84,7 +84,7 @@ TEST_F(AccountTablesTest, FirstTableShowsNothingOfTheSecondAndKeepsItThroughDele
   Write();
   // Deleting row 1 moves rows 2..20 up and leaves row 20 blank; the
   // records after 40 stay as they were.
-  Run("5", "<Ctrl+Y><Esc>");
+  RunTable("5", "<Ctrl+Y><Esc>");
   const std::vector<std::string> sixty = Sixty();
   std::vector<std::string> expected = sixty;
   for (std::size_t r = 0; r < 19; ++r) {
@@ -99,19 +99,19 @@ TEST_F(AccountTablesTest, FirstTableShowsNothingOfTheSecondAndKeepsItThroughDele
 TEST_F(AccountTablesTest, SecondTableEditsRecordsFortyOneToSixty) {
   company.base_accounts = Sixty();
   Write();
-  Run("10", "<Down><Del><Del><Del>X2<Enter>iv<Enter><Snap OPEN><Esc>");
+  RunTable("10", "<Down><Del><Del><Del>X2<Enter>iv<Enter><Snap OPEN><Esc>");
   std::vector<std::string> expected = Sixty();
   expected[41] = "X2";
   expected[51] = "IV";
   EXPECT_EQ(Base(), Accounts(expected));
-  EXPECT_EQ(LineOf(Snap("OPEN"), 11), Line({{2, "Ratei Passivi"}, {42, "X2"}, {58, "IV"}}));
+  EXPECT_EQ(LineOf(SnapText("OPEN"), 11), Line({{2, "Ratei Passivi"}, {42, "X2"}, {58, "IV"}}));
 }
 
 TEST_F(AccountTablesTest, SecondTableOfAShortFileOpensEmptyAndLeavesNoZeroRecords) {
   company.base_accounts = {"CLI", "FOR"};
   Write();
-  Run("10", "<Snap OPEN>RA<Enter>22<Enter><Esc>");
-  EXPECT_EQ(Snap("OPEN").find("CLI"), std::string::npos);
+  RunTable("10", "<Snap OPEN>RA<Enter>22<Enter><Esc>");
+  EXPECT_EQ(SnapText("OPEN").find("CLI"), std::string::npos);
   std::vector<std::string> expected(51, "");
   expected[0] = "CLI";
   expected[1] = "FOR";
@@ -133,10 +133,10 @@ TEST_P(FileNames, PerCompanyNames) {
   company.base_accounts = {"OLD"};
   company.counter_entries = {{"A ", "OLDACC"}};
   Write();
-  Run("5", "new<Enter><Esc>");
-  Run("7", "<Ctrl+Right><Del><Del><Del><Del><Del><Del>ZZ<Enter><Esc>");
-  EXPECT_EQ(File(GetParam().base), basic::FitText("NEW", 10));
-  EXPECT_EQ(File(GetParam().counter), "A ZZ        ");
+  RunTable("5", "new<Enter><Esc>");
+  RunTable("7", "<Ctrl+Right><Del><Del><Del><Del><Del><Del>ZZ<Enter><Esc>");
+  EXPECT_EQ(FileBytes(GetParam().base), basic::FitText("NEW", 10));
+  EXPECT_EQ(FileBytes(GetParam().counter), "A ZZ        ");
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, FileNames,
@@ -146,13 +146,13 @@ INSTANTIATE_TEST_SUITE_P(Codes, FileNames,
 TEST_F(AccountTablesTest, CounterEntriesSavedWithTheirIndex) {
   company.counter_entries = {{"V ", "4001"}, {"A ", "3001"}};
   Write();
-  const Outcome o = Run("7", "<Down><Down>v<Enter>b<Enter>5001<Enter><Snap S><Esc>");
+  const ProgramOutcome o = RunTable("7", "<Down><Down>v<Enter>b<Enter>5001<Enter><Snap S><Esc>");
   EXPECT_EQ(o.beeps, 1);  // V again: refused
-  EXPECT_EQ(File("TCPAR01.SYS"), "V 4001      A 3001      B 5001      ");
+  EXPECT_EQ(FileBytes("TCPAR01.SYS"), "V 4001      A 3001      B 5001      ");
   EXPECT_EQ(IndexEntries("TCPAR01", "TCPAR01.SYS", 12),
             (std::vector<std::pair<std::string, int>>{{"A ", 2}, {"B ", 3}, {"V ", 1}}));
-  EXPECT_EQ(LineOf(Snap("S"), 12), Line({{2, "Contropartita"}, {25, "B"}, {35, "5001"}}));
+  EXPECT_EQ(LineOf(SnapText("S"), 12), Line({{2, "Contropartita"}, {25, "B"}, {35, "5001"}}));
 }
 
 }  // namespace
-}  // namespace suite::tables::testing
+}  // namespace suite::tables

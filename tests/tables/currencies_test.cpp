@@ -20,7 +20,7 @@
 #include "tables/cell_numbers.h"
 #include "tables/setupco_fixture.h"
 
-namespace suite::tables::testing {
+namespace suite::tables {
 namespace {
 
 using ledger::CurrencyRecord;
@@ -42,12 +42,12 @@ const std::vector<CurrencyRecord> kTwo = {kDollar, kEuro};
 
 class CurrenciesTest : public SetupCoTest {
  protected:
-  void SetUp() override { lira_factor = 2.5f; }
+  void SetUp() override { block.Currency(2).rate = 2.5f; }
   void Currencies(const std::vector<CurrencyRecord>& rows) {
     company.currencies = rows;
     Write();
   }
-  std::string Table() const { return File("TABMONEY.SYS"); }
+  std::string Table() const { return FileBytes("TABMONEY.SYS"); }
   std::vector<std::pair<std::string, int>> Index() {
     return IndexEntries("TABMONEY", "TABMONEY.SYS", CurrencyRecord::kLength);
   }
@@ -79,15 +79,15 @@ std::string CurrencyLine(const std::string& code, const std::string& rate, const
 
 TEST_F(CurrenciesTest, LiraValueShownAndComputedAgainWhenARateIsConfirmed) {
   Currencies(kTwo);
-  const Outcome o = Run("6", "<Snap OPEN><Ctrl+Right>6<Enter><Snap RATE><Esc>");
+  const ProgramOutcome o = RunTable("6", "<Snap OPEN><Ctrl+Right>6<Enter><Snap RATE><Esc>");
   EXPECT_EQ(o.beeps, 0);
-  const std::string open = Snap("OPEN");
+  const std::string open = SnapText("OPEN");
   EXPECT_EQ(LineOf(open, 8),
             Line({{2, "Pag.    1"},
                   {13, "  Tipo  Cambio ε  Descriz. Moneta  Decim. (.) (,)  Lingua Cambio £"}}));
   EXPECT_EQ(LineOf(open, 10), CurrencyLine("US", "4", "DOLLARO", "2,.2", "10"));
   EXPECT_EQ(LineOf(open, 11), CurrencyLine("EU", "1", "EURO", "2.,1", "2.5"));
-  EXPECT_EQ(LineOf(Snap("RATE"), 10), CurrencyLine("US", "6", "DOLLARO", "2,.2", "15"));
+  EXPECT_EQ(LineOf(SnapText("RATE"), 10), CurrencyLine("US", "6", "DOLLARO", "2,.2", "15"));
   CurrencyRecord dollar = kDollar;
   dollar.exchange_rate = 6;
   EXPECT_EQ(Table(), Bytes({dollar, kEuro}));  // the lira value is not stored
@@ -97,18 +97,19 @@ TEST_F(CurrenciesTest, LiraValueShownAndComputedAgainWhenARateIsConfirmed) {
 // its nine characters: 12345 x 1936.27 is 2.390325E+07, shown 23903250
 // rather than cut to 2.390325E.
 TEST_F(CurrenciesTest, LiraValueInSinglePrecisionFittedToNineOnScreen) {
-  lira_factor = 1936.27f;
+  block.Currency(2).rate = 1936.27f;
   Currencies({{"XX", 12345, "GRANDE", ',', '.', '2', '2'}});
-  Run("6", "<Snap OPEN><Esc>");
+  RunTable("6", "<Snap OPEN><Esc>");
   ASSERT_EQ(basic::SingleText(12345.0f * 1936.27f), " 2.390325E+07");
-  EXPECT_EQ(LineOf(Snap("OPEN"), 10), CurrencyLine("XX", "12345", "GRANDE", "2,.2", "23903250"));
+  EXPECT_EQ(LineOf(SnapText("OPEN"), 10),
+            CurrencyLine("XX", "12345", "GRANDE", "2,.2", "23903250"));
 }
 
 // Every cell of the demo company's currency table confirmed with Enter, then
 // Esc: the file and its index as mkcompany wrote them, the lira's rate shown
 // rounded to its cell and its lira value still 1 after the confirmation.
 TEST_F(CurrenciesTest, EnterThroughTheDemoCompanyLeavesTheTableAsItWas) {
-  lira_factor = 1936.27f;
+  block.Currency(2).rate = 1936.27f;
   std::filesystem::create_directories(Drive());
   company::GeneratedCompany demo;
   {
@@ -121,12 +122,14 @@ TEST_F(CurrenciesTest, EnterThroughTheDemoCompanyLeavesTheTableAsItWas) {
   ASSERT_EQ(currencies[1].currency_code, "LI");
   const std::string before = Table();
   ASSERT_EQ(before, Bytes(currencies));
-  const Outcome o = Run("6", "<Snap OPEN>" + Repeat("<Enter>", 8 * 5) + "<Snap DONE><Esc>");
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  const ProgramOutcome o =
+      RunTable("6", "<Snap OPEN>" + Repeat("<Enter>", 8 * 5) + "<Snap DONE><Esc>");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
   EXPECT_EQ(o.beeps, 0);
   for (const char* snap : {"OPEN", "DONE"})
-    EXPECT_EQ(LineOf(Snap(snap), 11), CurrencyLine("LI", ".0005165", "LIRE ITALIANE", "0.,1", "1"))
+    EXPECT_EQ(LineOf(SnapText(snap), 11),
+              CurrencyLine("LI", ".0005165", "LIRE ITALIANE", "0.,1", "1"))
         << snap;
   EXPECT_EQ(Table(), before);
   EXPECT_EQ(Index(), Keys(currencies));
@@ -149,16 +152,17 @@ class CurrencyRates : public CurrenciesTest, public ::testing::WithParamInterfac
 
 TEST_P(CurrencyRates, EnterKeepsTheRateATypedOneIsStored) {
   const RateCase& c = GetParam();
-  lira_factor = 1936.27f;
+  block.Currency(2).rate = 1936.27f;
   const CurrencyRecord stored{"LI", c.stored, "LIRE", '.', ',', '0', '1'};
   Currencies({stored});
-  const Outcome o = Run("6", std::string("<Snap OPEN><Ctrl+Right>") + c.keys + "<Snap RATE><Esc>");
+  const ProgramOutcome o =
+      RunTable("6", std::string("<Snap OPEN><Ctrl+Right>") + c.keys + "<Snap RATE><Esc>");
   EXPECT_EQ(o.keys_left, 0u);
   EXPECT_EQ(o.beeps, 0);
-  EXPECT_EQ(LineOf(Snap("OPEN"), 10).substr(0, 66),
+  EXPECT_EQ(LineOf(SnapText("OPEN"), 10).substr(0, 66),
             CurrencyLine("LI", c.shown, "LIRE", "0.,1", ""));
   // The lira value of the rate saved, in its nine characters.
-  EXPECT_EQ(LineOf(Snap("RATE"), 10).substr(70),
+  EXPECT_EQ(LineOf(SnapText("RATE"), 10).substr(70),
             FittedNumberCell(ShownSingleCell(c.saved * 1936.27f), 9));
   CurrencyRecord saved = stored;
   saved.exchange_rate = c.saved;
@@ -207,8 +211,8 @@ class CurrenciesEdit : public CurrenciesTest, public ::testing::WithParamInterfa
 TEST_P(CurrenciesEdit, SavesWhatWasEditedAndIndexesIt) {
   const EditCase& c = GetParam();
   Currencies(kTwo);
-  const Outcome o = Run("6", c.keys);
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  const ProgramOutcome o = RunTable("6", c.keys);
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
   EXPECT_EQ(o.beeps, c.beeps);
   EXPECT_EQ(Table(), Bytes(c.saved));
@@ -245,12 +249,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, CurrenciesEdit, ::testing::ValuesIn(kEdits),
 TEST_F(CurrenciesTest, LiraValueThatDoesNotFitASingleIsLeftEmpty) {
   const CurrencyRecord huge{"XX", 3e38f, "ENORME", '.', ',', '0', '1'};
   Currencies({kDollar, huge});
-  const Outcome o = Run("6", "<Snap LIRA><Esc><Snap OPEN><Esc>");
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  const ProgramOutcome o = RunTable("6", "<Snap LIRA><Esc><Snap OPEN><Esc>");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
-  EXPECT_NE(LineOf(Snap("LIRA"), 11).find("Valore Fuori Limiti"), std::string::npos)
-      << Snap("LIRA");
-  EXPECT_EQ(LineOf(Snap("OPEN"), 11), CurrencyLine("XX", "3E+38", "ENORME", "0.,1", ""));
+  EXPECT_NE(LineOf(SnapText("LIRA"), 11).find("Valore Fuori Limiti"), std::string::npos)
+      << SnapText("LIRA");
+  EXPECT_EQ(LineOf(SnapText("OPEN"), 11), CurrencyLine("XX", "3E+38", "ENORME", "0.,1", ""));
   EXPECT_EQ(Table(), Bytes({kDollar, huge}));
 }
 
@@ -260,10 +264,10 @@ TEST_F(CurrenciesTest, LockedByAnotherWorkstationIsLeftAsItWas) {
   core::Runtime other({{'F', Drive()}}, "");
   other.files.Open(1, "F:TABMONEY.SYS", dos::OpenOptions{.record_length = 26});
   other.files.LockFile(1);
-  const Outcome o = Run("6", "<Snap WAIT><Esc>");
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
-  EXPECT_NE(LineOf(Snap("WAIT"), 11).find("Accesso Impedito ... Attendere"), std::string::npos)
-      << Snap("WAIT");
+  const ProgramOutcome o = RunTable("6", "<Snap WAIT><Esc>");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+  EXPECT_NE(LineOf(SnapText("WAIT"), 11).find("Accesso Impedito ... Attendere"), std::string::npos)
+      << SnapText("WAIT");
   other.files.Close(1);
   EXPECT_EQ(Table(), before);
 }
@@ -273,26 +277,26 @@ TEST_F(CurrenciesTest, PartialLastRecordIsToldAndKept) {
   const std::string tail = "YE\x01\x02\x03";
   SetFile("TABMONEY.SYS", Bytes(kTwo) + tail);
   // The new currency would land on the partial record: it is not written.
-  const Outcome o =
-      Run("6",
-          "<Snap PART><Enter><Ctrl+Right>5<Enter><Ctrl+Left><Ctrl+Left><Down><Down>ye<Enter><Esc>");
-  EXPECT_NE(Snap("PART").find("incompleto"), std::string::npos) << Snap("PART");
+  const ProgramOutcome o = RunTable(
+      "6",
+      "<Snap PART><Enter><Ctrl+Right>5<Enter><Ctrl+Left><Ctrl+Left><Down><Down>ye<Enter><Esc>");
+  EXPECT_NE(SnapText("PART").find("incompleto"), std::string::npos) << SnapText("PART");
   CurrencyRecord dollar = kDollar;
   dollar.exchange_rate = 5;
   EXPECT_EQ(Table(), Bytes({dollar, kEuro}) + tail);
   EXPECT_EQ(Index(), Keys({dollar, kEuro}));
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
 }
 
 TEST_F(CurrenciesTest, MissingFileIsCreatedEmptyWithAnEmptyIndex) {
   Write();
   std::filesystem::remove(Drive() / "TABMONEY.SYS");
   std::filesystem::remove(Drive() / "TABMONEY.IDX");
-  const Outcome o = Run("6", "<Enter><Esc>");
+  const ProgramOutcome o = RunTable("6", "<Enter><Esc>");
   EXPECT_EQ(o.beeps, 1);
   EXPECT_EQ(Table(), "");
   EXPECT_EQ(Lookup("TABMONEY", "EU"), 0);
 }
 
 }  // namespace
-}  // namespace suite::tables::testing
+}  // namespace suite::tables

@@ -12,7 +12,7 @@
 #include "runtime/dos/files.h"
 #include "tables/setupco_fixture.h"
 
-namespace suite::tables::testing {
+namespace suite::tables {
 namespace {
 
 struct Discount {
@@ -58,11 +58,11 @@ TEST_P(DiscountsEdit, SavesWhatWasEdited) {
   const DiscountCase& c = GetParam();
   Write();
   SetFile("TABSCONT.SYS", Bytes({kA1, kZero}));
-  const Outcome o = Run("3", c.keys);
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  const ProgramOutcome o = RunTable("3", c.keys);
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
   EXPECT_EQ(o.beeps, c.beeps);
-  EXPECT_EQ(File("TABSCONT.SYS"), Bytes(c.saved));
+  EXPECT_EQ(FileBytes("TABSCONT.SYS"), Bytes(c.saved));
   EXPECT_EQ(IndexEntries("TABSCONT", "TABSCONT.SYS", 42), c.index);
 }
 
@@ -92,23 +92,23 @@ INSTANTIATE_TEST_SUITE_P(Keys, DiscountsEdit, ::testing::ValuesIn(kDiscounts),
 TEST_F(SetupCoTest, DiscountHeadingIsBoxedInFrameCharacters) {
   Write();
   SetFile("TABSCONT.SYS", Bytes({kA1}));
-  Run("3", "<Snap OPEN><Esc>");
+  RunTable("3", "<Snap OPEN><Esc>");
   std::string boxes;
   for (int k = 0; k < 10; ++k) boxes += "╔═" + std::to_string(k) + "═╗ ";
   boxes.pop_back();  // the screen file has no trailing blanks
-  EXPECT_EQ(LineOf(Snap("OPEN"), 8), Line({{2, "Pag.    1"}, {13, "  Cod.  " + boxes}}));
-  EXPECT_EQ(LineOf(Snap("OPEN"), 10), Line({{2, "Sconti"},
-                                            {16, "A1"},
-                                            {21, "10"},
-                                            {27, "5"},
-                                            {33, "2.5"},
-                                            {39, "0"},
-                                            {45, "0"},
-                                            {51, "0"},
-                                            {57, "0"},
-                                            {63, "0"},
-                                            {69, "0"},
-                                            {75, "0"}}));
+  EXPECT_EQ(LineOf(SnapText("OPEN"), 8), Line({{2, "Pag.    1"}, {13, "  Cod.  " + boxes}}));
+  EXPECT_EQ(LineOf(SnapText("OPEN"), 10), Line({{2, "Sconti"},
+                                                {16, "A1"},
+                                                {21, "10"},
+                                                {27, "5"},
+                                                {33, "2.5"},
+                                                {39, "0"},
+                                                {45, "0"},
+                                                {51, "0"},
+                                                {57, "0"},
+                                                {63, "0"},
+                                                {69, "0"},
+                                                {75, "0"}}));
 }
 
 // Twelve bands and the bills-of-exchange row.
@@ -136,11 +136,11 @@ TEST_P(StampDutyEdit, SavesWhatWasEdited) {
   const StampCase& c = GetParam();
   Write();
   SetFile("TABBOLLI.SYS", Singles(FullStampDuty()));
-  const Outcome o = Run("4", c.keys);
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  const ProgramOutcome o = RunTable("4", c.keys);
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
   EXPECT_EQ(o.beeps, c.beeps);
-  EXPECT_EQ(File("TABBOLLI.SYS"), Singles(c.saved));
+  EXPECT_EQ(FileBytes("TABBOLLI.SYS"), Singles(c.saved));
   EXPECT_FALSE(std::filesystem::exists(Drive() / "TABBOLLI.IDX"));
 }
 
@@ -169,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, StampDutyEdit, ::testing::ValuesIn(kStamps),
 TEST_F(SetupCoTest, StampDutyScreenShowsBandLabelsAndTheBillsRow) {
   Write();
   SetFile("TABBOLLI.SYS", Singles(FullStampDuty()));
-  Run("4", "<Snap OPEN><Esc>");
-  const std::string open = Snap("OPEN");
+  RunTable("4", "<Snap OPEN><Esc>");
+  const std::string open = SnapText("OPEN");
   EXPECT_EQ(LineOf(open, 8),
             Line({{2, "Pag.    1"}, {25, "Fascia Prezzi            Valore Bolli"}}));
   EXPECT_EQ(LineOf(open, 10), Line({{2, "Fascia N. 1"}, {27, "100"}, {52, ".5"}}));
@@ -182,8 +182,8 @@ TEST_F(SetupCoTest, StampDutyPartialLastRecordIsKept) {
   Write();
   const std::string whole = Singles({100, 1, 200, 2});
   SetFile("TABBOLLI.SYS", whole + "\x01\x02");
-  Run("4", "<Enter><Down><Down>300<Enter>3<Enter><Esc>");
-  EXPECT_EQ(File("TABBOLLI.SYS"), whole + "\x01\x02");
+  RunTable("4", "<Enter><Down><Down>300<Enter>3<Enter><Esc>");
+  EXPECT_EQ(FileBytes("TABBOLLI.SYS"), whole + "\x01\x02");
 }
 
 // A table another workstation holds: the box, and after Esc the file is as
@@ -205,14 +205,15 @@ TEST_F(SetupCoTest, TablesLockedByAnotherWorkstationAreLeftAsTheyWere) {
     core::Runtime other({{'F', Drive()}}, "");
     other.files.Open(1, std::string("F:") + c.file, dos::OpenOptions{.record_length = c.length});
     other.files.LockFile(1);
-    const Outcome o = Run(c.table, "<Snap WAIT><Esc>");
-    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
-    EXPECT_NE(LineOf(Snap("WAIT"), 11).find("Accesso Impedito ... Attendere"), std::string::npos)
-        << Snap("WAIT");
+    const ProgramOutcome o = RunTable(c.table, "<Snap WAIT><Esc>");
+    EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+    EXPECT_NE(LineOf(SnapText("WAIT"), 11).find("Accesso Impedito ... Attendere"),
+              std::string::npos)
+        << SnapText("WAIT");
     other.files.Close(1);
-    EXPECT_EQ(File(c.file), c.bytes);
+    EXPECT_EQ(FileBytes(c.file), c.bytes);
   }
 }
 
 }  // namespace
-}  // namespace suite::tables::testing
+}  // namespace suite::tables

@@ -12,10 +12,10 @@
 #include "runtime/dos/files.h"
 #include "shared/error_trap.h"
 #include "tables/company_tables.h"
+#include "tables/setupco_archives.h"
 #include "tables/setupco_fixture.h"
-#include "tables/table_file.h"
 
-namespace suite::tables::testing {
+namespace suite::tables {
 namespace {
 
 TEST(TableChoice, NumericValueOfTheParameter) {
@@ -28,14 +28,14 @@ TEST(TableChoice, NumericValueOfTheParameter) {
 
 class Faults : public SetupCoTest {
  protected:
-  std::string Table() const { return File("TABIVA.SYS"); }
+  std::string Table() const { return FileBytes("TABIVA.SYS"); }
 };
 
 TEST_F(Faults, ParameterThatIsNoTableGoesBackWithoutOpeningOne) {
   Write();
   std::filesystem::remove(Drive() / "TABIVA.SYS");
-  const Outcome o = Run("abc", "");
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  const ProgramOutcome o = RunTable("abc", "");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_FALSE(std::filesystem::exists(Drive() / "TABIVA.SYS"));
   EXPECT_EQ(o.block.program_name, "SETUPCO");
   EXPECT_EQ(o.block.header_texts[8], "Modifica Tabella Conti Base 2*");
@@ -80,8 +80,7 @@ TEST_F(Faults, TableLockedByAnotherWorkstationWaitsAndThenEdits) {
   other.files.Open(1, "F:TABIVA.SYS", dos::OpenOptions{.record_length = 40});
   other.files.LockFile(1);
 
-  core::Runtime rt({{'F', Drive()}}, "", ScreenDir());
-  PrepareBlock(rt, "2");
+  core::Runtime rt({{'F', Drive()}}, "", SnapDir().string());
   screen::Screen waiting;
   rt.UseKeys(std::make_unique<ReleasingKeys>(
       [&] {
@@ -89,8 +88,8 @@ TEST_F(Faults, TableLockedByAnotherWorkstationWaitsAndThenEdits) {
         other.files.Close(1);
       },
       200, std::vector<std::string>{std::string("\0t", 2), "1", "9", "\r", "\x1b"}));
-  const shared::ProgramEnded ended = shared::RunFrame(rt, shared::Program::kSetupCo, RunSetupCo);
-  EXPECT_EQ(ended.output, "CHAIN RIRORUZ\n");
+  const ProgramOutcome o = RunTableIn(rt, "2");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_NE(waiting.RowText(11).find("Accesso Impedito ... Attendere"), std::string::npos);
   std::string expected = before;
   ledger::VatCodeRecord first =
@@ -108,9 +107,9 @@ TEST_F(Faults, TableLockedAndGivenUpIsLeftAsItWas) {
   core::Runtime other({{'F', Drive()}}, "");
   other.files.Open(1, "F:TABIVA.SYS", dos::OpenOptions{.record_length = 40});
   other.files.LockFile(1);
-  const Outcome o = Run("2", "<Snap WAIT><Esc>");
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
-  EXPECT_NE(LineOf(Snap("WAIT"), 11).find("Accesso Impedito ... Attendere"), std::string::npos);
+  const ProgramOutcome o = RunTable("2", "<Snap WAIT><Esc>");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+  EXPECT_NE(LineOf(SnapText("WAIT"), 11).find("Accesso Impedito ... Attendere"), std::string::npos);
   EXPECT_EQ(o.keys_left, 0u);
   other.files.Close(1);
   EXPECT_EQ(Table(), before);
@@ -122,15 +121,15 @@ TEST_F(Faults, PartialRecordIsToldAndKept) {
   SetFile("TABIVA.SYS", whole + "99\x01\x02\x03\x04\x05");
   const std::int64_t records = static_cast<std::int64_t>(whole.size()) / 40;
   // The new code would land on the partial record: it is not written.
-  const Outcome o = Run("2", "<Snap PART><Enter><Ctrl+N>zz<Enter>7<Enter><Esc>");
-  EXPECT_NE(Snap("PART").find("incompleto"), std::string::npos) << Snap("PART");
+  const ProgramOutcome o = RunTable("2", "<Snap PART><Enter><Ctrl+N>zz<Enter>7<Enter><Esc>");
+  EXPECT_NE(SnapText("PART").find("incompleto"), std::string::npos) << SnapText("PART");
   ASSERT_EQ(Table().size(), whole.size() + 7);
   EXPECT_EQ(Table().substr(whole.size()), "99\x01\x02\x03\x04\x05");
   EXPECT_EQ(Table().substr(0, 2), "ZZ");
   EXPECT_EQ(Table().substr(40, whole.size() - 40), whole.substr(0, whole.size() - 40));
   EXPECT_EQ(Lookup("TABIVA", "ZZ"), 1);
   EXPECT_EQ(static_cast<std::int64_t>(IndexEntries("TABIVA", "TABIVA.SYS", 40).size()), records);
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
 }
 
 TEST_F(Faults, IndexThatCannotBeBuiltIsReportedAndTheTableStillWritten) {
@@ -138,10 +137,10 @@ TEST_F(Faults, IndexThatCannotBeBuiltIsReportedAndTheTableStillWritten) {
   const std::string before = Table();
   std::filesystem::remove(Drive() / "TABIVA.IDX");
   std::filesystem::create_directory(Drive() / "TABIVA.IDX");
-  const Outcome o = Run("2", "<Ctrl+Right>19<Enter><Esc><Snap IDX><Esc>");
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
-  EXPECT_NE(LineOf(Snap("IDX"), 11).find("Errore su Indice TABIVA"), std::string::npos)
-      << Snap("IDX");
+  const ProgramOutcome o = RunTable("2", "<Ctrl+Right>19<Enter><Esc><Snap IDX><Esc>");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+  EXPECT_NE(LineOf(SnapText("IDX"), 11).find("Errore su Indice TABIVA"), std::string::npos)
+      << SnapText("IDX");
   EXPECT_EQ(o.block.last_error_text, "Segnalato/a Errore su Indice TABIVA");
   const ledger::VatCodeRecord first =
       ledger::VatCodeRecord::Decode(std::string_view(Table()).substr(0, 40));
@@ -154,20 +153,20 @@ TEST_F(Faults, ValueThatDoesNotFitASingleKeepsItsRecordAndTheOthersAreSaved) {
                        company::VatCode("04", 4, 0, "C")};
   Write();
   const std::string before = Table();
-  core::Runtime rt({{'F', Drive()}}, "<Snap OVER><Esc>", ScreenDir());
+  core::Runtime rt({{'F', Drive()}}, "<Snap OVER><Esc>", SnapDir().string());
   PrepareBlock(rt, "2");
   shared::RunFrame(rt, shared::Program::kSetupCo, [](core::Runtime& r) {
-    TableFile file(r);
-    ASSERT_TRUE(file.Open("F:TABIVA.SYS", 40));
+    TableFile file(r, ledger::Archive::kVatCodes);
+    ASSERT_TRUE(file.Open());
     TableGrid grid(VatCodesDescription());
-    LoadVatCodes(file, grid);
+    LoadVatCodes(r, file, grid);
     grid.At(1, 2) = "21";
     grid.At(2, 2) = "1E+39";
     grid.At(3, 2) = "5";
     SaveVatCodes(r, file, grid);
   });
-  EXPECT_NE(LineOf(Snap("OVER"), 11).find("Valore Fuori Limiti"), std::string::npos)
-      << Snap("OVER");
+  EXPECT_NE(LineOf(SnapText("OVER"), 11).find("Valore Fuori Limiti"), std::string::npos)
+      << SnapText("OVER");
   const auto rate = [&](int n) {
     return ledger::VatCodeRecord::Decode(std::string_view(Table()).substr((n - 1) * 40, 40))
         .vat_rate;
@@ -179,4 +178,4 @@ TEST_F(Faults, ValueThatDoesNotFitASingleKeepsItsRecordAndTheOthersAreSaved) {
 }
 
 }  // namespace
-}  // namespace suite::tables::testing
+}  // namespace suite::tables

@@ -14,7 +14,7 @@
 #include "runtime/basic/codec.h"
 #include "tables/setupco_fixture.h"
 
-namespace suite::tables::testing {
+namespace suite::tables {
 namespace {
 
 std::string VatCode(const char* code, float rate, float non_deductible, const char* text) {
@@ -83,12 +83,13 @@ TEST_P(NumberCells, EnterThroughTheRowLeavesTheFileAsItWas) {
   const NumberCase& c = GetParam();
   Write();
   SetFile(c.file, c.bytes);
-  const Outcome o = Run(c.table, "<Snap OPEN>" + Repeat("<Enter>", c.fields) + "<Snap DONE><Esc>");
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  const ProgramOutcome o =
+      RunTable(c.table, "<Snap OPEN>" + Repeat("<Enter>", c.fields) + "<Snap DONE><Esc>");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
   EXPECT_EQ(o.beeps, 0);
   for (const char* snap : {"OPEN", "DONE"}) {
-    const std::string line = LineOf(Snap(snap), 10) + " ";
+    const std::string line = LineOf(SnapText(snap), 10) + " ";
     for (const Shown& s : c.shown) {
       const std::string text = s.text;
       // The cell and the blank after it: nothing of a longer text behind.
@@ -96,7 +97,7 @@ TEST_P(NumberCells, EnterThroughTheRowLeavesTheFileAsItWas) {
           << snap << " column " << s.column << ": " << line;
     }
   }
-  EXPECT_EQ(File(c.file), c.bytes);
+  EXPECT_EQ(FileBytes(c.file), c.bytes);
 }
 
 const NumberCase kCases[] = {
@@ -135,4 +136,4 @@ INSTANTIATE_TEST_SUITE_P(Tables, NumberCells, ::testing::ValuesIn(kCases),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
-}  // namespace suite::tables::testing
+}  // namespace suite::tables

@@ -10,10 +10,10 @@
 #include "runtime/basic/codec.h"
 #include "shared/error_trap.h"
 #include "tables/company_tables.h"
+#include "tables/setupco_archives.h"
 #include "tables/setupco_fixture.h"
-#include "tables/table_file.h"
 
-namespace suite::tables::testing {
+namespace suite::tables {
 namespace {
 
 struct Term {
@@ -70,7 +70,7 @@ Term WithMeans(Term t, std::string means) {
 
 class PaymentTermsTest : public SetupCoTest {
  protected:
-  std::string Table() const { return File("TABPAG.SYS"); }
+  std::string Table() const { return FileBytes("TABPAG.SYS"); }
   std::vector<std::pair<std::string, int>> Index() {
     return IndexEntries("TABPAG", "TABPAG.SYS", 50);
   }
@@ -90,8 +90,8 @@ TEST_P(PaymentTermsEdit, SavesWhatWasEdited) {
   const EditCase& c = GetParam();
   Write();
   SetFile("TABPAG.SYS", Bytes(kThree));
-  const Outcome o = Run("1", c.keys);
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  const ProgramOutcome o = RunTable("1", c.keys);
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
   EXPECT_EQ(o.beeps, c.beeps);
   EXPECT_EQ(Table(), Bytes(c.saved));
@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, PaymentTermsEdit, ::testing::ValuesIn(kEdits),
 TEST_F(PaymentTermsTest, ScreenShowsPercentZeroAndTheMeansCutTo20) {
   Write();
   SetFile("TABPAG.SYS", Bytes({WithMeans({"3 ", "1"}, "BANCA " + std::string(24, 'M'))}));
-  Run("1", "<Snap OPEN><Down>3<Enter><Snap ASK><Esc><Esc>");
-  const std::string open = Snap("OPEN");
+  RunTable("1", "<Snap OPEN><Down>3<Enter><Snap ASK><Esc><Esc>");
+  const std::string open = SnapText("OPEN");
   EXPECT_EQ(LineOf(open, 8), Line({{2, "Pag.    1"},
                                    {13,
                                     "Cod. Tipo %  FM Da- A  Rate Escl. Sh. Scad  Mezzo "
@@ -151,8 +151,9 @@ TEST_F(PaymentTermsTest, ScreenShowsPercentZeroAndTheMeansCutTo20) {
                                     {44, "0"},
                                     {47, "0"},
                                     {55, "BANCA " + std::string(14, 'M')}}));
-  EXPECT_NE(Snap("ASK").find("Codice Multiplo?"), std::string::npos) << Snap("ASK");
-  EXPECT_EQ(File("TABPAG.SYS"), Bytes({WithMeans({"3 ", "1"}, "BANCA " + std::string(24, 'M'))}));
+  EXPECT_NE(SnapText("ASK").find("Codice Multiplo?"), std::string::npos) << SnapText("ASK");
+  EXPECT_EQ(FileBytes("TABPAG.SYS"),
+            Bytes({WithMeans({"3 ", "1"}, "BANCA " + std::string(24, 'M'))}));
 }
 
 // A value the field cannot hold: the error box for that row, which keeps
@@ -160,16 +161,18 @@ TEST_F(PaymentTermsTest, ScreenShowsPercentZeroAndTheMeansCutTo20) {
 TEST_F(PaymentTermsTest, ByteTypedBelowZeroIsReportedAndTheOtherRowsSaved) {
   Write();
   SetFile("TABPAG.SYS", Bytes(kThree));
-  const Outcome o = Run("1",
-                        "<Ctrl+Right><Ctrl+Right><Ctrl+Right><Ctrl+Right><Ctrl+Right><Ctrl+Right>"
-                        "<Ctrl+Right><Ctrl+Right><Ctrl+Right>-1<Enter><Down><Ctrl+Left>"
-                        "9<Enter><Esc><Snap BOX><Esc>");
-  EXPECT_NE(LineOf(Snap("BOX"), 11).find("Funzione Illegale"), std::string::npos) << Snap("BOX");
+  const ProgramOutcome o =
+      RunTable("1",
+               "<Ctrl+Right><Ctrl+Right><Ctrl+Right><Ctrl+Right><Ctrl+Right><Ctrl+Right>"
+               "<Ctrl+Right><Ctrl+Right><Ctrl+Right>-1<Enter><Down><Ctrl+Left>"
+               "9<Enter><Esc><Snap BOX><Esc>");
+  EXPECT_NE(LineOf(SnapText("BOX"), 11).find("Funzione Illegale"), std::string::npos)
+      << SnapText("BOX");
   Term second = kSecond;
   second.shift = 9;
   EXPECT_EQ(Table(), Bytes({kFirst, second, kThird}));
   EXPECT_EQ(Index(), (std::vector<std::pair<std::string, int>>{{"01", 1}, {"02", 2}, {"03", 3}}));
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
 }
 
 TEST_F(PaymentTermsTest, ValuesThatDoNotFitTheirFieldsKeepTheirRecords) {
@@ -186,19 +189,19 @@ TEST_F(PaymentTermsTest, ValuesThatDoNotFitTheirFieldsKeepTheirRecords) {
                         {8, "300", "Funzione Illegale"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    core::Runtime rt({{'F', Drive()}}, "<Snap OVER><Esc>", ScreenDir());
+    core::Runtime rt({{'F', Drive()}}, "<Snap OVER><Esc>", SnapDir().string());
     PrepareBlock(rt, "1");
     shared::RunFrame(rt, shared::Program::kSetupCo, [&](core::Runtime& r) {
-      TableFile file(r);
-      ASSERT_TRUE(file.Open("F:TABPAG.SYS", 50));
+      TableFile file(r, ledger::OtherFile::kPaymentTerms);
+      ASSERT_TRUE(file.Open());
       TableGrid grid(PaymentTermsDescription());
-      LoadPaymentTerms(file, grid);
+      LoadPaymentTerms(r, file, grid);
       grid.At(1, 7) = "4";
       grid.At(2, c.column) = c.value;
       grid.At(3, 12) = "CONTANTI";
       SavePaymentTerms(r, file, grid);
     });
-    EXPECT_NE(LineOf(Snap("OVER"), 11).find(c.message), std::string::npos) << Snap("OVER");
+    EXPECT_NE(LineOf(SnapText("OVER"), 11).find(c.message), std::string::npos) << SnapText("OVER");
     Term first = kFirst;
     first.instalments = 4;
     EXPECT_EQ(Table(), Bytes({first, kSecond, WithMeans(kThird, "CONTANTI")}));
@@ -208,4 +211,4 @@ TEST_F(PaymentTermsTest, ValuesThatDoNotFitTheirFieldsKeepTheirRecords) {
 }
 
 }  // namespace
-}  // namespace suite::tables::testing
+}  // namespace suite::tables

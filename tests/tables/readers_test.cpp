@@ -10,7 +10,7 @@
 #include "ledger/totals.h"
 #include "tables/setupco_fixture.h"
 
-namespace suite::tables::testing {
+namespace suite::tables {
 namespace {
 
 TEST_F(SetupCoTest, VatCodeAddedIsSeenByTheAnnexUpdateAndTheArchiveUtility) {
@@ -23,16 +23,12 @@ TEST_F(SetupCoTest, VatCodeAddedIsSeenByTheAnnexUpdateAndTheArchiveUtility) {
   sale.party_account = "12010001";
   sale.lines = {{"77", basic::Amount::FromText("100"), basic::Amount::FromText("20")}};
   company.journals[2003].push_back(company::MakeEntry(sale));
-  Write();
-  {
-    core::Runtime rt({{'F', Drive()}}, "");
-    company::WritePathFileAndLayouts(company::DriveAccess{rt.drives, rt.files, rt.index, 'F'},
-                                     company);
-  }
+  Write(company, testkit::DriveContents::kWithPathFileAndLayouts);
 
   // The new code goes in as the first row: record 1 of the table.
-  const Outcome o = Run("2", "<Ctrl+N>77<Enter>20<Enter><Enter>nuova<Enter><Enter>1<Enter><Esc>");
-  ASSERT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  const ProgramOutcome o =
+      RunTable("2", "<Ctrl+N>77<Enter>20<Enter><Enter>nuova<Enter><Enter>1<Enter><Esc>");
+  ASSERT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(Lookup("TABIVA", "77"), 1);
 
   core::Runtime rt({{'F', Drive()}}, "010103<Enter>311203<Enter>.<Enter>S<Enter>S<Enter>");
@@ -42,18 +38,18 @@ TEST_F(SetupCoTest, VatCodeAddedIsSeenByTheAnnexUpdateAndTheArchiveUtility) {
   EXPECT_EQ(ended.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(rt.block.last_error_text, "");
   const ledger::VatProgressive sales =
-      ledger::VatProgressive::Decode(Record("PROGV01.SYS", ledger::VatProgressive::kLength, 1));
+      ledger::VatProgressive::Decode(RecordOf("PROGV01.SYS", ledger::VatProgressive::kLength, 1));
   EXPECT_EQ(sales.prog_taxable, basic::Amount::FromText("100"));
 
-  std::ofstream(scratch_ / "arcfix_block.txt")
+  std::ofstream(Scratch() / "arcfix_block.txt")
       << "DataDrive=F\nCompanyCode=01\nWorkDate=12-31-2003\nWorkstationNo=1\n";
   testkit::ChildCommand command;
   command.program = std::string(SUITE_BIN_DIR) + "/arcfix";
   command.arguments = {"list", "TABIVA.TRK"};
   command.environment = {"SUITE_DRIVE_F=" + Drive().string(),
-                         "SUITE_BLOCK=" + (scratch_ / "arcfix_block.txt").string()};
+                         "SUITE_BLOCK=" + (Scratch() / "arcfix_block.txt").string()};
   command.input.clear();
-  command.out = scratch_ / "arcfix_out.txt";
+  command.out = Scratch() / "arcfix_out.txt";
   const testkit::ChildResult listed = testkit::RunChild(command);
   EXPECT_EQ(listed.status, 0) << listed.out;
   // The list goes in key order: the line of record 1 is there, with the
@@ -65,4 +61,4 @@ TEST_F(SetupCoTest, VatCodeAddedIsSeenByTheAnnexUpdateAndTheArchiveUtility) {
 }
 
 }  // namespace
-}  // namespace suite::tables::testing
+}  // namespace suite::tables

@@ -1,43 +1,28 @@
-// SETUPCO run in-process on a company written by the company writer: the
-// block as the menu fills it, a key script, the hand-over recorded, the
-// refusal beeps counted; readers of the files and of an index.
+// SETUPCO run in-process on the harness (common/program_harness.h): the
+// block as the menu fills it, the table to open, a key script; readers of
+// the screens, the files and an index.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/host_files.h"
-#include "common/scratch_dir.h"
+#include "common/program_harness.h"
 #include "runtime/core/runtime.h"
-#include "runtime/input/script_keys.h"
-#include "runtime/screen/backend.h"
-#include "shared/frame.h"
 #include "shared/frame_fixture.h"
+#include "shared/program_table.h"
 #include "suite/mkcompany/company.h"
-#include "suite/mkcompany/company_writer.h"
 #include "tables/setupco.h"
 
-namespace suite::tables::testing {
+namespace suite::tables {
 
-class BeepCount : public screen::Backend {
- public:
-  void Beep() override { ++beeps; }
-  int beeps = 0;
-};
-
-struct Outcome {
-  shared::ProgramEnded ended;
-  handover::SharedBlock block;
-  screen::Screen screen;
-  int beeps = 0;
-  std::size_t keys_left = 0;
-};
+using testkit::ProgramOutcome;
 
 inline std::string Repeat(std::string_view text, int times) {
   std::string out;
@@ -68,71 +53,45 @@ inline std::string LineOf(const std::string& screen_file, int row) {
   return screen_file.substr(begin, screen_file.find('\n', begin) - begin);
 }
 
-class SetupCoTest : public ::testing::Test {
+class SetupCoTest : public testkit::ProgramTest {
  protected:
-  std::filesystem::path Drive() const { return scratch_ / "f"; }
-
-  void Write() {
-    std::filesystem::create_directories(Drive());
-    core::Runtime rt({{'F', Drive()}}, "");
-    company::WriteCompany(company::DriveAccess{rt.drives, rt.files, rt.index, 'F'}, company);
+  SetupCoTest() : ProgramTest(shared::Program::kSetupCo, RunSetupCoOnHost, "setupco_test") {
+    block.program_name = "RIRORUZ";
+    frametest::DistinctColours(block);
   }
 
-  void PrepareBlock(core::Runtime& rt, std::string_view table) {
-    rt.block.data_drive = "F";
-    rt.block.company_code = company.company_code;
-    rt.block.work_date = "12-31-2003";
-    rt.block.program_name = "RIRORUZ";
-    rt.block.next_program_param = std::string(table);
-    frametest::DistinctColours(rt.block);
-    rt.block.Currency(2).rate = lira_factor;
-    rt.chain.no_chain = true;
-    rt.chain.block_path = scratch_ / "block.txt";
-  }
+  using ProgramTest::Write;
+  void Write() { Write(company); }
 
   // SETUPCO started by the menu with `table` in NextProgramParam;
   // `prepare` changes the runtime before the start (a printer, say).
-  Outcome Run(std::string_view table, std::string_view keys,
-              const std::function<void(core::Runtime&)>& prepare = {}) {
-    core::Runtime rt({{'F', Drive()}}, keys, ScreenDir());
-    PrepareBlock(rt, table);
-    if (prepare) prepare(rt);
-    BeepCount beeps;
-    rt.console.backend = &beeps;
-    Outcome o;
-    o.ended = shared::RunFrame(rt, shared::Program::kSetupCo, [&](core::Runtime& r) {
-      if (host != nullptr)
-        RunSetupCoOnHost(r, *host);
-      else
-        RunSetupCo(r);
-    });
-    o.block = rt.block;
-    o.screen = rt.console.screen;
-    o.beeps = beeps.beeps;
-    if (auto* script = dynamic_cast<input::ScriptKeys*>(rt.console.keys))
-      o.keys_left = script->KeysLeft();
-    rt.console.backend = nullptr;
-    return o;
+  ProgramOutcome RunTable(std::string_view table, std::string_view keys,
+                          const std::function<void(core::Runtime&)>& prepare = {}) {
+    block.next_program_param = std::string(table);
+    return Run(keys, {}, prepare);
   }
 
-  std::string ScreenDir() {
-    std::filesystem::create_directories(scratch_ / "screens");
-    return (scratch_ / "screens").string();
+  // The same in a runtime of the test's own (its keys).
+  ProgramOutcome RunTableIn(core::Runtime& rt, std::string_view table) {
+    block.next_program_param = std::string(table);
+    return RunIn(rt);
   }
-  std::string Snap(std::string_view name) {
-    return testkit::ReadFile(scratch_ / "screens" / (std::string(name) + ".txt"));
+
+  // A runtime of the test's own set up as a run would be, for a body of
+  // the test's own.
+  void PrepareBlock(core::Runtime& rt, std::string_view table) {
+    rt.block = block;
+    rt.block.next_program_param = std::string(table);
+    rt.chain.no_chain = true;
+    rt.chain.block_path = BlockPath();
   }
-  std::string File(std::string_view name) const {
-    return testkit::ReadFile(Drive() / std::string(name));
+
+  // A snapshot <Snap NAME> wrote, whole.
+  std::string SnapText(std::string_view name) const {
+    return testkit::ReadFile(SnapDir() / (std::string(name) + ".txt"));
   }
   void SetFile(std::string_view name, std::string_view bytes) const {
     testkit::WriteFile(Drive() / std::string(name), bytes);
-  }
-
-  // Record n (from 1) of a file of `length`-byte records.
-  std::string Record(std::string_view file, int length, int n) const {
-    return File(file).substr(static_cast<std::size_t>((n - 1) * length),
-                             static_cast<std::size_t>(length));
   }
 
   // The index as a reader sees it: every entry in key order as its key and
@@ -143,7 +102,7 @@ class SetupCoTest : public ::testing::Test {
     float number = 0;
     std::vector<std::pair<std::string, int>> entries;
     if (core::DbCommand(rt, "O\\F:" + std::string(index) + "\\2", number) != 0) return entries;
-    const std::string bytes = File(data);
+    const std::string bytes = FileBytes(data);
     for (std::int16_t s = core::DbCommand(rt, "F\\1\\2", number); s == 0;
          s = core::DbCommand(rt, "N\\2", number)) {
       const int rec = static_cast<int>(number);
@@ -162,9 +121,6 @@ class SetupCoTest : public ::testing::Test {
   }
 
   company::Company company = company::BaseCompany("01", 2003);
-  float lira_factor = 0.0f;        // the rate of the second currency setting
-  dos::HostFiles* host = nullptr;  // the text tables' host calls; none: the real ones
-  testkit::ScratchDir scratch_{"setupco_test"};
 };
 
-}  // namespace suite::tables::testing
+}  // namespace suite::tables

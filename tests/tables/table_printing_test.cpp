@@ -11,7 +11,7 @@
 #include "runtime/basic/codec.h"
 #include "tables/setupco_fixture.h"
 
-namespace suite::tables::testing {
+namespace suite::tables {
 namespace {
 
 const std::string kVatHeading =
@@ -23,10 +23,10 @@ class TablePrintingTest : public SetupCoTest {
  protected:
   // The printer: a file, page length and width of printer 1, and control
   // texts that show where they go.
-  Outcome Print(std::string_view table, std::string_view keys, int page_length = 66,
-                int width = 80) {
-    return Run(table, keys, [&](core::Runtime& rt) {
-      rt.printer.destination = (scratch_ / "print.txt").string();
+  ProgramOutcome Print(std::string_view table, std::string_view keys, int page_length = 66,
+                       int width = 80) {
+    return RunTable(table, keys, [&](core::Runtime& rt) {
+      rt.printer.destination = (Scratch() / "print.txt").string();
       rt.block.current_printer = 1;
       rt.block.printer_page_length[1] = static_cast<std::int16_t>(page_length);
       rt.block.printer_width[1] = static_cast<std::int16_t>(width);
@@ -37,7 +37,7 @@ class TablePrintingTest : public SetupCoTest {
       rt.block.print_ctl_line_start = "<END>";
     });
   }
-  std::string Printed() const { return testkit::ReadFile(scratch_ / "print.txt"); }
+  std::string Printed() const { return testkit::ReadFile(Scratch() / "print.txt"); }
 
   void VatCodes(int count) {
     company.vat_codes.clear();
@@ -70,13 +70,13 @@ std::string VatRow(const std::string& code) {
 TEST_F(TablePrintingTest, ThirtyVatCodesWithoutTheLegends) {
   VatCodes(30);
   Write();
-  const std::string before = File("TABIVA.SYS");
-  const Outcome o = Print("2", "<Ctrl+S><Esc>");
+  const std::string before = FileBytes("TABIVA.SYS");
+  const ProgramOutcome o = Print("2", "<Ctrl+S><Esc>");
   std::vector<std::string> lines = ScreenHeader(kVatHeading);
   for (int i = 0; i < 30; ++i) lines.push_back(VatRow(Code(i)));
   EXPECT_EQ(Printed(), Lines(lines) + "\f");
   EXPECT_EQ(o.beeps, 0);
-  EXPECT_EQ(File("TABIVA.SYS"), before);
+  EXPECT_EQ(FileBytes("TABIVA.SYS"), before);
 }
 
 TEST_F(TablePrintingTest, UsedCells20InASixColumnTablePrintsFourRows) {
@@ -92,17 +92,17 @@ TEST_F(TablePrintingTest, UsedCells20InASixColumnTablePrintsFourRows) {
 TEST_F(TablePrintingTest, TwoPrintoutsInARowAreTheSameAndEditingGoesOnInTheSameField) {
   VatCodes(14);
   Write();
-  const std::string before = File("TABIVA.SYS");
-  const Outcome o = Print("2", "<PgDn><Ctrl+S><Ctrl+S><Snap AFTER>Y9<Enter><Esc>");
+  const std::string before = FileBytes("TABIVA.SYS");
+  const ProgramOutcome o = Print("2", "<PgDn><Ctrl+S><Ctrl+S><Snap AFTER>Y9<Enter><Esc>");
   std::vector<std::string> lines = ScreenHeader(kVatHeading);
   for (int i = 0; i < 14; ++i) lines.push_back(VatRow(Code(i)));
   const std::string one = Lines(lines) + "\f";
   EXPECT_EQ(Printed(), one + one);
   EXPECT_EQ(o.beeps, 0);
-  EXPECT_NE(Snap("AFTER").find(" Pag.    2"), std::string::npos) << Snap("AFTER");
+  EXPECT_NE(SnapText("AFTER").find(" Pag.    2"), std::string::npos) << SnapText("AFTER");
   std::string expected = before;
   expected.replace(13 * ledger::VatCodeRecord::kLength, 2, "Y9");
-  EXPECT_EQ(File("TABIVA.SYS"), expected);
+  EXPECT_EQ(FileBytes("TABIVA.SYS"), expected);
 }
 
 TEST_F(TablePrintingTest, FirstBaseAccountTablePrintsTheHiddenSecondTableRows) {
@@ -126,7 +126,7 @@ TEST_F(TablePrintingTest, FirstBaseAccountTablePrintsTheHiddenSecondTableRows) {
     hidden.push_back(Line({{1, labels[i]}, {60, "C" + std::to_string(41 + i)}}));
   hidden.push_back("Erario C/Iva");
   EXPECT_TRUE(Printed().ends_with(Lines(hidden) + "\f")) << Printed();
-  EXPECT_EQ(File("TCONTI01.SYS"), bytes);
+  EXPECT_EQ(FileBytes("TCONTI01.SYS"), bytes);
 }
 
 std::string PaymentRecord(const std::string& code) {
@@ -149,7 +149,7 @@ TEST_F(TablePrintingTest, PaymentTermsOverSeveralPagesInNarrowPrint) {
   std::string bytes;
   for (int i = 0; i < 30; ++i) bytes += PaymentRecord(Code(i));
   SetFile("TABPAG.SYS", bytes);
-  const Outcome o = Print("1", "<Ctrl+S><Esc>", 20, 80);
+  const ProgramOutcome o = Print("1", "<Ctrl+S><Esc>", 20, 80);
   const auto row = [&](int i) {
     return Line({{1, "Pagamento"},
                  {14, Code(i)},
@@ -175,7 +175,7 @@ TEST_F(TablePrintingTest, PaymentTermsOverSeveralPagesInNarrowPrint) {
   }
   EXPECT_EQ(Printed(), expected + "<END>");
   EXPECT_EQ(o.beeps, 0);
-  EXPECT_EQ(File("TABPAG.SYS"), bytes);
+  EXPECT_EQ(FileBytes("TABPAG.SYS"), bytes);
 }
 
 TEST_F(TablePrintingTest, PaymentTermsOnAWidePrinterWithoutNarrowPrint) {
@@ -189,4 +189,4 @@ TEST_F(TablePrintingTest, PaymentTermsOnAWidePrinterWithoutNarrowPrint) {
 }
 
 }  // namespace
-}  // namespace suite::tables::testing
+}  // namespace suite::tables

@@ -14,7 +14,7 @@
 #include "runtime/input/script_keys.h"
 #include "tables/setupco_fixture.h"
 
-namespace suite::tables::testing {
+namespace suite::tables {
 namespace {
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -61,11 +61,11 @@ class ExchangeSettingsEdit : public TextTablesTest,
 TEST_P(ExchangeSettingsEdit, WritesTheSixLines) {
   const TextCase& c = GetParam();
   SetFile("VAL_BASE.INI", Lines(c.before));
-  const Outcome o = Run("8", c.keys);
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  const ProgramOutcome o = RunTable("8", c.keys);
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
   EXPECT_EQ(o.beeps, c.beeps);
-  EXPECT_EQ(File("VAL_BASE.INI"), Lines(c.after));
+  EXPECT_EQ(FileBytes("VAL_BASE.INI"), Lines(c.after));
   EXPECT_FALSE(std::filesystem::exists(Drive() / "VAL_BASE.NEW"));
 }
 
@@ -99,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, ExchangeSettingsEdit, ::testing::ValuesIn(kSettin
 
 TEST_F(TextTablesTest, ExchangeSettingsScreen) {
   SetFile("VAL_BASE.INI", Lines(kSettings));
-  Run("8", "<Snap OPEN><Esc>");
-  const std::string open = Snap("OPEN");
+  RunTable("8", "<Snap OPEN><Esc>");
+  const std::string open = SnapText("OPEN");
   EXPECT_EQ(LineOf(open, 8),
             Line({{2, "Pag.    1"}, {13, "       Cambio       Arrotondamento    Decimali"}}));
   EXPECT_EQ(LineOf(open, 10), Line({{2, "LIRE"}, {20, "1936.27"}, {38, "1"}, {55, "0"}}));
@@ -112,11 +112,11 @@ class PriceListsEdit : public TextTablesTest, public ::testing::WithParamInterfa
 TEST_P(PriceListsEdit, WritesSixLists) {
   const TextCase& c = GetParam();
   SetFile("LISTMAGA.INI", Lines(c.before));
-  const Outcome o = Run("9", c.keys);
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  const ProgramOutcome o = RunTable("9", c.keys);
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
   EXPECT_EQ(o.beeps, c.beeps);
-  EXPECT_EQ(File("LISTMAGA.INI"), Lines(c.after));
+  EXPECT_EQ(FileBytes("LISTMAGA.INI"), Lines(c.after));
 }
 
 std::vector<std::string> Changed(std::vector<std::string> lines, std::size_t at,
@@ -173,21 +173,20 @@ class ModeKeys : public input::KeySource {
 TEST_F(TextTablesTest, CurrencyColumnIsTypedInLookupMode) {
   SetFile("LISTMAGA.INI", Lines(Lists(6)));
   core::Runtime rt({{'F', Drive()}}, "");
-  PrepareBlock(rt, "9");
   const std::string ctrl_right("\0t", 2);
   auto owned = std::make_unique<ModeKeys>(
       rt.console, std::vector<std::string>{ctrl_right, ctrl_right, ctrl_right, "\x1b"});
   ModeKeys* keys = owned.get();
   rt.UseKeys(std::move(owned));
-  shared::RunFrame(rt, shared::Program::kSetupCo, RunSetupCo);
+  RunTableIn(rt, "9");
   EXPECT_EQ(keys->modes, (std::vector<int>{4, 0, 0, 4}));
   EXPECT_EQ(rt.console.input_mode, 0);
 }
 
 TEST_F(TextTablesTest, PriceListsScreen) {
   SetFile("LISTMAGA.INI", Lines(Lists(7)));
-  Run("9", "<Snap OPEN><Esc>");
-  const std::string open = Snap("OPEN");
+  RunTable("9", "<Snap OPEN><Esc>");
+  const std::string open = SnapText("OPEN");
   EXPECT_EQ(LineOf(open, 8),
             Line({{2, "Pag.    1"},
                   {13, "           Valuta          Decimali     Descrizione Listino"}}));
@@ -214,12 +213,12 @@ TEST_P(ShortFile, BoxThenTheTableAndAWholeFile) {
   const ShortCase& c = GetParam();
   std::filesystem::remove(Drive() / c.file);
   if (c.before) SetFile(c.file, *c.before);
-  const Outcome o = Run(c.table, "<Snap BOX><Esc><Snap TABLE><Esc>");
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  const ProgramOutcome o = RunTable(c.table, "<Snap BOX><Esc><Snap TABLE><Esc>");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
-  EXPECT_NE(LineOf(Snap("BOX"), 11).find(c.message), std::string::npos) << Snap("BOX");
-  EXPECT_EQ(LineOf(Snap("TABLE"), 11).find(c.message), std::string::npos) << Snap("TABLE");
-  EXPECT_EQ(File(c.file), c.after);
+  EXPECT_NE(LineOf(SnapText("BOX"), 11).find(c.message), std::string::npos) << SnapText("BOX");
+  EXPECT_EQ(LineOf(SnapText("TABLE"), 11).find(c.message), std::string::npos) << SnapText("TABLE");
+  EXPECT_EQ(FileBytes(c.file), c.after);
 }
 
 const ShortCase kShortFiles[] = {
@@ -253,13 +252,13 @@ TEST_P(UnwritableFile, OldFileStaysWhole) {
   SetFile("VAL_BASE.INI", Lines(kSettings));
   dos::dostest::FaultyHostFiles faulty;
   faulty.Fail(c.call, c.err, c.skip);
-  host = &faulty;
-  const Outcome o = Run("8", "<Down>2<Enter><Esc><Snap BOX><Enter><Snap AGAIN><Esc>");
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  UseHost(faulty);
+  const ProgramOutcome o = RunTable("8", "<Down>2<Enter><Esc><Snap BOX><Enter><Snap AGAIN><Esc>");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
   for (const char* snap : {"BOX", "AGAIN"})
-    EXPECT_NE(LineOf(Snap(snap), 11).find(c.message), std::string::npos) << Snap(snap);
-  EXPECT_EQ(File("VAL_BASE.INI"), Lines(kSettings));
+    EXPECT_NE(LineOf(SnapText(snap), 11).find(c.message), std::string::npos) << SnapText(snap);
+  EXPECT_EQ(FileBytes("VAL_BASE.INI"), Lines(kSettings));
   EXPECT_FALSE(std::filesystem::exists(Drive() / "VAL_BASE.NEW"));
 }
 
@@ -274,22 +273,22 @@ INSTANTIATE_TEST_SUITE_P(Faults, UnwritableFile, ::testing::ValuesIn(kFaults),
 // The demo company's money tables open, and Esc writes them back as they
 // were.
 TEST_F(SetupCoTest, DemoCompanyMoneyTablesSaveUnchanged) {
-  lira_factor = 1936.27f;
+  block.Currency(2).rate = 1936.27f;
   Write();
   const std::pair<const char*, const char*> tables[] = {
       {"6", "TABMONEY.SYS"}, {"8", "VAL_BASE.INI"}, {"9", "LISTMAGA.INI"}};
   for (const auto& [table, file] : tables) {
     SCOPED_TRACE(table);
-    const std::string before = File(file);
+    const std::string before = FileBytes(file);
     ASSERT_FALSE(before.empty());
-    const Outcome o = Run(table, "<Snap OPEN><Esc>");
+    const ProgramOutcome o = RunTable(table, "<Snap OPEN><Esc>");
     EXPECT_EQ(o.beeps, 0);
-    EXPECT_EQ(LineOf(Snap("OPEN"), 11).find("Programma non Disponibile"), std::string::npos);
-    EXPECT_EQ(File(file), before);
+    EXPECT_EQ(LineOf(SnapText("OPEN"), 11).find("Programma non Disponibile"), std::string::npos);
+    EXPECT_EQ(FileBytes(file), before);
   }
   EXPECT_EQ(Lookup("TABMONEY", "US"), 3);
-  EXPECT_NE(LineOf(Snap("OPEN"), 10).find("EU"), std::string::npos) << Snap("OPEN");
+  EXPECT_NE(LineOf(SnapText("OPEN"), 10).find("EU"), std::string::npos) << SnapText("OPEN");
 }
 
 }  // namespace
-}  // namespace suite::tables::testing
+}  // namespace suite::tables

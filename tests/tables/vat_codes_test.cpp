@@ -11,7 +11,7 @@
 #include "runtime/basic/codec.h"
 #include "tables/setupco_fixture.h"
 
-namespace suite::tables::testing {
+namespace suite::tables {
 namespace {
 
 struct Row {
@@ -45,7 +45,7 @@ class VatCodesTest : public SetupCoTest {
       company.vat_codes.push_back(
           company::VatCode(r.code, r.rate, r.non_deductible, r.description, r.regime, r.annex));
   }
-  std::string Table() const { return File("TABIVA.SYS"); }
+  std::string Table() const { return FileBytes("TABIVA.SYS"); }
   std::vector<std::pair<std::string, int>> Index() {
     return IndexEntries("TABIVA", "TABIVA.SYS", ledger::VatCodeRecord::kLength);
   }
@@ -74,8 +74,8 @@ TEST_P(VatCodesEdit, SavesWhatWasEdited) {
   const EditCase& c = GetParam();
   Codes(kThree);
   Write();
-  const Outcome o = Run("2", c.keys);
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  const ProgramOutcome o = RunTable("2", c.keys);
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
   EXPECT_EQ(o.beeps, c.beeps);
   EXPECT_EQ(Table(), Bytes(c.saved));
@@ -135,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, VatCodesEdit, ::testing::ValuesIn(kEdits),
 TEST_F(VatCodesTest, ScreenShowsHeadingLegendsLabelsAndPage) {
   Codes(kThree);
   Write();
-  Run("2", "<Snap OPEN><Esc>");
-  const std::string open = Snap("OPEN");
+  RunTable("2", "<Snap OPEN><Esc>");
+  const std::string open = SnapText("OPEN");
   EXPECT_NE(open.find("     T A B E L L E     A Z I E N D A L I"), std::string::npos);
   EXPECT_NE(open.find("S=Ventilaz.  P=Prorata  C=Decalage"), std::string::npos);
   EXPECT_NE(open.find("0=Escl. 1=Imponib. 2=Esente"), std::string::npos);
@@ -150,12 +150,11 @@ TEST_F(VatCodesTest, RowLabelInPromptColourWhileItsRowIsEdited) {
   Codes(kThree);
   Write();
   core::Runtime rt({{'F', Drive()}}, "<Down><Esc>");
-  PrepareBlock(rt, "2");
   auto owned = std::make_unique<frametest::ClockKeys>(
       rt.console.screen, std::vector<std::string>{std::string("\0P", 2), "\x1b"}, 36000.0, 0.05);
   frametest::ClockKeys* keys = owned.get();
   rt.UseKeys(std::move(owned));
-  shared::RunFrame(rt, shared::Program::kSetupCo, RunSetupCo);
+  RunTableIn(rt, "2");
   ASSERT_GE(keys->seen.size(), 2u);
   const auto colour = [](const screen::Screen& s, int row) { return s.At(row, 2).attr & 15; };
   EXPECT_EQ(colour(keys->seen[0], 10), 11);  // PromptColour on row 1 while it is edited
@@ -176,20 +175,20 @@ std::vector<Row> Page(int rows) {
 TEST_F(VatCodesTest, EnterOnTheLastFieldOfThePageStaysAndPgDnGoesOn) {
   Codes(Page(13));
   Write();
-  const Outcome o = Run("2", Repeat("<Down>", 12) + Repeat("<Ctrl+Right>", 5) +
-                                 "<Enter><PgDn><Snap NEXT>z<Enter><Esc>");
+  const ProgramOutcome o = RunTable("2", Repeat("<Down>", 12) + Repeat("<Ctrl+Right>", 5) +
+                                             "<Enter><PgDn><Snap NEXT>z<Enter><Esc>");
   EXPECT_EQ(o.beeps, 1);
   std::vector<Row> rows = Page(13);
   rows.push_back({"Z ", 0, 0, "", ' ', ' '});
   EXPECT_EQ(Table(), Bytes(rows));
-  EXPECT_NE(Snap("NEXT").find(" Pag.    2"), std::string::npos);
+  EXPECT_NE(SnapText("NEXT").find(" Pag.    2"), std::string::npos);
   EXPECT_EQ(Lookup("TABIVA", "Z "), 14);
 }
 
 TEST_F(VatCodesTest, DownStopsAtThePagesLastRow) {
   Codes(Page(13));
   Write();
-  const Outcome o = Run("2", Repeat("<Down>", 13) + "<Esc>");
+  const ProgramOutcome o = RunTable("2", Repeat("<Down>", 13) + "<Esc>");
   EXPECT_EQ(o.beeps, 1);
   EXPECT_EQ(Table(), Bytes(Page(13)));
 }
@@ -203,7 +202,7 @@ TEST_F(VatCodesTest, InsertingIntoAFullTableLosesItsLastRow) {
   for (const std::string& c : codes) full.push_back({c.c_str(), 1, 0, "F"});
   Codes(full);
   Write();
-  const Outcome o = Run("2", "<Ctrl+N>new<Enter><Esc>");
+  const ProgramOutcome o = RunTable("2", "<Ctrl+N>new<Enter><Esc>");
   EXPECT_EQ(o.beeps, 1);  // the third letter does not fit the code
   std::vector<Row> saved = {{"NE", 0, 0, "", ' ', ' '}};
   saved.insert(saved.end(), full.begin(), full.end() - 1);
@@ -216,7 +215,7 @@ TEST_F(VatCodesTest, EmptyTableOpensEmptyAndLeavesTheFileAsItWas) {
   Codes({});
   Write();
   SetFile("TABIVA.SYS", "");
-  const Outcome o = Run("2", "<Enter><Esc>");
+  const ProgramOutcome o = RunTable("2", "<Enter><Esc>");
   EXPECT_EQ(o.beeps, 1);
   EXPECT_EQ(Table(), "");
   EXPECT_TRUE(Index().empty());
@@ -226,9 +225,9 @@ TEST_F(VatCodesTest, EmptyTableOpensEmptyAndLeavesTheFileAsItWas) {
 TEST_F(VatCodesTest, MissingFileIsCreatedEmpty) {
   Write();
   std::filesystem::remove(Drive() / "TABIVA.SYS");
-  Run("2", "<Esc>");
+  RunTable("2", "<Esc>");
   EXPECT_EQ(Table(), "");
 }
 
 }  // namespace
-}  // namespace suite::tables::testing
+}  // namespace suite::tables
