@@ -123,12 +123,18 @@ bool WriteTxn::Clear() { return Check(mdb_drop(txn_, dbi_, 0)); }
 
 IndexFile::~IndexFile() {
   if (env_) {
-    if (opened_) mdb_env_sync(env_, 1);
+    if (opened_) {
+      mdb_env_sync(env_, 1);
+      ++*flushes_;
+    }
     mdb_env_close(env_);
   }
 }
 
-void IndexFile::Sync() { mdb_env_sync(env_, 1); }
+void IndexFile::Sync() {
+  mdb_env_sync(env_, 1);
+  ++*flushes_;
+}
 
 void IndexFile::Attach(ReadView* view) { views_.push_back(view); }
 
@@ -255,7 +261,7 @@ int FileRegistry::ReserveLockFile(const std::filesystem::path& path) {
 int FileRegistry::OpenEnvironment(const std::filesystem::path& path,
                                   std::shared_ptr<IndexFile>& out) {
   if (const int rc = ReserveLockFile(path); rc != 0) return rc;
-  std::shared_ptr<IndexFile> file(new IndexFile(host_));
+  std::shared_ptr<IndexFile> file(new IndexFile(host_, flushes_));
   file->path_ = path;
   int rc = mdb_env_create(&file->env_);
   if (rc != 0) {

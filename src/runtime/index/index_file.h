@@ -118,13 +118,15 @@ class IndexFile {
 
  private:
   friend class FileRegistry;
-  explicit IndexFile(dos::HostFiles& host) : host_(host) {}
+  IndexFile(dos::HostFiles& host, std::shared_ptr<size_t> flushes)
+      : host_(host), flushes_(std::move(flushes)) {}
   bool Grow();
   // The status of a failed write: LMDB reports a short write as EIO, which
   // on a local disk means that the disk filled up during it.
   Status WriteFailure(int rc);
 
   dos::HostFiles& host_;
+  std::shared_ptr<size_t> flushes_;  // the registry's count
 
   MDB_env* env_ = nullptr;
   bool opened_ = false;
@@ -151,6 +153,9 @@ class FileRegistry {
   // that is not an LMDB file at all (a damaged index) is replaced.
   Status Acquire(const std::filesystem::path& path, bool create, std::shared_ptr<IndexFile>& out);
 
+  // How many times a file of this registry was flushed to disk.
+  size_t flushes() const { return *flushes_; }
+
  private:
   // 0, or the system error that stopped it: the lock file beside path
   // made and its blocks held on the disk before LMDB maps it.
@@ -160,6 +165,7 @@ class FileRegistry {
 
   size_t initial_map_bytes_;
   dos::HostFiles& host_;
+  std::shared_ptr<size_t> flushes_ = std::make_shared<size_t>(0);
   std::vector<std::weak_ptr<IndexFile>> open_;
 };
 
