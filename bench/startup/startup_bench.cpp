@@ -8,12 +8,13 @@
 // fresh temporary folder unless given (and then removed). Then:
 //
 //  engine    N rounds in this process, each with a fresh engine: "O" of the
-//            seven indexes a program reads at start (the year's journal and
+//            company's seven indexes of the working year (the journal and
 //            its two line files, the VAT table, customers, suppliers, the
-//            chart of accounts), "T" on each, "K\0". Prints the median, the
-//            lowest and the highest time of the opening and of the
-//            closing, and how many times a round flushed an index to disk
-//            (a round only reads, so none).
+//            chart of accounts; at start DAVUZARE opens all but the chart,
+//            VATCLOSE the journal, its VAT lines and the VAT table), "T" on
+//            each, "K\0". Prints the median, the lowest and the highest
+//            time of the opening and of the closing, and how many times a
+//            round flushed an index to disk (a round only reads, so none).
 //  programs  DAVUZARE and VATCLOSE run headless up to their first screen
 //            (an empty key script ends a program at its first wait for a
 //            key; one run is checked to have reached the program's title),
@@ -21,7 +22,9 @@
 //            a process that loads the same libraries and ends at once, the
 //            two in alternating order. Prints the medians of the program
 //            and of the floor and the median, lowest and highest of the
-//            program's own share (its run less the floor run beside it).
+//            program's own share (its run less the floor run beside it;
+//            a single pair may come out below 0, as the runs vary by more
+//            than the share).
 //
 // With --tsv, one line per figure instead, tab-separated: name, median
 // seconds, lowest, highest, and for a program the floor's median.
@@ -160,7 +163,8 @@ constexpr std::string_view kBlock =
     "CompanyData(1)=1\nCompanyData(2)=DEMO S.R.L.\nCompanyData(4)=N\n"
     "CurrencyRounding(1)=1\n";
 
-// The indexes a program reads at start, as the opening sequence names them.
+// The company's indexes of the working year, as the opening sequence names
+// them.
 constexpr const char* kIndexes[] = {"F:MOV301", "F:MVI301", "F:MVC301", "F:TABIVA",
                                     "F:CLI01",  "F:FOR01",  "F:PDC01"};
 
@@ -221,7 +225,7 @@ void ProgramRuns(const fs::path& bin, const fs::path& dir, const Options& o) {
   env.push_back("SUITE_KEYS=" + keys.string());
   env.push_back("SUITE_NO_CHAIN=1");
   const std::vector<std::string> floor = {(bin / "startup_floor").string()};
-  if (o.tsv == false)
+  if (!o.tsv)
     std::printf("programs to their first screen, %d runs each (ms: median, lowest-highest)\n",
                 o.runs);
   for (const Program& p : {Program{"davuzare", "DAVUZARE", "A G G I O R N A M E N T O"},
