@@ -4,8 +4,9 @@
 //   startup_bench [--runs N] [--dir DIR] [--tsv]
 //
 // The demo company (mkcompany --company 01 --year 2003, started from this
-// program's directory like the programs below) is written into DIR, a
-// fresh temporary folder unless given (and then removed). Then:
+// program's directory like the programs below) is written afresh into
+// DIR/F, DIR being a new temporary folder (removed at the end) unless
+// given. Then:
 //
 //  engine    N rounds in this process, each with a fresh engine: "O" of the
 //            company's seven indexes of the working year (the journal and
@@ -61,7 +62,8 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kUsage =
     "usage: startup_bench [--runs N] [--dir DIR] [--tsv]\n"
     "  --runs N   runs of each measurement (default 41); the median is shown\n"
-    "  --dir DIR  where the demo company is written (default: a temporary folder)\n"
+    "  --dir DIR  the demo company goes into DIR/F, written afresh (default: a\n"
+    "             temporary folder)\n"
     "  --tsv      one tab-separated line per figure: name, median, lowest,\n"
     "             highest seconds, and for a program the floor's median\n";
 
