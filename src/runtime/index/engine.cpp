@@ -105,7 +105,8 @@ Status Engine::Impl::Start(std::string_view rest) {
 Status Engine::Impl::CloseAll(std::string_view rest) {
   if (rest != "0") return Status::kBadCommand;
   // Flushed here even when another engine sharing the registry keeps the
-  // file open: "K\0" is where a program hands its indexes over.
+  // file open: "K\0" is where a program hands its indexes over. A file
+  // nothing was committed to since its last flush is left alone.
   std::vector<std::shared_ptr<IndexFile>> files;
   for (Handle& h : handles_) {
     if (h.is_open()) files.push_back(h.view.file());

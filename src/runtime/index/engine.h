@@ -8,7 +8,7 @@
 // resolver refuses: each is a status.
 //
 //   "X\0"                  start: every index closed, any rebuild forgotten
-//   "K\0"                  close every index (flushed to disk)
+//   "K\0"                  close every index (what was written flushed)
 //   "O\name\h"             open index `name` on handle h
 //   "C\name\len\n\A\h"     create the empty index of n keys of len bytes on h
 //   "G\k\h\key"            first entry of key k at or after key: 0 equal,
@@ -56,6 +56,15 @@
 // A build "W\1" could not commit (kDiskFull, kStoreFailure) is kept, so
 // that "W\1" can be sent again; "K\0", "X\0", "Y\0" and "Y\3" forget
 // builds not yet committed.
+//
+// On disk: commits are not flushed one by one (a killed process still
+// leaves every index whole; only a crash of the machine can lose the last
+// commits, and an index is rebuilt from its data file). An index is
+// flushed after "W\1", at "K\0" and when its file closes, each time only
+// when something was committed through it since the last flush: a program
+// that only reads an index flushes nothing, and opens it read-only (it
+// becomes writable at the first command that writes, handles keeping their
+// positions).
 //
 // A full disk is kDiskFull wherever it is met: making the file or its
 // lock file, or committing a change. The lock file's blocks are held on

@@ -122,13 +122,58 @@ bool WriteTxn::Clear() { return Check(mdb_drop(txn_, dbi_, 0)); }
 // ---- IndexFile ----
 
 IndexFile::~IndexFile() {
-  if (env_) {
-    if (opened_) mdb_env_sync(env_, 1);
-    mdb_env_close(env_);
-  }
+  Sync();
+  CloseEnvironment();
 }
 
-void IndexFile::Sync() { mdb_env_sync(env_, 1); }
+void IndexFile::Sync() {
+  if (!dirty_ || !env_) return;
+  ++*flushes_;
+  if (mdb_env_sync(env_, 1) == 0) dirty_ = false;
+}
+
+int IndexFile::OpenEnvironment(bool writable, size_t map_bytes) {
+  int rc = mdb_env_create(&env_);
+  if (rc != 0) {
+    env_ = nullptr;
+    return rc;
+  }
+  writable_ = writable;
+  mdb_env_set_maxreaders(env_, kMaxReaders);
+  mdb_env_set_mapsize(env_, map_bytes);
+  const unsigned flags = MDB_NOSUBDIR | MDB_NOTLS | MDB_NOSYNC | (writable ? 0 : MDB_RDONLY);
+  rc = mdb_env_open(env_, path_.c_str(), flags, 0664);
+  if (rc == 0) {
+    int dead = 0;
+    mdb_reader_check(env_, &dead);  // slots of killed processes
+    MDB_txn* txn = nullptr;
+    rc = mdb_txn_begin(env_, nullptr, MDB_RDONLY, &txn);
+    if (rc == 0) {
+      rc = mdb_dbi_open(txn, nullptr, 0, &dbi_);
+      mdb_txn_abort(txn);
+    }
+  }
+  if (rc != 0) CloseEnvironment();
+  return rc;
+}
+
+void IndexFile::CloseEnvironment() {
+  if (env_) mdb_env_close(env_);
+  env_ = nullptr;
+  writable_ = false;
+}
+
+int IndexFile::MakeWritable() {
+  if (writable_) return 0;
+  MDB_envinfo info{};
+  if (env_) mdb_env_info(env_, &info);
+  const size_t map_bytes = info.me_mapsize;
+  for (ReadView* view : views_) view->Drop();
+  CloseEnvironment();
+  const int rc = OpenEnvironment(true, map_bytes);
+  if (rc != 0) OpenEnvironment(false, map_bytes);  // its readers read on
+  return rc;
+}
 
 void IndexFile::Attach(ReadView* view) { views_.push_back(view); }
 
@@ -142,7 +187,7 @@ void IndexFile::ResetViews() {
 
 int IndexFile::AdoptMapSize() {
   ResetViews();
-  return mdb_env_set_mapsize(env_, 0);
+  return env_ ? mdb_env_set_mapsize(env_, 0) : EINVAL;
 }
 
 bool IndexFile::Grow() {
@@ -154,6 +199,7 @@ bool IndexFile::Grow() {
 }
 
 Status IndexFile::Write(const std::function<Status(WriteTxn&)>& body) {
+  if (const int rc = MakeWritable(); rc != 0) return FailureStatus(rc);
   for (int attempt = 0; attempt < kWriteAttempts; ++attempt) {
     MDB_txn* txn = nullptr;
     int rc = mdb_txn_begin(env_, nullptr, 0, &txn);
@@ -183,6 +229,7 @@ Status IndexFile::Write(const std::function<Status(WriteTxn&)>& body) {
       continue;
     }
     if (rc != 0) return WriteFailure(rc);
+    dirty_ = true;
     ResetViews();
     return Status::kDone;
   }
@@ -227,7 +274,7 @@ Status FileRegistry::Acquire(const std::filesystem::path& path, bool create,
   } else if (!create) {
     return Status::kIndexMissing;
   }
-  int rc = OpenEnvironment(path, out);
+  int rc = OpenFile(path, create, out);
   if (rc == MDB_INVALID && create && exists) {
     // Not an LMDB file at all: a damaged index, which creating it again is
     // meant to repair. It is set aside as NAME.IDX.OLD rather than deleted,
@@ -236,7 +283,7 @@ Status FileRegistry::Acquire(const std::filesystem::path& path, bool create,
     const std::filesystem::path aside = path.string() + ".OLD";
     if (host_.Rename(path.c_str(), aside.c_str()) != 0) return Status::kNotOurs;
     host_.Unlink((path.string() + "-lock").c_str());
-    rc = OpenEnvironment(path, out);
+    rc = OpenFile(path, create, out);
   }
   return rc == 0 ? Status::kDone : FailureStatus(rc);
 }
@@ -247,35 +294,20 @@ int FileRegistry::ReserveLockFile(const std::filesystem::path& path) {
   if (fd < 0) return -fd;
   struct stat st {};
   int rc = host_.FStat(fd, st);
-  if (rc == 0) rc = host_.Reserve(fd, st.st_size > 0 ? st.st_size : kLockFileBytes);
+  // A lock file whose every block is on the disk was reserved by the first
+  // opening (or written whole): it is left as it is.
+  const bool held = rc == 0 && st.st_size > 0 && st.st_blocks * off_t{512} >= st.st_size;
+  if (rc == 0 && !held) rc = host_.Reserve(fd, st.st_size > 0 ? st.st_size : kLockFileBytes);
   host_.Close(fd);
   return -rc;
 }
 
-int FileRegistry::OpenEnvironment(const std::filesystem::path& path,
-                                  std::shared_ptr<IndexFile>& out) {
+int FileRegistry::OpenFile(const std::filesystem::path& path, bool create,
+                           std::shared_ptr<IndexFile>& out) {
   if (const int rc = ReserveLockFile(path); rc != 0) return rc;
-  std::shared_ptr<IndexFile> file(new IndexFile(host_));
-  file->path_ = path;
-  int rc = mdb_env_create(&file->env_);
-  if (rc != 0) {
-    file->env_ = nullptr;
-    return rc;
-  }
-  mdb_env_set_maxreaders(file->env_, kMaxReaders);
-  mdb_env_set_mapsize(file->env_, initial_map_bytes_);
-  rc = mdb_env_open(file->env_, path.c_str(), MDB_NOSUBDIR | MDB_NOTLS | MDB_NOSYNC, 0664);
-  if (rc != 0) return rc;
-  file->opened_ = true;
-  int dead = 0;
-  mdb_reader_check(file->env_, &dead);  // slots of killed processes
-  MDB_txn* txn = nullptr;
-  rc = mdb_txn_begin(file->env_, nullptr, MDB_RDONLY, &txn);
-  if (rc == 0) {
-    rc = mdb_dbi_open(txn, nullptr, 0, &file->dbi_);
-    mdb_txn_abort(txn);
-  }
-  if (rc != 0) return rc;
+  std::shared_ptr<IndexFile> file(new IndexFile(host_, flushes_, path));
+  // Opened for writing only to be made or written: "C" writes at once.
+  if (const int rc = file->OpenEnvironment(create, initial_map_bytes_); rc != 0) return rc;
   struct stat st {};
   if (const int failed = host_.Stat(path.c_str(), st); failed < 0) return -failed;
   file->device_ = st.st_dev;

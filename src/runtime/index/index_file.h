@@ -16,7 +16,11 @@
 // disk: a killed process still leaves the file consistent, as the pages
 // are in the system's cache; only a system crash can lose the last
 // commits, and the index is rebuilt from its data file; the file is flushed
-// after a rebuild and when it is closed).
+// after a rebuild and when it is closed, each time only when something was
+// committed since the last flush). A file is opened MDB_RDONLY (unless
+// "C" makes it) until the first write asks for more, so that a program
+// that only reads neither opens the index for writing nor sets up LMDB's
+// write buffers (megabytes per file) nor flushes it.
 //
 // Invariants:
 //   1. A registry holds at most one IndexFile per host file (device, inode).
@@ -28,6 +32,10 @@
 //      the snapshot before it.
 //   4. A full map is doubled and the write run again from the start; a map
 //      grown by another process is adopted and the transaction begun again.
+//   5. An environment is opened once per process (LMDB's locks are the
+//      process's): a file becoming writable drops every ReadView's
+//      transaction and closes its read-only environment before it opens
+//      the writable one; a handle looks its entry up again afterwards.
 #pragma once
 
 #include <lmdb.h>
@@ -104,11 +112,14 @@ class IndexFile {
   const std::filesystem::path& path() const { return path_; }
 
   // Runs body in one write transaction, committed when it returns kDone and
-  // hit no LMDB failure. Body may run more than once (invariant 4).
+  // hit no LMDB failure. Body may run more than once (invariant 4). The
+  // file is made writable first (invariant 5).
   Status Write(const std::function<Status(WriteTxn&)>& body);
 
-  // Flushes committed changes to disk.
+  // Flushes to disk what was committed through this file since the last
+  // flush; nothing when nothing was.
   void Sync();
+  bool writable() const { return writable_; }
 
   void Attach(ReadView* view);
   void Detach(ReadView* view);
@@ -118,18 +129,28 @@ class IndexFile {
 
  private:
   friend class FileRegistry;
-  explicit IndexFile(dos::HostFiles& host) : host_(host) {}
+  IndexFile(dos::HostFiles& host, std::shared_ptr<size_t> flushes,
+            const std::filesystem::path& path)
+      : host_(host), flushes_(std::move(flushes)), path_(path) {}
+  // 0, or the LMDB or system error that stopped it (env_ is then null).
+  int OpenEnvironment(bool writable, size_t map_bytes);
+  void CloseEnvironment();
+  // 0, or the error that kept the file read-only (invariant 5); the file
+  // stays open for reading when it can.
+  int MakeWritable();
   bool Grow();
   // The status of a failed write: LMDB reports a short write as EIO, which
   // on a local disk means that the disk filled up during it.
   Status WriteFailure(int rc);
 
   dos::HostFiles& host_;
+  std::shared_ptr<size_t> flushes_;  // the registry's count
 
-  MDB_env* env_ = nullptr;
-  bool opened_ = false;
-  MDB_dbi dbi_ = 0;
   std::filesystem::path path_;
+  MDB_env* env_ = nullptr;
+  bool writable_ = false;
+  bool dirty_ = false;  // committed through this file since the last flush
+  MDB_dbi dbi_ = 0;
   dev_t device_ = 0;
   ino_t inode_ = 0;
   std::vector<ReadView*> views_;
@@ -151,15 +172,22 @@ class FileRegistry {
   // that is not an LMDB file at all (a damaged index) is replaced.
   Status Acquire(const std::filesystem::path& path, bool create, std::shared_ptr<IndexFile>& out);
 
+  // How many times a file of this registry was flushed to disk.
+  size_t flushes() const { return *flushes_; }
+
  private:
   // 0, or the system error that stopped it: the lock file beside path
-  // made and its blocks held on the disk before LMDB maps it.
+  // made and its blocks held on the disk before LMDB maps it. It is opened
+  // for writing every time (a read-only drive is refused here), but
+  // reserved only while some of its blocks are not on the disk yet.
   int ReserveLockFile(const std::filesystem::path& path);
-  // 0, or the LMDB or system error that stopped it.
-  int OpenEnvironment(const std::filesystem::path& path, std::shared_ptr<IndexFile>& out);
+  // 0, or the LMDB or system error that stopped it; writable when
+  // `create`.
+  int OpenFile(const std::filesystem::path& path, bool create, std::shared_ptr<IndexFile>& out);
 
   size_t initial_map_bytes_;
   dos::HostFiles& host_;
+  std::shared_ptr<size_t> flushes_ = std::make_shared<size_t>(0);
   std::vector<std::weak_ptr<IndexFile>> open_;
 };
 
@@ -182,6 +210,9 @@ class ReadView {
   Status Refresh(bool& renewed);
   // Ends the snapshot; the next Refresh takes a new one.
   void Reset();
+  // Ends the snapshot and frees its transaction and cursor, as when the
+  // file's environment is about to close.
+  void Drop();
 
   MDB_cursor* cursor() const { return cursor_; }
   const Layout& layout() const { return layout_; }
@@ -189,7 +220,6 @@ class ReadView {
 
  private:
   int Begin();
-  void Drop();
 
   std::shared_ptr<IndexFile> file_;
   MDB_txn* txn_ = nullptr;

@@ -40,6 +40,9 @@ int ReadView::Begin() {
     if (rc != MDB_MAP_RESIZED) return rc;
     if ((rc = file_->AdoptMapSize()) != 0) return rc;
   }
+  // No environment: it could be opened again neither for writing nor for
+  // reading (IndexFile::MakeWritable).
+  if (!file_->env()) return EIO;
   int rc = mdb_txn_begin(file_->env(), nullptr, MDB_RDONLY, &txn_);
   if (rc == MDB_MAP_RESIZED) {
     txn_ = nullptr;

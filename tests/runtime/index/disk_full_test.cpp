@@ -38,7 +38,6 @@ TEST_F(DiskFullTest, LockFileBlocksAreHeldBeforeUse) {
 TEST_F(DiskFullTest, HostRefusingTheLockFileSpaceIsDiskFull) {
   Ok("C\\F:OLD\\6\\1\\A\\1");
   Ok("K\\0");
-  std::filesystem::remove(dir_ / "OLD.IDX-lock");
   struct Case {
     const char* what;
     Call call;
@@ -58,12 +57,56 @@ TEST_F(DiskFullTest, HostRefusingTheLockFileSpaceIsDiskFull) {
        Status::kWriteProtected},
   };
   for (const Case& c : cases) {
+    // Each case meets a lock file still to be made: the old index's was
+    // lost, the new index is not there yet.
+    std::filesystem::remove(dir_ / "OLD.IDX-lock");
+    std::filesystem::remove(dir_ / "NEW.IDX");
+    std::filesystem::remove(dir_ / "NEW.IDX-lock");
     FaultyHostFiles host;
     host.Fail(c.call, c.err);
     std::unique_ptr<Engine> engine = MakeEngine(EngineOptions{.host = &host});
     EXPECT_EQ(Run(*engine, c.command), ToInt(c.status)) << c.what;
     host.Fail(c.call, 0);  // room again: the same command goes through
     EXPECT_EQ(Run(*engine, c.command), 0) << c.what;
+  }
+}
+
+// The lock file's blocks are reserved once: an opening that finds them
+// all on the disk asks the host for no space, one that finds some missing
+// (a lock file made by truncation, or none) reserves them again.
+TEST_F(DiskFullTest, LockFileIsReservedOnlyWhileBlocksAreMissing) {
+  Ok("C\\F:HELD\\6\\1\\A\\1");
+  Ok("K\\0");
+  const std::filesystem::path lock = dir_ / "HELD.IDX-lock";
+  const std::uintmax_t size = std::filesystem::file_size(lock);
+  struct Case {
+    const char* what;
+    void (*prepare)(const std::filesystem::path& lock, std::uintmax_t size);
+    Status status;  // of "O" while the host has no room to give
+  };
+  const Case cases[] = {
+      {"held whole", [](const std::filesystem::path&, std::uintmax_t) {}, Status::kDone},
+      {"sparse, at its size",
+       [](const std::filesystem::path& l, std::uintmax_t n) {
+         std::filesystem::resize_file(l, 0);
+         std::filesystem::resize_file(l, n);
+       },
+       Status::kDiskFull},
+      {"gone", [](const std::filesystem::path& l, std::uintmax_t) { std::filesystem::remove(l); },
+       Status::kDiskFull},
+  };
+  for (const Case& c : cases) {
+    c.prepare(lock, size);
+    FaultyHostFiles host;
+    host.Fail(Call::kReserve, ENOSPC);
+    std::unique_ptr<Engine> engine = MakeEngine(EngineOptions{.host = &host});
+    EXPECT_EQ(Run(*engine, "O\\F:HELD\\1"), ToInt(c.status)) << c.what;
+    host.Fail(Call::kReserve, 0);
+    EXPECT_EQ(Run(*engine, "O\\F:HELD\\1"), 0) << c.what;
+    EXPECT_EQ(Run(*engine, "T\\1"), 0) << c.what;
+    struct stat st {};
+    ASSERT_EQ(stat(lock.c_str(), &st), 0) << c.what;
+    EXPECT_GE(st.st_blocks * 512, st.st_size) << c.what;
   }
 }
 
