@@ -29,6 +29,7 @@
 // (kAnswers); anything else is refused with a beep.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "shared/key_bindings.h"
@@ -36,13 +37,15 @@
 
 namespace suite::annex::layout {
 
-inline constexpr int kHelpContext = 94;
-// HelpStep values.
-inline constexpr int kStepTitle = 1;
-inline constexpr int kStepStartDate = 2;
-inline constexpr int kStepEndDate = 3;
-inline constexpr int kStepUpdateQuestion = 4;
-inline constexpr int kStepInitQuestion = 5;
+inline constexpr std::int16_t kHelpContext = 94;
+// HelpStep, as the dialogue goes on.
+enum HelpStep : std::int16_t {
+  kStepTitle = 1,
+  kStepStartDate,
+  kStepEndDate,
+  kStepUpdateQuestion,
+  kStepInitQuestion,
+};
 
 // The dialogue, in the order it asks.
 inline constexpr shared::ScreenText kStartDate{7, 6, "Data Iniziale"};

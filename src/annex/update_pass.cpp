@@ -57,6 +57,11 @@ std::size_t SlotOf(Archive progressive) {
                                                        : 2;
 }
 
+// Purchases are the suppliers'; every other register, the customers'.
+PartySide SideOf(RegisterType type) {
+  return type == RegisterType::kPurchases ? PartySide::kSuppliers : PartySide::kCustomers;
+}
+
 class Pass {
  public:
   Pass(core::Runtime& rt, const DialogueAnswers& answers, const AnnexHold& hold)
@@ -67,7 +72,10 @@ class Pass {
  private:
   // 3a-3g for the entry of journal record `record`; false ends the pass.
   bool Entry(std::int64_t record);
-  std::optional<std::int64_t> FindParty(RegisterType type, const std::string& account);
+  // 3d: the party of `account` on `side`; none for other sales, or when
+  // it is not there.
+  std::optional<std::int64_t> FindParty(RegisterType type, PartySide side,
+                                        const std::string& account);
   // 3f for the VAT line in record `line_record` of the line archive.
   void Line(std::int64_t line_record, RegisterType type, bool has_party, bool consumer,
             bool negative, EntryTotals& totals);
@@ -189,14 +197,14 @@ bool Pass::Entry(std::int64_t record) {
            layout::kAccountWidth);
   const std::string account = basic::UpperCase(account_line->line_account);
 
-  const std::optional<std::int64_t> party = FindParty(type, account);
-  const PartySide side =
-      type == RegisterType::kPurchases ? PartySide::kSuppliers : PartySide::kCustomers;
+  const PartySide side = SideOf(type);
+  const std::optional<std::int64_t> party = FindParty(type, side, account);
   // A customer not read (Esc) counts as a VAT subject.
-  const bool consumer =
-      party && side == PartySide::kCustomers && shared::RunStatement(rt_, [&] {
-                                                  return parties_.IsFinalConsumer(rt_, *party);
-                                                }).value_or(false);
+  bool consumer = false;
+  if (party && side == PartySide::kCustomers)
+    consumer = shared::RunStatement(rt_, [&] {
+                 return parties_.IsFinalConsumer(rt_, *party);
+               }).value_or(false);
   const bool same_year =
       basic::RightText(entry.document_date, 2) == basic::RightText(entry.entry_date, 2);
 
@@ -215,21 +223,18 @@ bool Pass::Entry(std::int64_t record) {
   return true;
 }
 
-std::optional<std::int64_t> Pass::FindParty(RegisterType type, const std::string& account) {
+std::optional<std::int64_t> Pass::FindParty(RegisterType type, PartySide side,
+                                            const std::string& account) {
   if (type == RegisterType::kOtherSales) return std::nullopt;
-  const PartySide side =
-      type == RegisterType::kPurchases ? PartySide::kSuppliers : PartySide::kCustomers;
   if (type == RegisterType::kReceipts) return parties_.Find(rt_, side, account, false);
   bool fresh = false;
-  return shared::RunStatement(rt_,
-                              [&] {
-                                const std::optional<std::int64_t> party =
-                                    parties_.Find(rt_, side, account, fresh);
-                                fresh = true;  // a retry searches again
-                                if (!party) Raise(kAccountMissing, "no party for " + account);
-                                return *party;
-                              })
-      .optional();
+  const shared::Result<std::int64_t> party = shared::RunStatement(rt_, [&] {
+    const std::optional<std::int64_t> found = parties_.Find(rt_, side, account, fresh);
+    fresh = true;  // a retry searches again
+    if (!found) Raise(kAccountMissing, "no party for " + account);
+    return *found;
+  });
+  return party.optional();
 }
 
 void Pass::Line(std::int64_t line_record, RegisterType type, bool has_party, bool consumer,
