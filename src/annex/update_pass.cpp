@@ -96,12 +96,15 @@ class Pass {
   ScreenPacer pacer_{rt_};
 };
 
-// A record of the ledger as it is now (one locked elsewhere is waited for
-// a moment, statements.h); GivenUp: the user gave it up in the box.
+// Record `record` of `archive` as it is now, into `into` (one locked
+// elsewhere is waited for a moment, statements.h); GivenUp: the user gave
+// it up in the box, and `into` holds nothing of it. Decoded in place:
+// moving every record the pass reads out of a Result costs it a twentieth
+// of its time.
 template <class Record>
-shared::Result<Record> ReadNow(core::Runtime& rt, Archive archive, std::int64_t record) {
+shared::Result<> ReadNow(core::Runtime& rt, Archive archive, std::int64_t record, Record& into) {
   return shared::RunStatement(
-      rt, [&] { return Record::Decode(shared::ReadRecord(rt, FileNumberOf(archive), record)); });
+      rt, [&] { into = Record::Decode(shared::ReadRecord(rt, FileNumberOf(archive), record)); });
 }
 
 PassResult Pass::Run() {
@@ -176,10 +179,8 @@ std::optional<std::int64_t> Pass::FindLine(int channel, std::int64_t record, int
 bool Pass::Entry(std::int64_t record) {
   ShowNumber(rt_, layout::kEntriesRead.row, layout::kValueColumn, ++result_.entries_read);
   pacer_.Tick();
-  const shared::Result<ledger::JournalEntry> read =
-      ReadNow<ledger::JournalEntry>(rt_, Archive::kJournal, record);
-  if (!read) return true;  // not read: passed over
-  const ledger::JournalEntry& entry = *read;
+  ledger::JournalEntry entry;
+  if (!ReadNow(rt_, Archive::kJournal, record, entry)) return true;  // not read: passed over
   if (basic::DateYymmdd(entry.entry_date) > answers_.end_key) return false;
 
   const RegisterType type = RegisterTypeOf(entry.RegisterType());
@@ -188,14 +189,14 @@ bool Pass::Entry(std::int64_t record) {
     return true;
   const std::optional<std::int64_t> line0 = FindLine(ledger::kAccountLinesChannel, record, 0);
   if (!line0) return true;
-  const shared::Result<ledger::AccountLine> account_line =
-      ReadNow<ledger::AccountLine>(rt_, Archive::kAccountLines, *line0);
-  if (!account_line || !account_line->HasAccount()) return true;
+  ledger::AccountLine account_line;
+  if (!ReadNow(rt_, Archive::kAccountLines, *line0, account_line) || !account_line.HasAccount())
+    return true;
 
   ShowNumber(rt_, layout::kRecord.row, layout::kValueColumn, record);
-  ShowText(rt_, layout::kAccount.row, layout::kCodeColumn, account_line->line_account,
+  ShowText(rt_, layout::kAccount.row, layout::kCodeColumn, account_line.line_account,
            layout::kAccountWidth);
-  const std::string account = basic::UpperCase(account_line->line_account);
+  const std::string account = basic::UpperCase(account_line.line_account);
 
   const PartySide side = SideOf(type);
   const std::optional<std::int64_t> party = FindParty(type, side, account);
@@ -239,10 +240,8 @@ std::optional<std::int64_t> Pass::FindParty(RegisterType type, PartySide side,
 
 void Pass::Line(std::int64_t line_record, RegisterType type, bool has_party, bool consumer,
                 bool negative, EntryTotals& totals) {
-  const shared::Result<ledger::VatLine> read =
-      ReadNow<ledger::VatLine>(rt_, Archive::kVatLines, line_record);
-  if (!read || !read->HasVatCode()) return;
-  const ledger::VatLine& line = *read;
+  ledger::VatLine line;
+  if (!ReadNow(rt_, Archive::kVatLines, line_record, line) || !line.HasVatCode()) return;
 
   ShowText(rt_, layout::kVatCode.row, layout::kCodeColumn, line.line_vat_code,
            layout::kVatCodeWidth);
