@@ -30,25 +30,23 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "annex/davuzare.h"
+#include "common/bench_company.h"
 #include "common/bench_options.h"
 #include "floor.h"
 #include "runtime/core/runtime.h"
-#include "runtime/index/command_text.h"
 #include "shared/frame.h"
-#include "suite/mkcompany/random_company.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using suite::davuzarebench::CompareWithDrive;
-using suite::davuzarebench::ComputeFloor;
+using suite::bench::CompareWithDrive;
+using suite::bench::ComputeFloor;
 
 double Seconds(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -58,35 +56,6 @@ using Options = suite::bench::BenchOptions;
 
 Options Parse(int argc, char** argv) {
   return suite::bench::ParseBenchOptions(argc, argv, "davuzare_bench", {10000, 100000, 1000000});
-}
-
-// Writes the company unless the folder holds one of this seed already.
-void EnsureCompany(const fs::path& dir, long entries, unsigned long seed) {
-  const fs::path marker = dir / "bench-seed.txt";
-  {
-    std::ifstream in(marker);
-    unsigned long found = 0;
-    if (in >> found && found == seed) return;
-  }
-  fs::remove_all(dir);
-  fs::create_directories(dir / "f");
-  const auto start = Clock::now();
-  {
-    suite::dos::Drives drives;
-    drives.Map('F', dir / "f");
-    suite::dos::FileTable files(drives);
-    suite::index::Engine engine(
-        [&](std::string_view name, bool create) { return drives.Resolve(name, create); });
-    suite::company::DriveAccess access{drives, files, engine, 'F'};
-    suite::company::GeneratorOptions options;
-    options.entries = entries;
-    options.seed = seed;
-    suite::company::WriteRandomCompany(access, options);
-    float number = 0;
-    engine.Command(suite::index::CloseAll(), number);
-  }
-  std::ofstream(marker) << seed << "\n";
-  std::printf("  company of %ld entries written in %.2f s\n", entries, Seconds(start));
 }
 
 long StatusKb(const std::string& field) {
@@ -188,7 +157,10 @@ int main(int argc, char** argv) {
   long previous_entries = 0;
   for (long entries : options.sizes) {
     const fs::path dir = root / std::to_string(entries);
-    EnsureCompany(dir, entries, options.seed);
+    suite::company::GeneratorOptions generated;
+    generated.entries = entries;
+    generated.seed = options.seed;
+    suite::bench::EnsureCompany(dir, generated, std::to_string(options.seed));
     // The best of a few runs: the first one after the company was written
     // also pays for the page cache's write-back of it.
     PassFigures pass;

@@ -14,7 +14,7 @@
 #include "runtime/basic/date.h"
 #include "runtime/basic/text.h"
 
-namespace suite::davuzarebench {
+namespace suite::bench {
 namespace {
 
 using annex::RegisterType;
@@ -246,4 +246,4 @@ std::vector<std::string> CompareWithDrive(const FloorTotals& floor,
   return diffs;
 }
 
-}  // namespace suite::davuzarebench
+}  // namespace suite::bench

@@ -20,7 +20,7 @@
 #include "annex/entry_totals.h"
 #include "ledger/records.h"
 
-namespace suite::davuzarebench {
+namespace suite::bench {
 
 struct FloorTotals {
   std::int64_t entries_read = 0;
@@ -43,4 +43,4 @@ std::vector<std::string> CompareWithDrive(const FloorTotals& floor,
                                           const std::filesystem::path& drive,
                                           const std::string& company);
 
-}  // namespace suite::davuzarebench
+}  // namespace suite::bench

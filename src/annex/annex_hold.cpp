@@ -3,11 +3,10 @@
 #include <array>
 #include <cstddef>
 
-#include "annex/program_archives.h"
+#include "annex/davuzare_archives.h"
 #include "ledger/archive_names.h"
 #include "runtime/dos/files.h"
 #include "runtime/error.h"
-#include "shared/error_trap.h"
 #include "shared/statements.h"
 
 namespace suite::annex {
@@ -22,13 +21,20 @@ constexpr std::array kExclusiveOrder = {
     Archive::kSuppliers,
 };
 
-void UnlockWhole(core::Runtime& rt, int number) {
+// Lets a lock of file `number` go with `unlock`; one not held any more (or
+// the file closed) is passed over.
+template <class Unlock>
+void LetGo(core::Runtime& rt, int number, Unlock&& unlock) {
   if (!rt.files.IsOpen(number)) return;
   try {
-    rt.files.UnlockFile(number);
+    unlock();
   } catch (const RuntimeError&) {
     // not held any more: nothing to let go
   }
+}
+
+void UnlockWhole(core::Runtime& rt, int number) {
+  LetGo(rt, number, [&] { rt.files.UnlockFile(number); });
 }
 
 // The first free slot; 70 when every slot is held (or IMPAL is held whole).
@@ -44,20 +50,23 @@ std::int64_t TakeSlot(core::Runtime& rt, int number) {
   Raise(kPermissionDenied, "annex data held by another workstation");
 }
 
-std::optional<AnnexHold> TakeShared(core::Runtime& rt) {
+shared::Result<AnnexHold> TakeShared(core::Runtime& rt) {
   const int number = FileNumberOf(Archive::kAnnexSummary);
-  AnnexHold hold;
-  if (!shared::Attempt(rt, [&] { shared::Patiently([&] { hold.slot = TakeSlot(rt, number); }); }))
-    return std::nullopt;
-  return hold;
+  const shared::Result<std::int64_t> slot = shared::RunStatement(rt, [&] {
+    std::int64_t taken = 0;
+    shared::Patiently([&] { taken = TakeSlot(rt, number); });
+    return taken;
+  });
+  if (!slot) return shared::kGivenUp;
+  return AnnexHold{HoldKind::kShared, *slot};
 }
 
-std::optional<AnnexHold> TakeExclusive(core::Runtime& rt) {
+shared::Result<AnnexHold> TakeExclusive(core::Runtime& rt) {
   for (std::size_t i = 0; i < kExclusiveOrder.size(); ++i) {
     const int number = FileNumberOf(kExclusiveOrder[i]);
-    if (!shared::Attempt(rt, [&] { shared::Patiently([&] { rt.files.LockFile(number); }); })) {
+    if (!shared::RunStatement(rt, [&] { shared::Patiently([&] { rt.files.LockFile(number); }); })) {
       for (std::size_t j = 0; j < i; ++j) UnlockWhole(rt, FileNumberOf(kExclusiveOrder[j]));
-      return std::nullopt;
+      return shared::kGivenUp;
     }
   }
   return AnnexHold{HoldKind::kExclusive, 0};
@@ -65,7 +74,7 @@ std::optional<AnnexHold> TakeExclusive(core::Runtime& rt) {
 
 }  // namespace
 
-std::optional<AnnexHold> TakeHold(core::Runtime& rt, HoldKind kind) {
+shared::Result<AnnexHold> TakeHold(core::Runtime& rt, HoldKind kind) {
   return kind == HoldKind::kShared ? TakeShared(rt) : TakeExclusive(rt);
 }
 
@@ -75,12 +84,7 @@ void ReleaseHold(core::Runtime& rt, const AnnexHold& hold) {
     return;
   }
   const int number = FileNumberOf(Archive::kAnnexSummary);
-  if (!rt.files.IsOpen(number)) return;
-  try {
-    rt.files.UnlockRecord(number, hold.slot, hold.slot);
-  } catch (const RuntimeError&) {
-    // not held any more: nothing to let go
-  }
+  LetGo(rt, number, [&] { rt.files.UnlockRecord(number, hold.slot, hold.slot); });
 }
 
 void ChangeHeldRecord(core::Runtime& rt, HoldKind kind, int number, std::int64_t record,

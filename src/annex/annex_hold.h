@@ -41,12 +41,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "ledger/records.h"
 #include "runtime/core/runtime.h"
 #include "runtime/dos/share.h"
+#include "shared/given_up.h"
 
 namespace suite::annex {
 
@@ -65,17 +65,29 @@ struct AnnexHold {
   std::int64_t slot = 0;  // shared: the IMPAL record locked
 };
 
-// Takes the hold (1-4); nothing when the user gave it up with Esc, with
+// Takes the hold (1-4); GivenUp when the user gave it up with Esc, with
 // nothing held.
-std::optional<AnnexHold> TakeHold(core::Runtime& rt, HoldKind kind);
+shared::Result<AnnexHold> TakeHold(core::Runtime& rt, HoldKind kind);
 
 // Lets the hold go (7); what is not held any more is passed over.
 void ReleaseHold(core::Runtime& rt, const AnnexHold& hold);
 
 // One change of record `record` of file `number` (6): `change` gets its
 // bytes and changes them in place. Raises as the statements do; the caller
-// runs it inside Attempt.
+// runs it inside RunStatement.
 void ChangeHeldRecord(core::Runtime& rt, HoldKind kind, int number, std::int64_t record,
                       const std::function<void(std::string&)>& change);
+
+// The same for a record of the ledger: `change` gets it decoded, and what
+// it leaves is encoded in its place.
+template <class Record, class Change>
+void ChangeHeldAs(core::Runtime& rt, HoldKind kind, int number, std::int64_t record,
+                  Change&& change) {
+  ChangeHeldRecord(rt, kind, number, record, [&](std::string& bytes) {
+    Record decoded = Record::Decode(bytes);
+    change(decoded);
+    decoded.Encode(bytes);
+  });
+}
 
 }  // namespace suite::annex

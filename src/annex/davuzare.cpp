@@ -2,31 +2,33 @@
 
 #include <optional>
 
+#include "annex/davuzare_archives.h"
 #include "annex/dialogue.h"
 #include "annex/initialisation.h"
-#include "annex/program_archives.h"
-#include "annex/screen_layout.h"
+#include "annex/screen.h"
 #include "annex/update_pass.h"
 #include "shared/frame.h"
 #include "shared/program_main.h"
+#include "shared/program_table.h"
 
 namespace suite::annex {
 
 void RunDavuzare(core::Runtime& rt) {
-  if (!OpenProgramArchives(rt)) shared::ProgramExit(rt, "RIRORUZ");
-  shared::DrawTitleBar(rt, shared::Program::kDavuzare);
+  constexpr shared::Program kDavuzare = shared::Program::kDavuzare;
+  if (!OpenDavuzareArchives(rt)) shared::ProgramExit(rt, shared::Successor(kDavuzare));
+  shared::DrawTitleBar(rt, kDavuzare);
   rt.block.help_context = layout::kHelpContext;
   rt.block.help_step = layout::kStepTitle;
 
   const std::optional<DialogueAnswers> answers = RunDialogue(rt);
   if (answers) {
     // A hold given up (Esc in the box) goes back to the menu, nothing done.
-    if (const std::optional<AnnexHold> hold = AnnexInitialisation(rt))
+    if (const shared::Result<AnnexHold> hold = AnnexInitialisation(rt))
       AnnexUpdate(rt, *answers, *hold);
   }
-  shared::ProgramExit(rt, "RIRORUZ");
+  shared::ProgramExit(rt, shared::Successor(kDavuzare));
 }
 
-int DavuzareMain() { return shared::RunProgram(shared::Program::kDavuzare, RunDavuzare); }
+int Main(int, char**) { return shared::RunProgram(shared::Program::kDavuzare, RunDavuzare); }
 
 }  // namespace suite::annex

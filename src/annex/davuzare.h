@@ -4,13 +4,14 @@
 //
 // Life of a run:
 //  1. ProgramStart (shared/frame.h), ProgramName "DAVUZARE".
-//  2. The archives opened (program_archives.h).
+//  2. The archives opened (davuzare_archives.h).
 //  3. The title bar; HelpContext 94, HelpStep 1.
 //  4. The dialogue (dialogue.h); "N" to the update question leaves here.
 //  5. AnnexInitialisation (initialisation.h), which takes the run's hold on
 //     the annex data (annex_hold.h), then AnnexUpdate (update_pass.h); a
 //     hold given up leaves for the menu with nothing changed.
-//  6. ProgramExit to RIRORUZ, with no closing message.
+//  6. ProgramExit to its successor (RIRORUZ, from the program table), with
+//     no closing message.
 // RunDavuzare is the body RunFrame runs between 1 and ProgramExit: a test
 // runs the whole program in-process with shared::RunFrame(rt,
 // Program::kDavuzare, RunDavuzare).
@@ -22,7 +23,8 @@ namespace suite::annex {
 
 void RunDavuzare(core::Runtime& rt);
 
-// The executable's main: RunProgram of shared/program_main.h.
-int DavuzareMain();
+// The executable's main: RunProgram of shared/program_main.h. The program
+// takes no arguments.
+int Main(int argc, char** argv);
 
 }  // namespace suite::annex

@@ -1,8 +1,8 @@
 #include "annex/dialogue.h"
 
+#include "annex/davuzare_archives.h"
 #include "annex/display.h"
-#include "annex/program_archives.h"
-#include "annex/screen_layout.h"
+#include "annex/screen.h"
 #include "ledger/archive_names.h"
 #include "runtime/basic/date.h"
 #include "runtime/basic/text.h"
@@ -17,12 +17,12 @@ bool IsSelector(const std::string& answer) {
 }
 
 // Asks a date until CheckDate takes it.
-std::string AskDate(core::Runtime& rt, int row, std::string_view label,
+std::string AskDate(core::Runtime& rt, const shared::ScreenText& label,
                     const std::string& default_date) {
-  ShowLabel(rt, row, layout::kLeft, label);
+  ShowLabel(rt, label);
   for (;;) {
     std::string date;
-    input::InputField(rt.console, date, layout::kDateColumn, row, layout::kDateLength, "D",
+    input::InputField(rt.console, date, layout::kDateColumn, label.row, layout::kDateLength, "D",
                       default_date);
     if (basic::CheckDate(date) != basic::kBadDate) return date;
     input::RejectBeep(rt.console);
@@ -36,37 +36,42 @@ bool DialogueAnswers::TakesRegister(const std::string& register_code) const {
   return register_code.size() >= 2 && register_code[1] == register_selector;
 }
 
+std::optional<layout::Answer> AskAnswer(core::Runtime& rt, int row, int column) {
+  std::string answer;
+  input::InputField(rt.console, answer, column, row, 1, "A", layout::kDefaultAnswer);
+  const std::optional<layout::Answer> taken = layout::kAnswers.ActionOf(basic::UpperCase(answer));
+  if (!taken) input::RejectBeep(rt.console);
+  return taken;
+}
+
 std::optional<DialogueAnswers> RunDialogue(core::Runtime& rt) {
   const std::string year = basic::RightText(rt.block.work_date, 2);
   for (;;) {
     DialogueAnswers answers;
     rt.block.help_step = layout::kStepStartDate;
-    answers.start_date =
-        AskDate(rt, layout::kStartDateRow, layout::kStartDateText, "01/01/" + year);
+    answers.start_date = AskDate(rt, layout::kStartDate, "01/01/" + year);
     rt.block.help_step = layout::kStepEndDate;
-    answers.end_date = AskDate(rt, layout::kEndDateRow, layout::kEndDateText, "31/12/" + year);
+    answers.end_date = AskDate(rt, layout::kEndDate, "31/12/" + year);
     answers.start_key = basic::DateYymmdd(answers.start_date);
     answers.end_key = basic::DateYymmdd(answers.end_date);
 
-    ShowLabel(rt, layout::kRegisterRow, layout::kLeft, layout::kRegisterText);
+    ShowLabel(rt, layout::kRegister);
     std::string selector;
     do {
-      input::InputField(rt.console, selector, layout::kRegisterColumn, layout::kRegisterRow, 1, " ",
-                        ".");
+      input::InputField(rt.console, selector, layout::kRegisterColumn, layout::kRegister.row, 1,
+                        " ", ".");
     } while (!IsSelector(selector));
     answers.register_selector = selector[0];
 
-    ShowCounter(rt, layout::kJournalCountRow, layout::kLeft, layout::kJournalCountText,
-                IndexCount(rt, ledger::kJournalChannel));
+    ShowCounter(rt, layout::kJournalCount, IndexCount(rt, ledger::kJournalChannel));
 
     rt.block.help_step = layout::kStepUpdateQuestion;
-    ShowLabel(rt, layout::kUpdateRow, layout::kLeft, layout::kUpdateText);
-    std::string answer;
-    input::InputField(rt.console, answer, layout::kUpdateColumn, layout::kUpdateRow, 1, "A", "S");
-    answer = basic::UpperCase(answer);
-    if (answer == "S") return answers;
-    if (answer == "N") return std::nullopt;
-    input::RejectBeep(rt.console);
+    ShowLabel(rt, layout::kUpdate);
+    const std::optional<layout::Answer> update =
+        AskAnswer(rt, layout::kUpdate.row, layout::kUpdateColumn);
+    if (update == layout::Answer::kYes) return answers;
+    if (update == layout::Answer::kNo) return std::nullopt;
+    // Anything else starts the dialogue again.
   }
 }
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "annex/screen.h"
 #include "runtime/core/runtime.h"
 
 namespace suite::annex {
@@ -34,5 +35,10 @@ struct DialogueAnswers {
 
 // Runs the dialogue; no answers when the user chose not to update.
 std::optional<DialogueAnswers> RunDialogue(core::Runtime& rt);
+
+// The answer to a question (screen.h, kAnswers) in its one-cell field at
+// `row`, `column`, default "S"; what the table does not bind beeps and
+// gives nothing.
+std::optional<layout::Answer> AskAnswer(core::Runtime& rt, int row, int column);
 
 }  // namespace suite::annex

@@ -1,14 +1,14 @@
 #include "annex/display.h"
 
-#include "annex/screen_layout.h"
+#include "annex/screen.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/numbers.h"
 #include "runtime/input/console.h"
 
 namespace suite::annex {
 
-void ShowLabel(core::Runtime& rt, int row, int column, std::string_view text) {
-  rt.console.screen.PrintAt(row, column, text);
+void ShowLabel(core::Runtime& rt, const shared::ScreenText& text) {
+  shared::DrawScreen(rt.console.screen, {&text, 1});
 }
 
 void ShowNumber(core::Runtime& rt, int row, int column, std::int64_t value) {
@@ -20,10 +20,9 @@ void ShowText(core::Runtime& rt, int row, int column, std::string_view text, int
   rt.console.screen.PrintAt(row, column, basic::FitText(text, static_cast<std::size_t>(width)));
 }
 
-void ShowCounter(core::Runtime& rt, int row, int column, std::string_view label,
-                 std::int64_t value) {
-  ShowLabel(rt, row, column, label);
-  ShowNumber(rt, row, column + static_cast<int>(label.size()), value);
+void ShowCounter(core::Runtime& rt, const shared::ScreenText& label, std::int64_t value) {
+  ShowLabel(rt, label);
+  ShowNumber(rt, label.row, label.EndColumn(), value);
 }
 
 void ScreenPacer::Tick() {

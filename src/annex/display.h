@@ -1,4 +1,4 @@
-// Writing labels, numbers and codes on DAVUZARE's screen.
+// Writing texts, numbers and codes on DAVUZARE's screen (screen.h).
 //
 // ShowNumber prints a number as the run time prints one (a blank for its
 // sign, then the digits), blank-padded to layout::kNumberWidth; ShowText
@@ -11,16 +11,17 @@
 #include <string_view>
 
 #include "runtime/core/runtime.h"
+#include "shared/screen_table.h"
 
 namespace suite::annex {
 
-void ShowLabel(core::Runtime& rt, int row, int column, std::string_view text);
+// One text of the screen's table, drawn by itself.
+void ShowLabel(core::Runtime& rt, const shared::ScreenText& text);
 void ShowNumber(core::Runtime& rt, int row, int column, std::int64_t value);
 void ShowText(core::Runtime& rt, int row, int column, std::string_view text, int width);
 
-// A label followed by a number, as PRINT "label"; n prints them.
-void ShowCounter(core::Runtime& rt, int row, int column, std::string_view label,
-                 std::int64_t value);
+// A text followed by a number, as PRINT "label"; n prints them.
+void ShowCounter(core::Runtime& rt, const shared::ScreenText& label, std::int64_t value);
 
 // A long pass writes its counters without reading a key, so nothing would
 // show them on a terminal: Tick() presents the screen when kShowEvery has

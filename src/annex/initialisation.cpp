@@ -1,23 +1,23 @@
 #include "annex/initialisation.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <string>
 
 #include "annex/annex_hold.h"
+#include "annex/davuzare_archives.h"
+#include "annex/dialogue.h"
 #include "annex/display.h"
-#include "annex/program_archives.h"
-#include "annex/screen_layout.h"
+#include "annex/screen.h"
 #include "ledger/archive_names.h"
 #include "ledger/open_archives.h"
 #include "ledger/records.h"
-#include "runtime/basic/codec.h"
 #include "runtime/basic/text.h"
 #include "runtime/index/command_text.h"
-#include "runtime/input/console.h"
-#include "runtime/input/input_field.h"
-#include "shared/error_trap.h"
+#include "shared/screen_table.h"
 #include "shared/statements.h"
 
 namespace suite::annex {
@@ -27,14 +27,11 @@ using ledger::Archive;
 
 bool AskInitialisation(core::Runtime& rt) {
   rt.block.help_step = layout::kStepInitQuestion;
-  ShowLabel(rt, layout::kInitRow, layout::kRight, layout::kInitText);
+  ShowLabel(rt, layout::kInit);
   for (;;) {
-    std::string answer;
-    input::InputField(rt.console, answer, layout::kInitColumn, layout::kInitRow, 1, "A", "S");
-    answer = basic::UpperCase(answer);
-    if (answer == "S") return true;
-    if (answer == "N") return false;
-    input::RejectBeep(rt.console);
+    if (const std::optional<layout::Answer> answer =
+            AskAnswer(rt, layout::kInit.row, layout::kInitColumn))
+      return *answer == layout::Answer::kYes;
   }
 }
 
@@ -59,12 +56,12 @@ void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, s
       rt, index::Create(AnnexIndexName(rt, annex_index), entry.key_length, 1, entry.channel));
   for (std::int64_t i = 1; i <= count; ++i) {
     std::string account(static_cast<std::size_t>(ledger::kAnnexKeyLength), ' ');
-    shared::Attempt(rt, [&] {
+    // Given up, the key is the account as far as it was read: blank when
+    // the record was not.
+    (void)shared::RunStatement(rt, [&] {
       if (clear) {
-        ChangeHeldRecord(rt, hold, number, i, [&](std::string& bytes) {
-          Record party = Record::Decode(bytes);
+        ChangeHeldAs<Record>(rt, hold, number, i, [&](Record& party) {
           ClearGroups(party);
-          party.Encode(bytes);
           account = party.party_account;
         });
       } else {
@@ -80,7 +77,7 @@ void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, s
   }
   // No room for the new index: the box, and Enter sends the commit again
   // (the engine keeps the build); Esc leaves the index as it was.
-  shared::Attempt(rt, [&] {
+  (void)shared::RunStatement(rt, [&] {
     ledger::RaiseWhenDiskFull(core::DbCommand(rt, index::Commit()),
                               AnnexIndexName(rt, annex_index));
   });
@@ -98,45 +95,47 @@ void ClearProgressives(core::Runtime& rt, std::int64_t codes) {
   for (Archive file : kFiles) {
     const int number = FileNumberOf(file);
     for (std::int64_t r = 1; r <= codes; ++r) {
-      shared::Attempt(rt, [&] { rt.files.Put(number, r, zero); });
-      ShowNumber(rt, layout::kProgressivesDoneRow, layout::kProgressColumn, ++written);
+      // Given up, the record keeps what it held; the count goes on.
+      (void)shared::RunStatement(rt, [&] { rt.files.Put(number, r, zero); });
+      ShowNumber(rt, layout::kProgressivesDone.row, layout::kProgressColumn, ++written);
       pacer.Tick();
     }
   }
-  shared::Attempt(rt, [&] {
-    ChangeHeldRecord(rt, HoldKind::kExclusive, FileNumberOf(Archive::kAnnexSummary),
-                     ledger::kAnnexSummaryRecord, [](std::string& bytes) {
-                       ledger::AnnexSummary summary = ledger::AnnexSummary::Decode(bytes);
-                       summary.kind9_count = 0.0f;
-                       summary.kind9_taxable = basic::Amount{};
-                       summary.kind9_vat = basic::Amount{};
-                       summary.kind9_total = basic::Amount{};
-                       summary.Encode(bytes);
-                     });
+  // Given up, the summary keeps its kind-9 figures.
+  (void)shared::RunStatement(rt, [&] {
+    ChangeHeldAs<ledger::AnnexSummary>(
+        rt, HoldKind::kExclusive, FileNumberOf(Archive::kAnnexSummary), ledger::kAnnexSummaryRecord,
+        [](ledger::AnnexSummary& summary) {
+          summary.kind9_count = 0.0f;
+          summary.kind9_taxable = basic::Amount{};
+          summary.kind9_vat = basic::Amount{};
+          summary.kind9_total = basic::Amount{};
+        });
   });
 }
 
 }  // namespace
 
-std::optional<AnnexHold> AnnexInitialisation(core::Runtime& rt) {
+shared::Result<AnnexHold> AnnexInitialisation(core::Runtime& rt) {
   const std::int64_t codes = IndexCount(rt, ledger::kVatCodesChannel);
   const std::int64_t customers = IndexCount(rt, ledger::kCustomersChannel);
   const std::int64_t suppliers = IndexCount(rt, ledger::kSuppliersChannel);
-  ShowCounter(rt, layout::kCustomersRow, layout::kRight, layout::kCustomersText, customers);
-  ShowCounter(rt, layout::kCustomersDoneRow, layout::kRight, layout::kCustomersDoneText, 0);
-  ShowCounter(rt, layout::kSuppliersRow, layout::kRight, layout::kSuppliersText, suppliers);
-  ShowCounter(rt, layout::kSuppliersDoneRow, layout::kRight, layout::kSuppliersDoneText, 0);
-  ShowCounter(rt, layout::kProgressivesRow, layout::kRight, layout::kProgressivesText, 4 * codes);
-  ShowCounter(rt, layout::kProgressivesDoneRow, layout::kRight, layout::kProgressivesDoneText, 0);
+  shared::DrawScreen(rt.console.screen, layout::kInitialisationCounters);
+  const std::int64_t counts[] = {customers, 0, suppliers, 0, 4 * codes, 0};
+  static_assert(std::size(counts) == std::size(layout::kInitialisationCounters));
+  for (std::size_t i = 0; i < std::size(counts); ++i) {
+    const shared::ScreenText& counter = layout::kInitialisationCounters[i];
+    ShowNumber(rt, counter.row, counter.EndColumn(), counts[i]);
+  }
 
   const bool clear = AskInitialisation(rt);
   const HoldKind hold = clear ? HoldKind::kExclusive : HoldKind::kShared;
-  const std::optional<AnnexHold> held = TakeHold(rt, hold);
-  if (!held) return std::nullopt;
+  const shared::Result<AnnexHold> held = TakeHold(rt, hold);
+  if (!held) return shared::kGivenUp;
   InitialiseParties<ledger::CustomerRecord>(rt, Archive::kCustomers, Archive::kCustomerAnnexIndex,
-                                            customers, clear, hold, layout::kCustomersDoneRow);
+                                            customers, clear, hold, layout::kCustomersDone.row);
   InitialiseParties<ledger::SupplierRecord>(rt, Archive::kSuppliers, Archive::kSupplierAnnexIndex,
-                                            suppliers, clear, hold, layout::kSuppliersDoneRow);
+                                            suppliers, clear, hold, layout::kSuppliersDone.row);
   if (clear) ClearProgressives(rt, codes);
   return held;
 }

@@ -20,21 +20,20 @@
 //     count shown at row 21, column 74; then Kind9Count, Kind9Taxable,
 //     Kind9Vat and Kind9Total of IMPAL record 1 set to 0 in one change
 //     (its other four fields stay).
-// The indexes are rebuilt in one piece (program_archives.h): a record that
+// The indexes are rebuilt in one piece (davuzare_archives.h): a record that
 // could not be read (Esc in the error box), or whose account the engine
 // refuses as a key, still takes its number, under a blank key, so that
 // every later record keeps its own.
 #pragma once
 
-#include <optional>
-
 #include "annex/annex_hold.h"
 #include "runtime/core/runtime.h"
+#include "shared/given_up.h"
 
 namespace suite::annex {
 
 // The hold the run took: exclusive when the totals were cleared ("S");
-// nothing when the user gave the hold up.
-std::optional<AnnexHold> AnnexInitialisation(core::Runtime& rt);
+// GivenUp when the user gave the hold up.
+shared::Result<AnnexHold> AnnexInitialisation(core::Runtime& rt);
 
 }  // namespace suite::annex

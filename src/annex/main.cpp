@@ -1,3 +1,3 @@
 #include "annex/davuzare.h"
 
-int main() { return suite::annex::DavuzareMain(); }
+int main(int argc, char** argv) { return suite::annex::Main(argc, argv); }

@@ -2,17 +2,20 @@
 
 #include "ledger/archive_names.h"
 #include "ledger/parties.h"
-#include "runtime/index/command_text.h"
 #include "shared/statements.h"
 
 namespace suite::annex {
-int PartyFileNumber(PartySide side) {
-  return side == PartySide::kCustomers ? ledger::kCustomersChannel : ledger::kSuppliersChannel;
-}
+namespace {
 
 int AnnexChannel(PartySide side) {
   return side == PartySide::kCustomers ? ledger::kCustomerAnnexChannel
                                        : ledger::kSupplierAnnexChannel;
+}
+
+}  // namespace
+
+int PartyFileNumber(PartySide side) {
+  return side == PartySide::kCustomers ? ledger::kCustomersChannel : ledger::kSuppliersChannel;
 }
 
 std::optional<std::int64_t> PartyFinder::Find(core::Runtime& rt, PartySide side,
@@ -21,10 +24,7 @@ std::optional<std::int64_t> PartyFinder::Find(core::Runtime& rt, PartySide side,
   if (!fresh) {
     if (auto it = found.find(account); it != found.end()) return it->second;
   }
-  float number = 0.0f;
-  core::DbCommand(rt, index::Search(1, AnnexChannel(side), account), number);
-  std::optional<std::int64_t> record;
-  if (rt.db_status == 0) record = static_cast<std::int64_t>(number);
+  const std::optional<std::int64_t> record = shared::FindRecord(rt, AnnexChannel(side), account);
   found[account] = record;
   return record;
 }

@@ -26,8 +26,8 @@ enum class PartySide {
   kSuppliers,  // FOR, annex index ALLF on channel 9
 };
 
+// The file number of the side's master file.
 int PartyFileNumber(PartySide side);
-int AnnexChannel(PartySide side);
 
 class PartyFinder {
  public:

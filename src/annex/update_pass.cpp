@@ -1,35 +1,30 @@
 #include "annex/update_pass.h"
 
 #include <array>
-#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "annex/annex_hold.h"
+#include "annex/davuzare_archives.h"
 #include "annex/display.h"
 #include "annex/parties_pass.h"
-#include "annex/program_archives.h"
-#include "annex/screen_layout.h"
+#include "annex/screen.h"
 #include "annex/vat_codes.h"
 #include "ledger/archive_names.h"
 #include "ledger/records.h"
 #include "runtime/basic/date.h"
 #include "runtime/basic/text.h"
-#include "runtime/index/command_text.h"
-#include "runtime/index/status.h"
+#include "runtime/error.h"
 #include "runtime/input/console.h"
-#include "shared/error_trap.h"
+#include "shared/screen_table.h"
 #include "shared/statements.h"
 
 namespace suite::annex {
 namespace {
 
 using ledger::Archive;
-
-// How often the screen is shown while the pass runs: the terminal only
-// shows what is handed to it, and the pass waits for no key.
 
 // What the pass adds to one progressive record.
 struct ProgressiveSum {
@@ -62,6 +57,11 @@ std::size_t SlotOf(Archive progressive) {
                                                        : 2;
 }
 
+// Purchases are the suppliers'; every other register, the customers'.
+PartySide SideOf(RegisterType type) {
+  return type == RegisterType::kPurchases ? PartySide::kSuppliers : PartySide::kCustomers;
+}
+
 class Pass {
  public:
   Pass(core::Runtime& rt, const DialogueAnswers& answers, const AnnexHold& hold)
@@ -72,14 +72,16 @@ class Pass {
  private:
   // 3a-3g for the entry of journal record `record`; false ends the pass.
   bool Entry(std::int64_t record);
-  std::optional<std::int64_t> FindParty(RegisterType type, const std::string& account);
+  // 3d: the party of `account` on `side`; none for other sales, or when
+  // it is not there.
+  std::optional<std::int64_t> FindParty(RegisterType type, PartySide side,
+                                        const std::string& account);
   // 3f for the VAT line in record `line_record` of the line archive.
   void Line(std::int64_t line_record, RegisterType type, bool has_party, bool consumer,
             bool negative, EntryTotals& totals);
-  // The record number of `key` on a line archive's channel, none when
-  // there is no such line.
+  // The record of line `line` of journal record `record` on a line
+  // archive's channel, none when there is no such line.
   std::optional<std::int64_t> FindLine(int channel, std::int64_t record, int line);
-  void ShowNow();
   // 4: the sums into the files, each record changed once.
   void WriteSums();
 
@@ -94,47 +96,46 @@ class Pass {
   ScreenPacer pacer_{rt_};
 };
 
-std::int64_t RecordOf(float number) { return static_cast<std::int64_t>(number); }
+// Record `record` of `archive` as it is now, into `into` (one locked
+// elsewhere is waited for a moment, statements.h); GivenUp: the user gave
+// it up in the box, and `into` holds nothing of it. Decoded in place:
+// moving every record the pass reads out of a Result costs it a twentieth
+// of its time.
+template <class Record>
+shared::Result<> ReadNow(core::Runtime& rt, Archive archive, std::int64_t record, Record& into) {
+  return shared::RunStatement(
+      rt, [&] { into = Record::Decode(shared::ReadRecord(rt, FileNumberOf(archive), record)); });
+}
 
 PassResult Pass::Run() {
-  ShowCounter(rt_, layout::kEntriesReadRow, layout::kLeft, layout::kEntriesReadText, 0);
-  ShowCounter(rt_, layout::kRecordRow, layout::kLeft, layout::kRecordText, 0);
-  ShowLabel(rt_, layout::kAccountRow, layout::kLeft, layout::kAccountText);
-  ShowLabel(rt_, layout::kVatCodeRow, layout::kLeft, layout::kVatCodeText);
+  // The zeros, then the texts: the cursor is left after the last text.
+  ShowNumber(rt_, layout::kEntriesRead.row, layout::kValueColumn, 0);
+  ShowNumber(rt_, layout::kRecord.row, layout::kValueColumn, 0);
+  shared::DrawScreen(rt_.console.screen, layout::kPassBlock);
 
-  float number = 0.0f;
-  core::DbCommand(rt_, index::Get(1, ledger::kJournalChannel, answers_.start_key), number);
-  if (rt_.db_status == 0 || rt_.db_status == index::ToInt(index::Status::kNextGreater)) {
-    for (;;) {
-      if (!Entry(RecordOf(number))) break;
-      if (core::DbCommand(rt_, index::Next(ledger::kJournalChannel), number) != 0) break;
-    }
-  }
+  shared::ScanIndex(rt_, {.channel = ledger::kJournalChannel, .from = answers_.start_key},
+                    [&](std::int64_t record) { return Entry(record); });
 
   WriteSums();
-  shared::Attempt(rt_, [&] {
-    ChangeHeldRecord(rt_, hold_.kind, FileNumberOf(Archive::kAnnexSummary),
-                     ledger::kAnnexSummaryRecord, [&](std::string& bytes) {
-                       ledger::AnnexSummary summary = ledger::AnnexSummary::Decode(bytes);
-                       AddToSummary(result_.figures, summary);
-                       summary.Encode(bytes);
-                     });
+  // Given up, the summary keeps the figures it had; so for every sum.
+  (void)shared::RunStatement(rt_, [&] {
+    ChangeHeldAs<ledger::AnnexSummary>(
+        rt_, hold_.kind, FileNumberOf(Archive::kAnnexSummary), ledger::kAnnexSummaryRecord,
+        [&](ledger::AnnexSummary& summary) { AddToSummary(result_.figures, summary); });
   });
   ReleaseHold(rt_, hold_);
-  for (Archive file :
-       {Archive::kPurchaseProgressives, Archive::kSalesProgressives, Archive::kReceiptProgressives,
-        Archive::kOtherProgressives, Archive::kAnnexSummary})
-    shared::CloseFile(rt_, FileNumberOf(file));
+  CloseUpdatedArchives(rt_);
   input::ConsoleRefresh(rt_.console);
   return result_;
 }
 
 template <class Record>
-void AddToRecord(std::string& bytes, const PartySum& sum) {
-  Record party = Record::Decode(bytes);
-  if (sum.same_touched) AddToGroup(sum.same_year, true, party.same_year);
-  if (sum.other_touched) AddToGroup(sum.other_year, false, party.other_year);
-  party.Encode(bytes);
+void AddToParty(core::Runtime& rt, HoldKind hold, PartySide side, std::int64_t record,
+                const PartySum& sum) {
+  ChangeHeldAs<Record>(rt, hold, PartyFileNumber(side), record, [&](Record& party) {
+    if (sum.same_touched) AddToGroup(sum.same_year, true, party.same_year);
+    if (sum.other_touched) AddToGroup(sum.other_year, false, party.other_year);
+  });
 }
 
 void Pass::WriteSums() {
@@ -142,15 +143,13 @@ void Pass::WriteSums() {
     const std::vector<ProgressiveSum>& sums = progressives_[SlotOf(file)];
     for (std::size_t r = 1; r < sums.size(); ++r) {
       if (!sums[r].touched) continue;
-      shared::Attempt(rt_, [&] {
-        ChangeHeldRecord(rt_, hold_.kind, FileNumberOf(file), static_cast<std::int64_t>(r),
-                         [&](std::string& bytes) {
-                           ledger::VatProgressive progressive =
-                               ledger::VatProgressive::Decode(bytes);
-                           progressive.prog_taxable += sums[r].taxable;
-                           progressive.prog_vat += sums[r].vat;
-                           progressive.Encode(bytes);
-                         });
+      (void)shared::RunStatement(rt_, [&] {
+        ChangeHeldAs<ledger::VatProgressive>(rt_, hold_.kind, FileNumberOf(file),
+                                             static_cast<std::int64_t>(r),
+                                             [&](ledger::VatProgressive& progressive) {
+                                               progressive.prog_taxable += sums[r].taxable;
+                                               progressive.prog_vat += sums[r].vat;
+                                             });
       });
     }
   }
@@ -161,39 +160,27 @@ void Pass::WriteSums() {
     for (const auto& entry : parties_sums_[customers ? 0 : 1]) {
       const std::int64_t record = entry.first;
       const PartySum& sum = entry.second;
-      shared::Attempt(rt_, [&] {
-        ChangeHeldRecord(rt_, hold_.kind, PartyFileNumber(side), record, [&](std::string& bytes) {
-          if (customers)
-            AddToRecord<ledger::CustomerRecord>(bytes, sum);
-          else
-            AddToRecord<ledger::SupplierRecord>(bytes, sum);
-        });
+      (void)shared::RunStatement(rt_, [&] {
+        if (customers)
+          AddToParty<ledger::CustomerRecord>(rt_, hold_.kind, side, record, sum);
+        else
+          AddToParty<ledger::SupplierRecord>(rt_, hold_.kind, side, record, sum);
       });
     }
   }
 }
 
-void Pass::ShowNow() { pacer_.Tick(); }
-
 std::optional<std::int64_t> Pass::FindLine(int channel, std::int64_t record, int line) {
   // Lines of a record no LineKey can name cannot be on file.
   if (record > ledger::kMaxKeyedRecord || line > ledger::kMaxKeyedLine) return std::nullopt;
-  float number = 0.0f;
-  if (core::DbCommand(rt_, index::Search(1, channel, ledger::LineKey(record, line)), number) != 0)
-    return std::nullopt;
-  return RecordOf(number);
+  return shared::FindRecord(rt_, channel, ledger::LineKey(record, line));
 }
 
 bool Pass::Entry(std::int64_t record) {
-  ShowNumber(rt_, layout::kEntriesReadRow, layout::kValueColumn, ++result_.entries_read);
-  ShowNow();
-  std::optional<ledger::JournalEntry> read;
-  shared::Attempt(rt_, [&] {
-    read = ledger::JournalEntry::Decode(
-        shared::ReadRecord(rt_, FileNumberOf(Archive::kJournal), record));
-  });
-  if (!read) return true;  // not read: passed over
-  const ledger::JournalEntry& entry = *read;
+  ShowNumber(rt_, layout::kEntriesRead.row, layout::kValueColumn, ++result_.entries_read);
+  pacer_.Tick();
+  ledger::JournalEntry entry;
+  if (!ReadNow(rt_, Archive::kJournal, record, entry)) return true;  // not read: passed over
   if (basic::DateYymmdd(entry.entry_date) > answers_.end_key) return false;
 
   const RegisterType type = RegisterTypeOf(entry.RegisterType());
@@ -202,24 +189,23 @@ bool Pass::Entry(std::int64_t record) {
     return true;
   const std::optional<std::int64_t> line0 = FindLine(ledger::kAccountLinesChannel, record, 0);
   if (!line0) return true;
-  std::optional<ledger::AccountLine> account_line;
-  shared::Attempt(rt_, [&] {
-    account_line = ledger::AccountLine::Decode(
-        shared::ReadRecord(rt_, FileNumberOf(Archive::kAccountLines), *line0));
-  });
-  if (!account_line || !account_line->HasAccount()) return true;
+  ledger::AccountLine account_line;
+  if (!ReadNow(rt_, Archive::kAccountLines, *line0, account_line) || !account_line.HasAccount())
+    return true;
 
-  ShowNumber(rt_, layout::kRecordRow, layout::kValueColumn, record);
-  ShowText(rt_, layout::kAccountRow, layout::kCodeColumn, account_line->line_account,
+  ShowNumber(rt_, layout::kRecord.row, layout::kValueColumn, record);
+  ShowText(rt_, layout::kAccount.row, layout::kCodeColumn, account_line.line_account,
            layout::kAccountWidth);
-  const std::string account = basic::UpperCase(account_line->line_account);
+  const std::string account = basic::UpperCase(account_line.line_account);
 
-  const std::optional<std::int64_t> party = FindParty(type, account);
-  const PartySide side =
-      type == RegisterType::kPurchases ? PartySide::kSuppliers : PartySide::kCustomers;
+  const PartySide side = SideOf(type);
+  const std::optional<std::int64_t> party = FindParty(type, side, account);
+  // A customer not read (Esc) counts as a VAT subject.
   bool consumer = false;
   if (party && side == PartySide::kCustomers)
-    shared::Attempt(rt_, [&] { consumer = parties_.IsFinalConsumer(rt_, *party); });
+    consumer = shared::RunStatement(rt_, [&] {
+                 return parties_.IsFinalConsumer(rt_, *party);
+               }).value_or(false);
   const bool same_year =
       basic::RightText(entry.document_date, 2) == basic::RightText(entry.entry_date, 2);
 
@@ -238,39 +224,34 @@ bool Pass::Entry(std::int64_t record) {
   return true;
 }
 
-std::optional<std::int64_t> Pass::FindParty(RegisterType type, const std::string& account) {
+std::optional<std::int64_t> Pass::FindParty(RegisterType type, PartySide side,
+                                            const std::string& account) {
   if (type == RegisterType::kOtherSales) return std::nullopt;
-  const PartySide side =
-      type == RegisterType::kPurchases ? PartySide::kSuppliers : PartySide::kCustomers;
   if (type == RegisterType::kReceipts) return parties_.Find(rt_, side, account, false);
-  std::optional<std::int64_t> party;
   bool fresh = false;
-  shared::Attempt(rt_, [&] {
-    party = parties_.Find(rt_, side, account, fresh);
+  const shared::Result<std::int64_t> party = shared::RunStatement(rt_, [&] {
+    const std::optional<std::int64_t> found = parties_.Find(rt_, side, account, fresh);
     fresh = true;  // a retry searches again
-    if (!party) Raise(kAccountMissing, "no party for " + account);
+    if (!found) Raise(kAccountMissing, "no party for " + account);
+    return *found;
   });
-  return party;
+  return party.optional();
 }
 
 void Pass::Line(std::int64_t line_record, RegisterType type, bool has_party, bool consumer,
                 bool negative, EntryTotals& totals) {
-  std::optional<ledger::VatLine> read;
-  shared::Attempt(rt_, [&] {
-    read = ledger::VatLine::Decode(
-        shared::ReadRecord(rt_, FileNumberOf(Archive::kVatLines), line_record));
-  });
-  if (!read || !read->HasVatCode()) return;
-  const ledger::VatLine& line = *read;
+  ledger::VatLine line;
+  if (!ReadNow(rt_, Archive::kVatLines, line_record, line) || !line.HasVatCode()) return;
 
-  ShowText(rt_, layout::kVatCodeRow, layout::kCodeColumn, line.line_vat_code,
+  ShowText(rt_, layout::kVatCode.row, layout::kCodeColumn, line.line_vat_code,
            layout::kVatCodeWidth);
-  const KnownVatCode* code = nullptr;
-  if (!shared::Attempt(rt_, [&] {
-        code = codes_.Find(rt_, line.line_vat_code);
-        if (code == nullptr) Raise(kTableCodeMissing, "VAT code " + line.line_vat_code);
-      }))
-    return;
+  const shared::Result<const KnownVatCode*> known = shared::RunStatement(rt_, [&] {
+    const KnownVatCode* found = codes_.Find(rt_, line.line_vat_code);
+    if (found == nullptr) Raise(kTableCodeMissing, "VAT code " + line.line_vat_code);
+    return found;
+  });
+  if (!known) return;
+  const KnownVatCode* code = *known;
 
   const basic::Amount taxable = negative ? -line.line_taxable : line.line_taxable;
   const basic::Amount vat = negative ? -line.line_vat : line.line_vat;

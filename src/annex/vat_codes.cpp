@@ -1,9 +1,9 @@
 #include "annex/vat_codes.h"
 
+#include <optional>
 #include <string>
 
 #include "ledger/archive_names.h"
-#include "runtime/index/command_text.h"
 #include "shared/statements.h"
 
 namespace suite::annex {
@@ -25,11 +25,10 @@ const KnownVatCode* VatCodeTable::Find(core::Runtime& rt, std::string_view code)
   const std::size_t slot = SlotOf(key);
   if (slot_[slot] >= 0) return known_[static_cast<std::size_t>(slot_[slot])].get();
 
-  float number = 0.0f;
-  core::DbCommand(rt, index::Get(1, ledger::kVatCodesChannel, key), number);
-  if (rt.db_status != 0) return nullptr;
+  const std::optional<std::int64_t> record = shared::FindRecord(rt, ledger::kVatCodesChannel, key);
+  if (!record) return nullptr;
   auto known = std::make_unique<KnownVatCode>();
-  known->record = static_cast<std::int64_t>(number);
+  known->record = *record;
   known->code = ledger::VatCodeRecord::Decode(
       shared::ReadRecord(rt, ledger::kVatCodesChannel, known->record));
   known_.push_back(std::move(known));

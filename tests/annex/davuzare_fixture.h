@@ -1,4 +1,5 @@
-// DAVUZARE on the program harness (common/program_harness.h).
+// DAVUZARE on the program harness (common/program_harness.h); the tests
+// live in the program's namespace, their own pieces in an anonymous one.
 //
 // A test fills `company` with exactly the codes, parties and entries it
 // needs, calls Write(), runs the program with Run(keys) and reads the
@@ -7,28 +8,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "annex/davuzare.h"
 #include "common/program_harness.h"
 #include "ledger/records.h"
 #include "runtime/basic/amount.h"
-#include "runtime/core/runtime.h"
 #include "runtime/input/key_source.h"
 #include "runtime/input/script_keys.h"
-#include "runtime/screen/backend.h"
-#include "shared/frame.h"
+#include "shared/program_table.h"
 #include "suite/mkcompany/company.h"
-#include "suite/mkcompany/company_writer.h"
 
-namespace suite::davuzaretest {
+namespace suite::annex {
 
 inline basic::Amount Money(std::string_view text) { return basic::Amount::FromText(text); }
 
@@ -51,7 +49,7 @@ struct Answers {
 
 class DavuzareFixture : public testkit::ProgramTest {
  protected:
-  DavuzareFixture() : ProgramTest(shared::Program::kDavuzare, annex::RunDavuzare, "davuzare_test") {
+  DavuzareFixture() : ProgramTest(shared::Program::kDavuzare, RunDavuzare, "davuzare_test") {
     company.drive = 'F';
     company.vat_codes = {
         company::VatCode("20", 20, 0, "ALIQUOTA 20%", ' ', '1'),   // record 1
@@ -120,10 +118,6 @@ inline void PrintTo(const Pair& p, std::ostream* os) {
   *os << basic::AmountText(p.taxable) << "/" << basic::AmountText(p.vat);
 }
 
-}  // namespace suite::davuzaretest
-
-namespace suite::davuzaretest {
-
 // Keys from a list, one per poll, on a clock of 0.05 s per empty poll; each
 // key's HelpStep is noted as the program reads it, and `on_idle` is called
 // with the count of empty polls so far (the test's other workstation acts
@@ -162,4 +156,4 @@ class ListKeys : public input::KeySource {
   double now_ = 36000.0;
 };
 
-}  // namespace suite::davuzaretest
+}  // namespace suite::annex

@@ -5,7 +5,7 @@
 #include "davuzare_fixture.h"
 #include "runtime/input/keys.h"
 
-namespace suite::davuzaretest {
+namespace suite::annex {
 namespace {
 
 using company::EntryFields;
@@ -160,4 +160,4 @@ TEST_F(Dialogue, HelpSteps) {
 }
 
 }  // namespace
-}  // namespace suite::davuzaretest
+}  // namespace suite::annex

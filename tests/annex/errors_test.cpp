@@ -11,7 +11,7 @@
 #include "runtime/dos/files.h"
 #include "runtime/input/keys.h"
 
-namespace suite::davuzaretest {
+namespace suite::annex {
 namespace {
 
 using company::EntryFields;
@@ -196,7 +196,7 @@ TEST_P(HeldElsewhere, WaitsOrGoesOnAsTheHoldsAllow) {
   if (c.other_clears)
     other.LockFile(1);
   else
-    other.LockRecord(1, annex::kHoldRecord, annex::kHoldRecord);
+    other.LockRecord(1, kHoldRecord, kHoldRecord);
 
   Answers answers;
   answers.init = c.init;
@@ -272,4 +272,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CutCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
-}  // namespace suite::davuzaretest
+}  // namespace suite::annex

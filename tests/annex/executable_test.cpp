@@ -10,20 +10,16 @@
 #include "common/small_disk.h"
 #include "davuzare_fixture.h"
 
-namespace suite::davuzaretest {
+namespace suite::annex {
 namespace {
 
 using company::EntryFields;
 
-struct Ran {
-  int status = -1;
-  std::string out;
-};
-
 // Runs a program of the build with the given environment and arguments and
 // collects its standard output and standard error, in the order written.
-Ran RunExecutable(const std::string& name, const std::vector<std::string>& environment,
-                  std::vector<std::string> arguments = {}) {
+testkit::ChildResult RunExecutable(const std::string& name,
+                                   const std::vector<std::string>& environment,
+                                   std::vector<std::string> arguments = {}) {
   const testkit::ScratchDir output("davuzare_run");
   testkit::ChildCommand command;
   command.program = std::string(SUITE_BIN_DIR) + "/" + name;
@@ -31,8 +27,7 @@ Ran RunExecutable(const std::string& name, const std::vector<std::string>& envir
   command.environment = environment;
   command.input.clear();  // the test's own
   command.out = output / "output";
-  const testkit::ChildResult child = testkit::RunChild(command);
-  return Ran{child.status, child.out};
+  return testkit::RunChild(command);
 }
 
 class Executable : public DavuzareFixture {
@@ -65,7 +60,7 @@ TEST_F(Executable, RunsFromAKeyScript) {
   for (const Case& c : cases) {
     std::filesystem::remove(dir / "snaps" / "exit.txt");
     std::ofstream(dir / "keys.txt") << c.keys;
-    const Ran ran =
+    const testkit::ChildResult ran =
         RunExecutable("davuzare", {"SUITE_DRIVE_F=" + Drive().string(),
                                    "SUITE_BLOCK=" + (dir / "block.txt").string(),
                                    "SUITE_KEYS=" + (dir / "keys.txt").string(),
@@ -86,10 +81,10 @@ TEST_F(Executable, RunsFromAKeyScript) {
   // The archive utility reads what the pass left through the layouts.
   const std::vector<std::string> env = {"SUITE_DRIVE_F=" + Drive().string(),
                                         "SUITE_BLOCK=" + (dir / "block.txt").string()};
-  const Ran progv = RunExecutable("arcfix", env, {"list", "PROGV.TRK"});
+  const testkit::ChildResult progv = RunExecutable("arcfix", env, {"list", "PROGV.TRK"});
   EXPECT_EQ(progv.status, 0) << progv.out;
   EXPECT_EQ(progv.out.substr(0, progv.out.find('\n')), "1\t100\t20");
-  const Ran summary = RunExecutable("arcfix", env, {"get", "IMPAL.TRK", "1"});
+  const testkit::ChildResult summary = RunExecutable("arcfix", env, {"get", "IMPAL.TRK", "1"});
   EXPECT_EQ(summary.status, 0) << summary.out;
   EXPECT_EQ(summary.out, "1\t0\t0\t0\t0\t100\t20\t0\t0\n");
 }
@@ -117,7 +112,7 @@ TEST_F(Executable, IndexOfAnotherFileIsRefusedUntilRebuilt) {
                                std::filesystem::copy_options::overwrite_existing);
     const basic::Amount before = Progressive("PROGV", k20).prog_taxable;
     std::ofstream(dir / "keys.txt") << "<Snap box><Esc><Enter><Enter><Enter><Enter><Enter>\n";
-    const Ran refused = RunExecutable("davuzare", env);
+    const testkit::ChildResult refused = RunExecutable("davuzare", env);
     EXPECT_EQ(refused.status, 0) << other << refused.out;
     EXPECT_EQ(refused.out, "CHAIN RIRORUZ\n") << other;
     const std::vector<std::string> box = Snap("box");
@@ -126,10 +121,10 @@ TEST_F(Executable, IndexOfAnotherFileIsRefusedUntilRebuilt) {
     EXPECT_EQ(box[11], "                   ║            Indice MOV301              ║") << other;
     EXPECT_EQ(Progressive("PROGV", k20).prog_taxable, before) << other;
 
-    const Ran rebuilt = RunExecutable("arcfix", env, {"rebuild", "MOV.TRK"});
+    const testkit::ChildResult rebuilt = RunExecutable("arcfix", env, {"rebuild", "MOV.TRK"});
     EXPECT_EQ(rebuilt.status, 0) << other << rebuilt.out;
     std::ofstream(dir / "keys.txt") << "<Enter><Enter><Enter><Enter><Enter>\n";
-    const Ran mended = RunExecutable("davuzare", env);
+    const testkit::ChildResult mended = RunExecutable("davuzare", env);
     EXPECT_EQ(mended.out, "CHAIN RIRORUZ\n") << other;
     EXPECT_EQ(Progressive("PROGV", k20).prog_taxable, Money("100")) << other;
   }
@@ -168,4 +163,4 @@ TEST_F(Executable, FullDiskIsTheBoxBeforeAnythingChanges) {
 }
 
 }  // namespace
-}  // namespace suite::davuzaretest
+}  // namespace suite::annex

@@ -6,7 +6,7 @@
 
 #include "davuzare_fixture.h"
 
-namespace suite::davuzaretest {
+namespace suite::annex {
 namespace {
 
 using company::EntryFields;
@@ -151,4 +151,4 @@ TEST_F(Initialisation, TwoHalvesWithoutInitialisationGiveTheWholeYear) {
 }
 
 }  // namespace
-}  // namespace suite::davuzaretest
+}  // namespace suite::annex

@@ -23,9 +23,10 @@
 #include "annex/annex_hold.h"
 #include "common/host_files.h"
 #include "davuzare_fixture.h"
+#include "runtime/index/command_text.h"
 #include "suite/mkcompany/random_company.h"
 
-namespace suite::davuzaretest {
+namespace suite::annex {
 namespace {
 
 constexpr std::uint64_t kSeed = 20031231;
@@ -35,18 +36,12 @@ class TwoWorkstations : public DavuzareFixture {
  protected:
   // Writes the generated company into `dir`.
   static void Generate(const std::filesystem::path& dir) {
-    dos::Drives drives;
-    drives.Map('F', dir);
-    dos::FileTable files(drives);
-    index::Engine engine(
-        [&](std::string_view name, bool create) { return drives.Resolve(name, create); });
-    company::DriveAccess access{drives, files, engine, 'F'};
+    core::Runtime rt({{'F', dir}}, "");
     company::GeneratorOptions options;
     options.entries = kEntries;
     options.seed = kSeed;
-    company::WriteRandomCompany(access, options);
-    float number = 0;
-    engine.Command("K\\0", number);
+    company::WriteRandomCompany(company::DriveAccess{rt.drives, rt.files, rt.index, 'F'}, options);
+    core::DbCommand(rt, index::CloseAll());
   }
 
   // The whole program with `answers` in a child process that waits for a
@@ -63,15 +58,12 @@ class TwoWorkstations : public DavuzareFixture {
     int status = 11;
     {
       core::Runtime rt({{'F', dir}}, answers.Script());
-      rt.block.data_drive = "F";
-      rt.block.company_code = "01";
-      rt.block.work_date = "12-31-2003";
-      rt.chain.no_chain = true;
-      rt.chain.block_path = dir.parent_path() / ("block-" + std::to_string(getpid()) + ".txt");
-      const shared::ProgramEnded ended =
-          shared::RunFrame(rt, shared::Program::kDavuzare, annex::RunDavuzare);
-      const std::string& error = rt.block.last_error_text;
-      const bool ended_normally = ended.status == 0 && ended.output == "CHAIN RIRORUZ\n";
+      // A block file of each workstation's own.
+      const RunOutcome out = RunIn(rt, [&](core::Runtime& run) {
+        run.chain.block_path = dir.parent_path() / ("block-" + std::to_string(getpid()) + ".txt");
+      });
+      const std::string& error = out.block.last_error_text;
+      const bool ended_normally = out.status == 0 && out.output == "CHAIN RIRORUZ\n";
       if (ended_normally && error.empty()) status = kClean;
       if (ended_normally && error == "Segnalato/a Accesso Impedito ... Attendere") status = kWaited;
     }
@@ -281,8 +273,8 @@ TEST_P(Overlapping, TheSecondWaitsForTheFirstsHold) {
   const auto given_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   for (;;) {
     try {
-      files.LockRecord(2, annex::kHoldRecord - annex::kHoldSlots + 1, annex::kHoldRecord);
-      files.UnlockRecord(2, annex::kHoldRecord - annex::kHoldSlots + 1, annex::kHoldRecord);
+      files.LockRecord(2, kHoldRecord - kHoldSlots + 1, kHoldRecord);
+      files.UnlockRecord(2, kHoldRecord - kHoldSlots + 1, kHoldRecord);
     } catch (const RuntimeError&) {
       break;
     }
@@ -316,4 +308,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace suite::davuzaretest
+}  // namespace suite::annex

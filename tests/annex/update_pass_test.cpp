@@ -5,7 +5,7 @@
 
 #include "davuzare_fixture.h"
 
-namespace suite::davuzaretest {
+namespace suite::annex {
 namespace {
 
 using company::EntryFields;
@@ -226,4 +226,4 @@ TEST_F(UpdatePass, EntriesThatAreSkipped) {
 }
 
 }  // namespace
-}  // namespace suite::davuzaretest
+}  // namespace suite::annex

@@ -24,7 +24,8 @@
 //
 // The progressive files and IMPAL are taken here by their file numbers of
 // ledger/open_archives.h; the journal, the line archives, TABIVA.SYS and the
-// party files by their channels.
+// party files by their channels. The pass closes the progressive files and
+// IMPAL once it has written its last total; ProgramExit closes the rest.
 #pragma once
 
 #include <cstdint>
@@ -33,13 +34,17 @@
 #include "annex/entry_totals.h"
 #include "ledger/archive_names.h"
 #include "runtime/core/runtime.h"
+#include "shared/given_up.h"
 
 namespace suite::annex {
 
-// Opens every archive of the program in its order. False when one could
+// Opens every archive of the program in its order. GivenUp when one could
 // not be opened (the user gave up in the error box): the program then
 // leaves for the menu before it changes anything.
-bool OpenProgramArchives(core::Runtime& rt);
+shared::Result<> OpenDavuzareArchives(core::Runtime& rt);
+
+// Closes PROGA, PROGV, PROGC, PROGS and IMPAL, the files the pass wrote.
+void CloseUpdatedArchives(core::Runtime& rt);
 
 // The file number of an archive the program opened.
 int FileNumberOf(ledger::Archive archive);

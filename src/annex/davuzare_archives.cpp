@@ -1,4 +1,4 @@
-#include "annex/program_archives.h"
+#include "annex/davuzare_archives.h"
 
 #include <array>
 #include <string>
@@ -43,29 +43,36 @@ void OpenAnnexIndex(core::Runtime& rt, Archive archive) {
 
 }  // namespace
 
-bool OpenProgramArchives(core::Runtime& rt) {
+shared::Result<> OpenDavuzareArchives(core::Runtime& rt) {
   const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
   bool all_open = true;
   for (Archive archive : kOpeningOrder) {
     const ledger::ArchiveEntry& opening = ledger::EntryOf(archive);
     if (opening.index == ledger::IndexUse::kCreateAlways) {
-      all_open &= shared::Attempt(rt, [&] { OpenAnnexIndex(rt, archive); });
+      if (!shared::RunStatement(rt, [&] { OpenAnnexIndex(rt, archive); })) all_open = false;
       continue;
     }
     // A file that holds records but whose index will not open would make
     // the pass read nothing after the initialisation had cleared the
     // year's totals: it is "not found" (53) for the box.
-    all_open &=
-        shared::OpenIndexed(rt, opening.file_number, ledger::DataFileName(archive, in), [&] {
-          return ledger::OpenArchive(rt, archive, in);
-        }).has_value();
+    if (!shared::OpenWithIndex(rt, opening.file_number, ledger::DataFileName(archive, in),
+                               [&] { return ledger::OpenArchive(rt, archive, in); }))
+      all_open = false;
   }
   // The pass reads these in record order, mostly, and never changes them.
   for (Archive archive : {Archive::kJournal, Archive::kVatLines, Archive::kAccountLines}) {
     const int number = FileNumberOf(archive);
     if (rt.files.IsOpen(number)) rt.files.SetReadAhead(number, ledger::kScanReadAheadBytes);
   }
-  return all_open;
+  if (!all_open) return shared::kGivenUp;
+  return {};
+}
+
+void CloseUpdatedArchives(core::Runtime& rt) {
+  for (Archive file :
+       {Archive::kPurchaseProgressives, Archive::kSalesProgressives, Archive::kReceiptProgressives,
+        Archive::kOtherProgressives, Archive::kAnnexSummary})
+    shared::CloseFile(rt, FileNumberOf(file));
 }
 
 int FileNumberOf(Archive archive) { return ledger::EntryOf(archive).file_number; }
