@@ -135,6 +135,21 @@ std::optional<std::int64_t> FindRecord(core::Runtime& rt, int channel, std::stri
   return RecordOf(number);
 }
 
+RecordFinder::RecordFinder(int channel, std::size_t key_length, int key)
+    : channel_(channel),
+      key_(key),
+      key_length_(key_length),
+      command_(index::Search(key, channel, std::string(key_length, ' '))) {}
+
+std::optional<std::int64_t> RecordFinder::Find(core::Runtime& rt, std::string_view key_text) {
+  if (key_text.size() != key_length_) return FindRecord(rt, channel_, key_text, key_);
+  command_.replace(command_.size() - key_length_, key_length_, key_text);
+  float number = 0.0f;
+  if (core::DbCommand(rt, command_, number) != index::ToInt(index::Status::kDone))
+    return std::nullopt;
+  return RecordOf(number);
+}
+
 // --- Older forms ---
 
 bool OpenRandom(core::Runtime& rt, int number, std::string_view name, int record_length) {

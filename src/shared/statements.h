@@ -34,6 +34,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -92,18 +93,20 @@ template <class Statement>
 auto RunStatement(core::Runtime& rt, Statement&& statement)
     -> Result<std::remove_cvref_t<std::invoke_result_t<Statement&>>> {
   using Value = std::remove_cvref_t<std::invoke_result_t<Statement&>>;
+  // One return, so that the value is made where the caller keeps it, with
+  // no move on its way out (a record of a scan, every record). Given up,
+  // nothing was made: the statement fails before its value.
+  Result<Value> result = kGivenUp;
+  // The bodies are held by reference: a statement run for every record of
+  // a scan must not cost an allocation of its own.
   if constexpr (std::is_void_v<Value>) {
     auto body = [&] { statement(); };
-    // Held by reference: a statement run for every record of a scan must
-    // not cost an allocation of its own.
-    if (!Attempt(rt, std::ref(body))) return kGivenUp;
-    return {};
+    if (Attempt(rt, std::ref(body))) result = Result<Value>();
   } else {
-    std::optional<Value> value;
-    auto body = [&] { value.emplace(statement()); };
-    if (!Attempt(rt, std::ref(body))) return kGivenUp;
-    return std::move(*value);
+    auto body = [&] { result.emplace(statement()); };
+    Attempt(rt, std::ref(body));
   }
+  return result;
 }
 
 // Opens `name` as file `number` (random, binary and the writing modes
@@ -182,6 +185,24 @@ std::int64_t RecordOf(float number);
 // (DbStatus says which).
 std::optional<std::int64_t> FindRecord(core::Runtime& rt, int channel, std::string_view key_text,
                                        int key = 1);
+
+// FindRecord for a loop that searches one channel and key number again
+// and again with keys of one length (the lines of each entry of a scan):
+// the command text is built once, and each search puts its key in place.
+class RecordFinder {
+ public:
+  RecordFinder(int channel, std::size_t key_length, int key = 1);
+
+  // FindRecord(rt, channel, key_text, key); a key of another length is
+  // searched as it is.
+  std::optional<std::int64_t> Find(core::Runtime& rt, std::string_view key_text);
+
+ private:
+  int channel_;
+  int key_;
+  std::size_t key_length_;
+  std::string command_;  // "S\key\channel\" and the last key searched
+};
 
 // Where a scan starts: on `channel`, in key number `key`, at its first
 // entry ("F"), or at the first entry at or after `from` ("G", which also

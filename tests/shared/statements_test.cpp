@@ -309,6 +309,19 @@ TEST_F(IndexScanTest, FindRecordGivesTheRecordOfAnEqualKey) {
   EXPECT_EQ(FindRecord(*rt_, 3, "C"), std::nullopt);
 }
 
+// The same searches through one command text, its key put in place for
+// each: a miss leaves nothing behind for the next search.
+TEST_F(IndexScanTest, RecordFinderSearchesAsFindRecordDoes) {
+  RecordFinder finder(1, 1);
+  EXPECT_EQ(finder.Find(*rt_, "C"), std::optional<std::int64_t>(3));
+  EXPECT_EQ(finder.Find(*rt_, "E"), std::nullopt);
+  EXPECT_EQ(rt_->db_status, index::ToInt(index::Status::kNotFound));
+  EXPECT_EQ(finder.Find(*rt_, "A"), std::optional<std::int64_t>(2));
+  EXPECT_EQ(finder.Find(*rt_, "BB"), std::nullopt) << "a key of another length";
+  EXPECT_EQ(finder.Find(*rt_, "D"), std::optional<std::int64_t>(4));
+  EXPECT_EQ(RecordFinder(3, 1).Find(*rt_, "C"), std::nullopt) << "a channel with no index";
+}
+
 TEST(RecordOf, IsTheWholeRecordNumberOfASingle) {
   for (const std::int64_t record : {1, 2, 99999, 100000, 16777215, 16777216})
     EXPECT_EQ(RecordOf(static_cast<float>(record)), record) << record;
