@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "closing/closing_archives.h"
+#include "closing/vatclose_archives.h"
 #include "ledger/archive_names.h"
 #include "ledger/journal.h"
 #include "ledger/lines.h"

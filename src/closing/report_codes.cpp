@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "closing/closing_archives.h"
+#include "closing/vatclose_archives.h"
 #include "ledger/archive_names.h"
 #include "ledger/totals.h"
 #include "ledger/vat_code.h"

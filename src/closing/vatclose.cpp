@@ -1,6 +1,6 @@
 #include "closing/vatclose.h"
 
-#include "closing/closing_archives.h"
+#include "closing/vatclose_archives.h"
 #include "closing/print_route.h"
 #include "closing/pro_rata.h"
 #include "closing/report_codes.h"

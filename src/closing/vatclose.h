@@ -9,7 +9,7 @@
 //     Davuzare".
 //  2. The journal, the VAT lines, PROGA, PROGV, PROGC, the summary (record
 //     1 read) and the settings (record 14, ProRataSetting, read) opened
-//     (closing_archives.h).
+//     (vatclose_archives.h).
 //  3. ProRataSetting not 0: at row 10, column 20 "chiusura (D)efinitiva o
 //     (P)rovvisoria ?", keys polled and upper-cased until one is "D" or
 //     "P"; at row 20, column 20, in PromptColour, "Lettura dati in corso,

@@ -1,4 +1,4 @@
-#include "closing/closing_archives.h"
+#include "closing/vatclose_archives.h"
 
 #include <array>
 
