@@ -18,6 +18,7 @@
 #include "ledger/vat_code.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/text.h"
+#include "runtime/dos/dos_name.h"
 
 namespace suite::bench {
 namespace {
@@ -28,8 +29,8 @@ std::string ReadWhole(const std::filesystem::path& path) {
 }
 
 // "F:MOV301.DAT" on the host: the name after the drive, in the drive folder.
-std::filesystem::path HostFile(const std::filesystem::path& drive, const std::string& dos_name) {
-  return drive / dos_name.substr(dos_name.find(':') + 1);
+std::filesystem::path HostFile(const std::filesystem::path& drive, std::string_view dos_name) {
+  return drive / dos::WithoutDrive(dos_name);
 }
 
 std::string_view Record(const std::string& bytes, std::int64_t n, int length) {
@@ -134,22 +135,7 @@ ClosingFloor ComputeFloor(const std::filesystem::path& drive, const handover::Sh
   }
   const ledger::AnnexSummary summary =
       ledger::AnnexSummary::Decode(RecordOrZeros(impal, 1, ledger::AnnexSummary::kLength));
-  closing::ReportSetup s;
-  s.work_date = block.work_date;
-  s.company_name = block.company_data[2];
-  s.line_start = block.print_ctl_line_start;
-  s.title_on = block.print_ctl_title_on;
-  s.title_off = block.print_ctl_title_off;
-  s.rule_start = block.print_ctl_rule_start;
-  s.printer_code = block.printer_code;
-  s.page_length = block.printer_page_length[static_cast<std::size_t>(block.current_printer)];
-  s.amount_format = block.amount_format;
-  s.thousands = static_cast<char>(block.amount_separator1);
-  s.decimals = static_cast<char>(block.amount_separator2);
-  s.consumer_taxable = summary.consumer_taxable;
-  s.consumer_vat = summary.consumer_vat;
-  s.subject_taxable = summary.subject_taxable;
-  s.subject_vat = summary.subject_vat;
+  const closing::ReportSetup s = closing::SetupFrom(block, summary, closing::PageLengthOf(block));
   closing::TextOutput text;
   closing::ClosingReport(text, s, rows);
   out.report = text.Text();

@@ -3,12 +3,14 @@
 // memory with one read, entries, lines and codes matched in standard
 // containers, no index engine and no system call per record.
 //
-// It shares the records' decoding and the report's layout
-// (closing_report.h), so that what the two differ by is the way to the
-// data: the index searches, the record reads, the error trap around each
-// of them and the print statements. The lines of an entry are found by the
-// journal record number the bookkeeping writes into the first four bytes of
-// every VAT line (a single), in the order they were written.
+// It shares the records' decoding, the value from the pass's two sums
+// (closing::ProRataValue), the report's layout (closing_report.h) and its
+// settings from the shared block (closing::SetupFrom), so that what the
+// two differ by is the way to the data: the index searches, the record
+// reads, the error trap around each of them and the print statements. The
+// lines of an entry are found by the journal record number the bookkeeping
+// writes into the first four bytes of every VAT line (a single), in the
+// order they were written.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,3 @@
 #include "closing/vatclose.h"
 
-int main() { return suite::closing::VatCloseMain(); }
+int main(int argc, char** argv) { return suite::closing::Main(argc, argv); }

@@ -1,59 +1,45 @@
 #include "closing/pro_rata.h"
 
-#include <cmath>
-#include <functional>
+#include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "closing/closing_archives.h"
+#include "closing/vatclose_archives.h"
 #include "ledger/archive_names.h"
 #include "ledger/journal.h"
 #include "ledger/lines.h"
 #include "ledger/pointer_file.h"
 #include "ledger/vat_code_cache.h"
 #include "runtime/basic/text.h"
-#include "runtime/index/command_text.h"
-#include "runtime/index/status.h"
-#include "shared/error_trap.h"
+#include "shared/statements.h"
 
 namespace suite::closing {
 namespace {
 
 using ledger::Archive;
 
-constexpr auto kDone = index::ToInt(index::Status::kDone);
-constexpr auto kNextGreater = index::ToInt(index::Status::kNextGreater);
-
 __extension__ typedef __int128 Wide;
-
-std::int64_t RecordNumber(float number) { return static_cast<std::int64_t>(std::lround(number)); }
 
 class Pass {
  public:
   Pass(core::Runtime& rt, std::int16_t setting) : rt_(rt), setting_(setting) {}
 
   ProRataSums Run() {
-    const std::string yy = basic::RightText(rt_.block.work_date, 2);
-    float number = 0.0f;
-    const std::int16_t found =
-        core::DbCommand(rt_, index::Get(1, ledger::kJournalChannel, yy + "0101"), number);
-    // 13 is no entry from that day on; any other failure (an index that is
-    // not open) leaves nothing to read either.
-    if (found != kDone && found != kNextGreater) return sums_;
-    const std::string next = index::Next(ledger::kJournalChannel);
-    do {
-      Entry(RecordNumber(number));
-    } while (core::DbCommand(rt_, next, number) == kDone);
+    // No entry from that day on (13), or an index that is not open, leaves
+    // nothing to read.
+    const shared::IndexScan from_new_year{
+        .channel = ledger::kJournalChannel,
+        .from = basic::RightText(rt_.block.work_date, 2) + "0101",
+    };
+    shared::ScanIndex(rt_, from_new_year, [&](std::int64_t record) { Entry(record); });
     return sums_;
   }
 
  private:
   void Entry(std::int64_t record) {
-    std::optional<ledger::JournalEntry> entry;
-    auto read = [&] {
-      entry = ledger::JournalEntry::Decode(rt_.files.Get(FileOf(Archive::kJournal), record));
-    };
-    if (!shared::Attempt(rt_, std::ref(read))) return;
+    const shared::Result<ledger::JournalEntry> entry =
+        shared::ReadAs<ledger::JournalEntry>(rt_, FileOf(Archive::kJournal), record);
+    if (!entry) return;
     ++sums_.entries_read;
     const char type = entry->RegisterType();
     if (type != ledger::kSalesRegister && type != ledger::kReceiptsRegister) return;
@@ -62,27 +48,22 @@ class Pass {
     if (record > ledger::kMaxKeyedRecord) return;
     const bool negative = entry->CountsNegative();
     for (int n = 0; n <= ledger::kMaxKeyedLine; ++n) {
-      search_.replace(search_.size() - ledger::kLineKeyLength, ledger::kLineKeyLength,
-                      ledger::LineKey(record, n));
-      float number = 0.0f;
-      if (core::DbCommand(rt_, search_, number) != kDone) return;
-      Line(RecordNumber(number), negative);
+      const std::optional<std::int64_t> line = lines_.Find(rt_, ledger::LineKey(record, n));
+      if (!line) return;
+      Line(*line, negative);
     }
   }
 
   void Line(std::int64_t record, bool negative) {
-    std::optional<ledger::VatLine> line;
-    auto read = [&] {
-      line = ledger::VatLine::Decode(rt_.files.Get(FileOf(Archive::kVatLines), record));
-    };
-    if (!shared::Attempt(rt_, std::ref(read)) || !line->HasVatCode()) return;
-    char regime = ' ';
-    auto find = [&] { regime = codes_.Require(rt_, line->line_vat_code).special_regime; };
-    if (!shared::Attempt(rt_, std::ref(find))) return;
-    regime = basic::UpperCaseByte(regime);
+    const shared::Result<ledger::VatLine> line =
+        shared::ReadAs<ledger::VatLine>(rt_, FileOf(Archive::kVatLines), record);
+    if (!line || !line->HasVatCode()) return;
+    const shared::Result<char> regime = shared::RunStatement(
+        rt_, [&] { return codes_.Require(rt_, line->line_vat_code).special_regime; });
+    if (!regime) return;
     const basic::Amount taxable = negative ? -line->line_taxable : line->line_taxable;
     sums_.sales_total += taxable;
-    if (regime == ledger::kRegimeProRata) sums_.pro_rata_total += taxable;
+    if (basic::UpperCaseByte(*regime) == ledger::kRegimeProRata) sums_.pro_rata_total += taxable;
     ++sums_.lines_added;
   }
 
@@ -90,9 +71,7 @@ class Pass {
   std::int16_t setting_;
   ProRataSums sums_;
   ledger::VatCodeCache codes_{FileOf(Archive::kVatCodes), ledger::kVatCodesChannel};
-  // The search of a line, its key replaced for each line in place.
-  std::string search_ =
-      index::Search(1, ledger::kVatLinesChannel, std::string(ledger::kLineKeyLength, ' '));
+  shared::RecordSearch lines_{ledger::kVatLinesChannel};
 };
 
 }  // namespace

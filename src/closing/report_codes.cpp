@@ -1,24 +1,18 @@
 #include "closing/report_codes.h"
 
-#include <cmath>
-#include <functional>
-#include <optional>
-#include <string>
+#include <cstdint>
+#include <utility>
 
-#include "closing/closing_archives.h"
+#include "closing/vatclose_archives.h"
 #include "ledger/archive_names.h"
 #include "ledger/totals.h"
 #include "ledger/vat_code.h"
-#include "runtime/index/command_text.h"
-#include "runtime/index/status.h"
-#include "shared/error_trap.h"
+#include "shared/statements.h"
 
 namespace suite::closing {
 namespace {
 
 using ledger::Archive;
-
-constexpr auto kDone = index::ToInt(index::Status::kDone);
 
 struct ProgressiveColumns {
   Archive archive;
@@ -31,12 +25,10 @@ constexpr ProgressiveColumns kProgressives[] = {
     {Archive::kReceiptProgressives, kReceiptsTaxable, kReceiptsVat},
 };
 
-std::optional<ReportCode> CodeOf(core::Runtime& rt, std::int64_t record) {
-  std::optional<ledger::VatCodeRecord> table;
-  auto read_code = [&] {
-    table = ledger::VatCodeRecord::Decode(rt.files.Get(FileOf(Archive::kVatCodes), record));
-  };
-  if (!shared::Attempt(rt, std::ref(read_code))) return std::nullopt;
+shared::Result<ReportCode> CodeOf(core::Runtime& rt, std::int64_t record) {
+  const shared::Result<ledger::VatCodeRecord> table =
+      shared::ReadAs<ledger::VatCodeRecord>(rt, FileOf(Archive::kVatCodes), record);
+  if (!table) return shared::kGivenUp;
   ReportCode code;
   code.vat_code = table->vat_code;
   code.vat_rate = table->vat_rate;
@@ -44,12 +36,11 @@ std::optional<ReportCode> CodeOf(core::Runtime& rt, std::int64_t record) {
   code.vat_description = table->vat_description;
   code.special_regime = table->special_regime;
   for (const ProgressiveColumns& p : kProgressives) {
-    shared::Attempt(rt, [&] {
-      const ledger::VatProgressive totals =
-          ledger::VatProgressive::Decode(rt.files.Get(FileOf(p.archive), record));
-      code.amounts[p.taxable] = totals.prog_taxable;
-      code.amounts[p.vat] = totals.prog_vat;
-    });
+    const shared::Result<ledger::VatProgressive> totals =
+        shared::ReadAs<ledger::VatProgressive>(rt, FileOf(p.archive), record);
+    if (!totals) continue;
+    code.amounts[p.taxable] = totals->prog_taxable;
+    code.amounts[p.vat] = totals->prog_vat;
   }
   return code;
 }
@@ -58,13 +49,9 @@ std::optional<ReportCode> CodeOf(core::Runtime& rt, std::int64_t record) {
 
 std::vector<ReportCode> ReadReportCodes(core::Runtime& rt) {
   std::vector<ReportCode> codes;
-  float number = 0.0f;
-  if (core::DbCommand(rt, index::First(1, ledger::kVatCodesChannel), number) != kDone) return codes;
-  const std::string next = index::Next(ledger::kVatCodesChannel);
-  do {
-    if (std::optional<ReportCode> code = CodeOf(rt, static_cast<std::int64_t>(std::lround(number))))
-      codes.push_back(std::move(*code));
-  } while (core::DbCommand(rt, next, number) == kDone);
+  shared::ScanIndex(rt, {.channel = ledger::kVatCodesChannel}, [&](std::int64_t record) {
+    if (shared::Result<ReportCode> code = CodeOf(rt, record)) codes.push_back(std::move(*code));
+  });
   return codes;
 }
 

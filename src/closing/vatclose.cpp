@@ -1,70 +1,74 @@
 #include "closing/vatclose.h"
 
-#include "closing/closing_archives.h"
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
 #include "closing/print_route.h"
 #include "closing/pro_rata.h"
 #include "closing/report_codes.h"
+#include "closing/screen.h"
+#include "closing/vatclose_archives.h"
 #include "ledger/archive_names.h"
 #include "runtime/basic/text.h"
 #include "runtime/error.h"
 #include "runtime/input/console.h"
-#include "runtime/input/keys.h"
-#include "shared/error_trap.h"
 #include "shared/frame.h"
 #include "shared/program_main.h"
+#include "shared/program_table.h"
+#include "shared/statements.h"
 
 namespace suite::closing {
 namespace {
 
 constexpr int kCompanyNameItem = 2;
 
-void Show(core::Runtime& rt, int row, int column, std::string_view text, bool prompt) {
-  const handover::ColourName colour = prompt ? handover::kPromptColour : handover::kNormalColour;
+void Show(core::Runtime& rt, const shared::ScreenText& text, handover::ColourName colour) {
   input::SetTextColour(rt.console, rt.block.colour[colour]);
-  rt.console.screen.PrintAt(row, column, text);
+  shared::DrawScreen(rt.console.screen, std::span(&text, 1));
   input::SetTextColour(rt.console, rt.block.colour[handover::kNormalColour]);
   input::ConsoleRefresh(rt.console);
 }
 
-// "D" or "P", whatever else is typed meanwhile.
-char ClosingType(core::Runtime& rt) {
-  Show(rt, kQuestionRow, kQuestionColumn, kQuestionText, false);
+// The first key of `wanted` typed; every other key is passed over.
+ClosingKey AwaitKey(core::Runtime& rt, std::initializer_list<ClosingKey> wanted) {
   for (;;) {
-    const std::string key = basic::UpperCase(input::PollKey(rt.console));
-    if (key == "D" || key == "P") return key[0];
+    const std::optional<ClosingKey> key =
+        kKeys.ActionOf(basic::UpperCase(input::PollKey(rt.console)));
+    if (key && std::ranges::find(wanted, *key) != wanted.end()) return *key;
   }
 }
 
-void WaitForEnter(core::Runtime& rt) {
-  Show(rt, kDeviceRow, kDeviceColumn, kDeviceText, false);
-  while (input::PollKey(rt.console) != input::key::kEnter) {
-  }
+std::string ProRataChangeText(std::int16_t before, std::int16_t after) {
+  return std::string(kProRataChange.text) + std::to_string(before) + " -> " + std::to_string(after);
 }
 
 }  // namespace
 
-std::string ProRataChangeText(std::int16_t before, std::int16_t after) {
-  return "Pro-rata: " + std::to_string(before) + " -> " + std::to_string(after);
+int PageLengthOf(const handover::SharedBlock& block) {
+  if (block.current_printer < 0 || block.current_printer >= handover::SharedBlock::kPrinters)
+    Raise(kSubscriptRange, "CurrentPrinter " + std::to_string(block.current_printer));
+  return block.printer_page_length[static_cast<std::size_t>(block.current_printer)];
 }
 
-ReportSetup SetupFrom(core::Runtime& rt, const ledger::AnnexSummary& summary) {
-  const handover::SharedBlock& b = rt.block;
+ReportSetup SetupFrom(const handover::SharedBlock& block, const ledger::AnnexSummary& summary,
+                      int page_length) {
   ReportSetup s;
-  s.work_date = b.work_date;
-  s.company_name = b.company_data[kCompanyNameItem];
-  s.line_start = b.print_ctl_line_start;
-  s.title_on = b.print_ctl_title_on;
-  s.title_off = b.print_ctl_title_off;
-  s.rule_start = b.print_ctl_rule_start;
-  s.printer_code = b.printer_code;
-  shared::Attempt(rt, [&] {
-    if (b.current_printer < 0 || b.current_printer >= handover::SharedBlock::kPrinters)
-      Raise(kSubscriptRange, "CurrentPrinter " + std::to_string(b.current_printer));
-    s.page_length = b.printer_page_length[static_cast<std::size_t>(b.current_printer)];
-  });
-  s.amount_format = b.amount_format;
-  s.thousands = static_cast<char>(b.amount_separator1);
-  s.decimals = static_cast<char>(b.amount_separator2);
+  s.work_date = block.work_date;
+  s.company_name = block.company_data[kCompanyNameItem];
+  s.line_start = block.print_ctl_line_start;
+  s.title_on = block.print_ctl_title_on;
+  s.title_off = block.print_ctl_title_off;
+  s.rule_start = block.print_ctl_rule_start;
+  s.printer_code = block.printer_code;
+  s.page_length = page_length;
+  s.amount_format = block.amount_format;
+  s.thousands = static_cast<char>(block.amount_separator1);
+  s.decimals = static_cast<char>(block.amount_separator2);
   s.consumer_taxable = summary.consumer_taxable;
   s.consumer_vat = summary.consumer_vat;
   s.subject_taxable = summary.subject_taxable;
@@ -72,28 +76,37 @@ ReportSetup SetupFrom(core::Runtime& rt, const ledger::AnnexSummary& summary) {
   return s;
 }
 
+ReportSetup SetupFrom(core::Runtime& rt, const ledger::AnnexSummary& summary) {
+  const int page_length =
+      shared::RunStatement(rt, [&] { return PageLengthOf(rt.block); }).value_or(0);
+  return SetupFrom(rt.block, summary, page_length);
+}
+
 void RunVatClose(core::Runtime& rt) {
+  const std::string_view successor = shared::Successor(shared::Program::kVatClose);
   // An archive given up in the box (locked, cut short, its index of
   // another file) would make a summary of zeros, or a pro-rata value from
   // part of the year: the closing goes back to the menu instead.
-  const bool codes_open = OpenClosingArchive(rt, ledger::Archive::kVatCodes);
+  const shared::Result<> codes_open = OpenClosingArchive(rt, ledger::Archive::kVatCodes);
   shared::DrawTitleBar(rt, shared::Program::kVatClose);
-  Show(rt, kReminderRow, kReminderColumn, kReminderText, true);
+  Show(rt, kReminder, handover::kPromptColour);
 
-  if (!codes_open || !OpenClosingArchives(rt)) shared::ProgramExit(rt, kSuccessor);
+  if (!codes_open || !OpenClosingArchives(rt)) shared::ProgramExit(rt, successor);
   const ledger::AnnexSummary summary = ReadSummary(rt);
   const std::int16_t setting = ReadProRataSetting(rt);
   if (setting != 0) {
-    const char type = ClosingType(rt);
-    Show(rt, kReadingRow, kReadingColumn, kReadingText, true);
-    if (type == 'D') {
+    Show(rt, kQuestion, handover::kNormalColour);
+    const ClosingKey type = AwaitKey(rt, {ClosingKey::kFinal, ClosingKey::kProvisional});
+    Show(rt, kReading, handover::kPromptColour);
+    if (type == ClosingKey::kFinal) {
       const FinalClosingResult closed = FinalClosing(rt, setting);
-      Show(rt, kProRataRow, kProRataColumn,
-           ProRataChangeText(setting, closed.written.value_or(setting)), false);
+      const std::string change = ProRataChangeText(setting, closed.written.value_or(setting));
+      Show(rt, {kProRataChange.row, kProRataChange.column, change}, handover::kNormalColour);
     }
   }
 
-  WaitForEnter(rt);
+  Show(rt, kDevicePrompt, handover::kNormalColour);
+  AwaitKey(rt, {ClosingKey::kPrint});
   const PrintRoute route = BeginPrint(rt);
   if (route.ready) {
     const std::vector<ReportCode> codes = ReadReportCodes(rt);
@@ -101,9 +114,9 @@ void RunVatClose(core::Runtime& rt) {
     ClosingReport(out, SetupFrom(rt, summary), codes);
   }
   EndPrint(rt, route);
-  shared::ProgramExit(rt, kSuccessor);
+  shared::ProgramExit(rt, successor);
 }
 
-int VatCloseMain() { return shared::RunProgram(shared::Program::kVatClose, RunVatClose); }
+int Main(int, char**) { return shared::RunProgram(shared::Program::kVatClose, RunVatClose); }
 
 }  // namespace suite::closing

@@ -51,6 +51,13 @@ class [[nodiscard]] Result {
     return std::move(value_).value_or(std::forward<U>(fallback));
   }
 
+  // Makes the value in place (RunStatement: a record is not moved again on
+  // its way out).
+  template <class... Args>
+  constexpr T& emplace(Args&&... args) {
+    return value_.emplace(std::forward<Args>(args)...);
+  }
+
   // The older form (nothing when given up), for callers not yet on Result.
   constexpr std::optional<T> optional() const& { return value_; }
   constexpr std::optional<T> optional() && { return std::move(value_); }

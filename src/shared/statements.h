@@ -35,6 +35,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -93,18 +94,20 @@ template <class Statement>
 auto RunStatement(core::Runtime& rt, Statement&& statement)
     -> Result<std::remove_cvref_t<std::invoke_result_t<Statement&>>> {
   using Value = std::remove_cvref_t<std::invoke_result_t<Statement&>>;
+  // One return, so that the value is made where the caller keeps it, with
+  // no move on its way out (a record of a scan, every record). Given up,
+  // nothing was made: the statement fails before its value.
+  Result<Value> result = kGivenUp;
+  // The bodies are held by reference: a statement run for every record of
+  // a scan must not cost an allocation of its own.
   if constexpr (std::is_void_v<Value>) {
     auto body = [&] { statement(); };
-    // Held by reference: a statement run for every record of a scan must
-    // not cost an allocation of its own.
-    if (!Attempt(rt, std::ref(body))) return kGivenUp;
-    return {};
+    if (Attempt(rt, std::ref(body))) result = Result<Value>();
   } else {
-    std::optional<Value> value;
-    auto body = [&] { value.emplace(statement()); };
-    if (!Attempt(rt, std::ref(body))) return kGivenUp;
-    return std::move(*value);
+    auto body = [&] { result.emplace(statement()); };
+    Attempt(rt, std::ref(body));
   }
+  return result;
 }
 
 // Opens `name` as file `number` (random, binary and the writing modes

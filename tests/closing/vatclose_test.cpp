@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "closing/screen.h"
 #include "common/child_process.h"
 #include "common/host_files.h"
-#include "common/scratch_dir.h"
+#include "common/program_harness.h"
 #include "ledger/records.h"
 #include "runtime/basic/codec.h"
 #include "runtime/dos/files.h"
 #include "runtime/input/script_keys.h"
-#include "shared/frame.h"
 #include "shared/frame_fixture.h"
 #include "suite/mkcompany/company.h"
 #include "suite/mkcompany/company_writer.h"
@@ -36,12 +36,7 @@ struct Line {
   const char* taxable;
 };
 
-struct Outcome {
-  shared::ProgramEnded ended;
-  handover::SharedBlock block;
-  screen::Screen screen;
-  std::size_t keys_left = 0;
-};
+using Outcome = testkit::ProgramOutcome;
 
 // The company of the fixtures: four codes, two of them pro-rata ("pq" with
 // its regime in lower case), no journal, settings 0.
@@ -56,8 +51,18 @@ company::Company FixtureCompany() {
   return c;
 }
 
-class VatCloseTest : public ::testing::Test {
+class VatCloseTest : public testkit::ProgramTest {
  public:
+  VatCloseTest() : ProgramTest(shared::Program::kVatClose, RunVatClose, "vatclose_test") {
+    block.company_data[2] = "DEMO S.R.L.";
+    block.current_printer = 1;
+    block.printer_page_length[1] = 66;
+    block.amount_format = 1;
+    block.amount_separator1 = '.';
+    block.amount_separator2 = ',';
+    frametest::DistinctColours(block);
+  }
+
   void Entry(const char* date, const char* register_code, std::vector<Line> lines,
              bool negative = false) {
     company::EntryFields f;
@@ -69,12 +74,11 @@ class VatCloseTest : public ::testing::Test {
   }
 
  protected:
-  std::filesystem::path Drive() const { return scratch_ / "f"; }
-
+  // The company as the test filled it, on a drive made afresh when a test
+  // removed it.
   void Write() {
     std::filesystem::create_directories(Drive());
-    core::Runtime rt({{'F', Drive()}}, "");
-    company::WriteCompany(company::DriveAccess{rt.drives, rt.files, rt.index, 'F'}, company);
+    ProgramTest::Write(company);
   }
 
   // Record `record` of a progressive file, written in place.
@@ -88,7 +92,7 @@ class VatCloseTest : public ::testing::Test {
 
   void PutRecord(const std::string& file, int length, int record,
                  const std::function<void(std::span<char>)>& encode) {
-    std::string bytes = testkit::ReadFile(Drive() / file);
+    std::string bytes = FileBytes(file);
     const std::size_t at = static_cast<std::size_t>((record - 1) * length);
     if (bytes.size() < at + static_cast<std::size_t>(length)) bytes.resize(at + length, '\0');
     std::string r(static_cast<std::size_t>(length), '\0');
@@ -98,46 +102,26 @@ class VatCloseTest : public ::testing::Test {
   }
 
   std::int16_t Setting() const {
-    const std::string bytes = testkit::ReadFile(Drive() / "POINT01.SYS");
+    const std::string bytes = FileBytes("POINT01.SYS");
     return basic::GetInt16(std::string_view(bytes).substr(26, 2), 0);
   }
 
+  // A run with the printer channel open on F:PRINT.TXT, as the menu leaves
+  // it; `prepare` may change the runtime after that.
   Outcome Run(std::string_view keys, const std::function<void(core::Runtime&)>& prepare = {}) {
-    core::Runtime rt({{'F', Drive()}}, keys, ScreenDir());
-    rt.block.data_drive = "F";
-    rt.block.company_code = "01";
-    rt.block.work_date = "12-31-2003";
-    rt.block.company_data[2] = "DEMO S.R.L.";
-    rt.block.current_printer = 1;
-    rt.block.printer_page_length[1] = 66;
-    rt.block.amount_format = 1;
-    rt.block.amount_separator1 = '.';
-    rt.block.amount_separator2 = ',';
-    frametest::DistinctColours(rt.block);
-    rt.chain.no_chain = true;
-    rt.chain.block_path = scratch_ / "block.txt";
-    rt.files.Open(6, "F:PRINT.TXT", dos::OpenOptions{.mode = dos::OpenMode::kAppend});
-    if (prepare) prepare(rt);
-    Outcome o;
-    o.ended = shared::RunFrame(rt, shared::Program::kVatClose, RunVatClose);
-    o.block = rt.block;
-    o.screen = rt.console.screen;
-    if (auto* script = dynamic_cast<input::ScriptKeys*>(rt.console.keys))
-      o.keys_left = script->KeysLeft();
-    return o;
+    return ProgramTest::Run(keys, {}, [&](core::Runtime& rt) {
+      rt.files.Open(6, "F:PRINT.TXT", dos::OpenOptions{.mode = dos::OpenMode::kAppend});
+      if (prepare) prepare(rt);
+    });
   }
 
-  std::string ScreenDir() {
-    std::filesystem::create_directories(scratch_ / "screens");
-    return (scratch_ / "screens").string();
+  // The screen of <Snap NAME> as one text, its rows a line each.
+  std::string SnapText(std::string_view name) const {
+    return testkit::ReadFile(SnapDir() / (std::string(name) + ".txt"));
   }
-  std::string Snap(std::string_view name) {
-    return testkit::ReadFile(scratch_ / "screens" / (std::string(name) + ".txt"));
-  }
-  std::string Print() const { return testkit::ReadFile(Drive() / "PRINT.TXT"); }
+  std::string Print() const { return FileBytes("PRINT.TXT"); }
 
   company::Company company = FixtureCompany();
-  testkit::ScratchDir scratch_{"vatclose_test"};
 };
 
 bool Has(const std::string& text, std::string_view part) {
@@ -148,9 +132,9 @@ TEST_F(VatCloseTest, SettingZeroAsksNothingAndLeavesTheSettingsFile) {
   Entry("10/03/03", "V1", {{"PR", "1000"}});
   Write();
   SetProgressive("PROGV", 1, "5000", "1000");
-  const std::string settings = testkit::ReadFile(Drive() / "POINT01.SYS");
+  const std::string settings = FileBytes("POINT01.SYS");
   const Outcome o = Run("<Snap ask><Enter>");
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
   EXPECT_TRUE(frametest::Shows(o.screen, 2, "C H I U S U R A   I V A   A N N U A L E"));
   EXPECT_EQ(
@@ -160,9 +144,9 @@ TEST_F(VatCloseTest, SettingZeroAsksNothingAndLeavesTheSettingsFile) {
   EXPECT_EQ(frametest::ColumnOf(o.screen, 23, "Seleziona Dispositivo di Stampa...Premi Enter"), 17);
   EXPECT_FALSE(frametest::Shows(o.screen, 10, "chiusura"));
   EXPECT_FALSE(frametest::Shows(o.screen, 20, "Lettura dati"));
-  EXPECT_EQ(testkit::ReadFile(Drive() / "POINT01.SYS"), settings);
+  EXPECT_EQ(FileBytes("POINT01.SYS"), settings);
   // The summary waited for Enter at the device prompt.
-  EXPECT_TRUE(Has(Snap("ask"), "Seleziona Dispositivo di Stampa"));
+  EXPECT_TRUE(Has(SnapText("ask"), "Seleziona Dispositivo di Stampa"));
   const std::string print = Print();
   EXPECT_TRUE(Has(print, "31/12/03          DEMO S.R.L.\r\n\r\nDICHIARAZIONE IVA ANNUALE\r\n"));
   EXPECT_TRUE(Has(print,
@@ -254,10 +238,10 @@ TEST_P(FinalClosing, WritesTheNewValueOnDAndKeepsTheSettingOnP) {
     GetParam().journal(*this);
     Write();
     const Outcome o = Run(std::string("x") + answer + "<Snap asked><Enter>");
-    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << answer;
+    EXPECT_EQ(o.output, "CHAIN RIRORUZ\n") << answer;
     EXPECT_EQ(o.keys_left, 0u) << answer;
     EXPECT_EQ(o.block.last_error_text, "") << answer;
-    const std::string asked = Snap("asked");
+    const std::string asked = SnapText("asked");
     EXPECT_TRUE(Has(asked, "                   chiusura (D)efinitiva o (P)rovvisoria ?")) << answer;
     EXPECT_TRUE(Has(asked, "                   Lettura dati in corso, Attendere...")) << answer;
     EXPECT_EQ(o.screen.At(20, 20).attr, screen::Attribute(11, 1)) << answer;
@@ -269,6 +253,11 @@ TEST_P(FinalClosing, WritesTheNewValueOnDAndKeepsTheSettingOnP) {
     EXPECT_EQ(Has(asked, "\n                   " + shown + "\n"), final_closing) << answer << "\n"
                                                                                  << asked;
     EXPECT_EQ(frametest::ColumnOf(o.screen, 21, "Pro-rata:"), final_closing ? 20 : 0) << answer;
+    // A final closing has shown every text of the screen, each at its place.
+    if (final_closing) {
+      for (const shared::ScreenText& t : kScreen)
+        EXPECT_EQ(frametest::ColumnOf(o.screen, t.row, t.text), t.column) << t.text;
+    }
     EXPECT_TRUE(Has(asked, "Seleziona Dispositivo di Stampa...Premi Enter")) << answer;
     EXPECT_TRUE(Has(Print(), "DICHIARAZIONE IVA ANNUALE")) << answer;
     std::filesystem::remove_all(Drive());
@@ -284,11 +273,11 @@ TEST_F(VatCloseTest, AMissingCodeIsReportedAndItsLinePassedOver) {
   for (const char* answer : {"<Esc>", "<Enter><Snap again><Esc>"}) {
     const Outcome o = Run(std::string("D<Snap box>") + answer + "<Enter>");
     EXPECT_EQ(o.keys_left, 0u) << answer;
-    const std::string box = Snap("box");
+    const std::string box = SnapText("box");
     EXPECT_TRUE(Has(box, "    Codice Iva Mancante in Tabella")) << answer;
     EXPECT_TRUE(Has(box, "<Enter> Ritenta ... <Esc> Continua")) << answer;
     if (std::string(answer) != "<Esc>") {
-      EXPECT_TRUE(Has(Snap("again"), "Codice Iva Mancante"));
+      EXPECT_TRUE(Has(SnapText("again"), "Codice Iva Mancante"));
     }
     EXPECT_EQ(o.block.last_error_text, "Segnalato/a Codice Iva Mancante in Tabella") << answer;
     EXPECT_EQ(Setting(), 80) << answer;  // 800 000 / 1 000 000
@@ -372,7 +361,7 @@ TEST_F(VatCloseTest, ALockedSettingWaitsInTheErrorBoxUntilItIsFree) {
   const Outcome o = Run("", [&](core::Runtime& rt) {
     rt.UseKeys(std::make_unique<LockingKeys>(rt.console.screen, other, 150, at_release));
   });
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_TRUE(frametest::Shows(at_release, 11, "Accesso Impedito ... Attendere"));
   EXPECT_EQ(o.block.last_error_text, "Segnalato/a Accesso Impedito ... Attendere");
   EXPECT_EQ(Setting(), 75);
@@ -394,14 +383,15 @@ TEST_F(VatCloseTest, TheDemoCompanyShowsThePassAtWork) {
   Run("P<Enter>");
   EXPECT_EQ(Setting(), company::kDemoProRataSetting);
   const Outcome o = Run("D<Snap pass><Enter>");
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.block.last_error_text, "");  // every code of its lines is in the table
   // Exempt sales are under a tenth of the year's sales and receipts: a
   // percentage of VAT deducted in the nineties.
   const std::int16_t after = Setting();
   EXPECT_GE(after, 90);
   EXPECT_LE(after, 100);
-  EXPECT_TRUE(Has(Snap("pass"), "Pro-rata: 80 -> " + std::to_string(after))) << Snap("pass");
+  EXPECT_TRUE(Has(SnapText("pass"), "Pro-rata: 80 -> " + std::to_string(after)))
+      << SnapText("pass");
 }
 
 // The summary through SUITE_PRINTER: piped into the README's PDF script, and
@@ -409,19 +399,19 @@ TEST_F(VatCloseTest, TheDemoCompanyShowsThePassAtWork) {
 TEST_F(VatCloseTest, TheSummaryPipedToThePdfScriptReadsBackFromThePdf) {
   Write();
   SetProgressive("PROGV", 1, "5000", "1000");
-  const std::filesystem::path pdf = scratch_ / "riepilogo.pdf";
+  const std::filesystem::path pdf = Scratch() / "riepilogo.pdf";
   const Outcome o = Run("<Enter>", [&](core::Runtime& rt) {
     rt.files.Close(6);  // the printer channel, as a real start leaves it
     rt.block.company_data[2] = "CAFF\x8a DEMO S.R.L.";
     rt.printer.destination = "|'" SUITE_SOURCE_DIR "/scripts/print-pdf.sh' '" + pdf.string() + "'";
   });
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.block.last_error_text, "");
   testkit::ChildCommand command;
   command.program = "/usr/bin/pdftotext";
   command.arguments = {"-layout", pdf.string(), "-"};
   command.environment = testkit::EnvironmentWithout({});
-  command.out = scratch_ / "pdftotext.out";
+  command.out = Scratch() / "pdftotext.out";
   const testkit::ChildResult text = testkit::RunChild(command);
   ASSERT_EQ(text.status, 0) << text.out;
   EXPECT_TRUE(Has(text.out, "DICHIARAZIONE IVA ANNUALE"));
@@ -439,15 +429,15 @@ TEST_F(VatCloseTest, TheSummaryPipedToThePdfScriptReadsBackFromThePdf) {
 TEST_F(VatCloseTest, OnTheBridgeTheSummaryGoesToItsFileWithTheRequest) {
   Write();
   SetProgressive("PROGV", 1, "5000", "1000");
-  const std::filesystem::path bridge = scratch_ / "c" / "PRBRIDGE";
+  const std::filesystem::path bridge = Scratch() / "c" / "PRBRIDGE";
   std::filesystem::create_directories(bridge);
   testkit::WriteFile(bridge / "PRINTERS.WIN", "HP\r\n*Epson\r\nPDF\r\n");
   const Outcome o = Run("<Enter><Down><Enter>", [&](core::Runtime& rt) {
     rt.files.Close(6);
-    rt.drives.Map('C', scratch_ / "c");
+    rt.drives.Map('C', Scratch() / "c");
     rt.block.printer_code = "#18#";
   });
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
   const std::string print = testkit::ReadFile(bridge / "ZT_PRINT.WIN");
   EXPECT_TRUE(Has(print, "DICHIARAZIONE IVA ANNUALE"));
@@ -455,7 +445,6 @@ TEST_F(VatCloseTest, OnTheBridgeTheSummaryGoesToItsFileWithTheRequest) {
             "*DOS\r\nStampa Documenti ZANTRO\r\n 3 \r\n 67 \r\n");
 }
 
-}  // namespace
 // A VAT-lines file cut inside its last record is named in the box when the
 // archives are opened, before anything is read or computed; while the box
 // is up nothing is written.
@@ -465,19 +454,20 @@ TEST_F(VatCloseTest, AVatLinesFileCutInsideARecordIsNamedAtTheStart) {
   Write();
   const std::filesystem::path lines = Drive() / "MVI301.DAT";
   std::filesystem::resize_file(lines, std::filesystem::file_size(lines) - 5);
-  const std::string setting_before = testkit::ReadFile(Drive() / "POINT01.SYS");
+  const std::string setting_before = FileBytes("POINT01.SYS");
   const std::string lines_before = testkit::ReadFile(lines);
   EXPECT_THROW(Run("<Snap box>"), input::KeyScriptExhausted);  // with the box up
-  EXPECT_TRUE(Has(Snap("box"), "MVI301.DAT Incompleto: Usare ARCFIX"));
-  EXPECT_EQ(testkit::ReadFile(Drive() / "POINT01.SYS"), setting_before);
+  EXPECT_TRUE(Has(SnapText("box"), "MVI301.DAT Incompleto: Usare ARCFIX"));
+  EXPECT_EQ(FileBytes("POINT01.SYS"), setting_before);
   EXPECT_EQ(testkit::ReadFile(lines), lines_before);
   // Esc gives the archive up: back to the menu, nothing asked, nothing printed.
   const Outcome o = Run("<Esc>");
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
   EXPECT_FALSE(Has(Print(), "DICHIARAZIONE"));
-  EXPECT_EQ(testkit::ReadFile(Drive() / "POINT01.SYS"), setting_before);
+  EXPECT_EQ(FileBytes("POINT01.SYS"), setting_before);
   EXPECT_EQ(testkit::ReadFile(lines), lines_before);
 }
 
+}  // namespace
 }  // namespace suite::closing

@@ -20,18 +20,19 @@
 #include "ledger/archive_names.h"
 #include "ledger/totals.h"
 #include "runtime/core/runtime.h"
+#include "shared/given_up.h"
 
 namespace suite::closing {
 
 int FileOf(ledger::Archive archive);
 
-// Opens one archive under the trap; false when the user gave up.
-bool OpenClosingArchive(core::Runtime& rt, ledger::Archive archive);
+// Opens one archive under the trap; GivenUp when the user gave up.
+shared::Result<> OpenClosingArchive(core::Runtime& rt, ledger::Archive archive);
 
 // The journal, the VAT lines, the three progressive files, the summary and
-// the settings, in that order; false as soon as one is given up in the
+// the settings, in that order; GivenUp as soon as one is given up in the
 // box (the ones after it are not opened).
-bool OpenClosingArchives(core::Runtime& rt);
+shared::Result<> OpenClosingArchives(core::Runtime& rt);
 
 // Record 1 of the summary file; zeros when abandoned.
 ledger::AnnexSummary ReadSummary(core::Runtime& rt);
@@ -40,8 +41,8 @@ ledger::AnnexSummary ReadSummary(core::Runtime& rt);
 std::int16_t ReadProRataSetting(core::Runtime& rt);
 
 // Record 14 written with `value` by one locked read-change-write
-// (shared::UpdateRecord). False when the user gave up in the box; the
+// (shared::UpdateRecord). GivenUp when the user gave up in the box; the
 // record then holds what it held.
-bool WriteProRataSetting(core::Runtime& rt, std::int16_t value);
+shared::Result<> WriteProRataSetting(core::Runtime& rt, std::int16_t value);
 
 }  // namespace suite::closing

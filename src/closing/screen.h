@@ -1,0 +1,50 @@
+// VATCLOSE's screen below the title bar and its keys.
+//
+// The texts come up one step of the run at a time (vatclose.h): the
+// reminder at the start, the question and the reading notice only when
+// ProRataSetting is not 0, the setting before and after on a final
+// closing, the device prompt last. The reminder and the reading notice are
+// in PromptColour, the others in NormalColour.
+//
+//   row col  text
+//     8  13  Assicuratevi di aver eseguito l'Aggiornamento Davuzare
+//    10  20  chiusura (D)efinitiva o (P)rovvisoria ?
+//    20  20  Lettura dati in corso, Attendere...
+//    21  20  Pro-rata: 80 -> 75
+//    23  17  Seleziona Dispositivo di Stampa...Premi Enter
+#pragma once
+
+#include <string_view>
+
+#include "runtime/input/keys.h"
+#include "shared/key_bindings.h"
+#include "shared/screen_table.h"
+
+namespace suite::closing {
+
+inline constexpr shared::ScreenText kReminder{
+    8, 13, "Assicuratevi di aver eseguito l'Aggiornamento Davuzare"};
+inline constexpr shared::ScreenText kQuestion{10, 20, "chiusura (D)efinitiva o (P)rovvisoria ?"};
+inline constexpr shared::ScreenText kReading{20, 20, "Lettura dati in corso, Attendere...    "};
+// Followed by the setting before, " -> " and the setting after.
+inline constexpr shared::ScreenText kProRataChange{21, 20, "Pro-rata: "};
+inline constexpr shared::ScreenText kDevicePrompt{23, 17,
+                                                  "Seleziona Dispositivo di Stampa...Premi Enter"};
+
+// Every fixed text, in the order the run shows them.
+inline constexpr shared::ScreenText kScreen[] = {kReminder, kQuestion, kReading, kProRataChange,
+                                                 kDevicePrompt};
+
+// The keys, looked up in upper case: the closing type at the question, the
+// print at the device prompt. Each step waits for its own and passes over
+// any other key.
+enum class ClosingKey { kFinal, kProvisional, kPrint };
+
+inline constexpr shared::KeyBinding<ClosingKey> kKeyRows[] = {
+    {"D", ClosingKey::kFinal, "", "D", "final closing: the pro-rata pass, record 14, the summary"},
+    {"P", ClosingKey::kProvisional, "", "P", "provisional closing: the summary only"},
+    {input::key::kEnter, ClosingKey::kPrint, "", "Enter", "at the device prompt: the summary"},
+};
+inline constexpr shared::KeyBindings kKeys{kKeyRows};
+
+}  // namespace suite::closing
