@@ -173,7 +173,11 @@ TEST_F(UnderTmux, FatalSignalsGiveTheTerminalBack) {
     const char* key;
     const char* exit;
   };
+  const std::string server = socket_;
   for (const Case c : {Case{"F10", "EXIT=134"}, Case{"F9", "EXIT=143"}}) {
+    // A server of its own for each case: a new session on a server that
+    // kill-server is still taking down can be lost with it.
+    socket_ = server + "_" + c.key;
     Start(80, 25);
     WaitFor("Campo:");
     Keys("Enter");
