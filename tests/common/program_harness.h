@@ -27,6 +27,7 @@
 #include "runtime/core/runtime.h"
 #include "runtime/dos/drives.h"
 #include "runtime/dos/files.h"
+#include "runtime/dos/host_files.h"
 #include "runtime/handover/shared_block.h"
 #include "runtime/index/command_text.h"
 #include "runtime/index/engine.h"
@@ -85,6 +86,18 @@ class ProgramTest : public ::testing::Test {
     block.work_date = "12-31-2003";
   }
 
+  // A program whose body takes the host calls its own files go through:
+  // the real ones, or those of UseHost (a test's fault injection).
+  using HostBody = void (*)(core::Runtime&, dos::HostFiles&);
+  ProgramTest(shared::Program program, HostBody body,
+              std::string_view scratch_prefix = "program_test")
+      : ProgramTest(program, Body{nullptr}, scratch_prefix) {
+    host_body_ = body;
+  }
+
+  // The host calls the runs after it hand to a HostBody.
+  void UseHost(dos::HostFiles& host) { host_ = &host; }
+
   // Writes `c` onto drive F; the block takes its company code.
   void Write(const company::Company& c, DriveContents contents = DriveContents::kCompanyOnly) {
     dos::Drives drives;
@@ -120,7 +133,10 @@ class ProgramTest : public ::testing::Test {
     BeepCounter beeps;
     screen::Backend* const shown = rt.console.backend;
     rt.console.backend = &beeps;
-    const shared::ProgramEnded ended = shared::RunFrame(rt, program_, body_);
+    const shared::ProgramEnded ended =
+        host_body_ == nullptr
+            ? shared::RunFrame(rt, program_, body_)
+            : shared::RunFrame(rt, program_, [&](core::Runtime& r) { host_body_(r, *host_); });
     rt.console.backend = shown;
     ProgramOutcome out;
     out.status = ended.status;
@@ -169,6 +185,8 @@ class ProgramTest : public ::testing::Test {
  private:
   shared::Program program_;
   Body body_;
+  HostBody host_body_ = nullptr;
+  dos::HostFiles* host_ = &dos::RealHostFiles();
   ScratchDir scratch_;
   std::filesystem::path drive_;
 };
