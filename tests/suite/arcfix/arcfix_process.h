@@ -17,7 +17,7 @@
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
 
-namespace suite::arcfix::testing {
+namespace suite::arcfix {
 
 struct Outcome {
   int status = -1;
@@ -88,4 +88,4 @@ class ArcfixTest : public ::testing::Test {
   testkit::ScratchDir root_{"arcfix-test"};
 };
 
-}  // namespace suite::arcfix::testing
+}  // namespace suite::arcfix

@@ -8,9 +8,6 @@
 namespace suite::arcfix {
 namespace {
 
-using testing::ArcfixTest;
-using testing::Outcome;
-
 // The line of a screen file (1-based).
 std::string ScreenRow(const std::string& screen, int row) {
   size_t from = 0;

@@ -13,9 +13,6 @@
 namespace suite::arcfix {
 namespace {
 
-using testing::ArcfixTest;
-using testing::Outcome;
-
 std::string Lines(std::initializer_list<std::string> lines) {
   std::string text;
   for (const std::string& l : lines) text += l + "\n";

@@ -21,8 +21,6 @@ namespace {
 
 using basic::Amount;
 using ledger::Archive;
-using testing::DriveFixture;
-using testing::RecordOf;
 
 Amount A(const char* text) { return Amount::FromText(text); }
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
+#include "common/frame_fixture.h"
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
 #include "runtime/basic/date.h"
-#include "shared/frame_fixture.h"
 
 namespace suite::riroruz {
 namespace {

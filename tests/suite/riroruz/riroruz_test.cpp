@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "common/frame_fixture.h"
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
 #include "runtime/handover/block_file.h"
 #include "runtime/input/script_keys.h"
 #include "shared/frame.h"
-#include "shared/frame_fixture.h"
 
 namespace suite::riroruz {
 namespace {
 
-using frametest::RecordingLauncher;
 using testkit::ReadFile;
+using testkit::RecordingLauncher;
 using testkit::ScratchDir;
 
 constexpr const char* kConfig = R"([suite]
@@ -52,7 +52,7 @@ class MenuTest : public testing::Test {
  protected:
   MenuTest() : config_(ParseMenuConfig(kConfig, "menu.conf")) {
     for (const char* name : {"setupco", "davuzare", "vatcomm", "vatfile", "ziduzo"})
-      frametest::MakeExecutable(bin_ / name);  // no vatclose: not installed
+      testkit::MakeExecutable(bin_ / name);  // no vatclose: not installed
   }
 
   shared::ProgramEnded Run(const std::string& keys) {

@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/frame_fixture.h"
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
 #include "ledger/communication_record.h"
@@ -20,7 +21,6 @@
 #include "runtime/handover/block_file.h"
 #include "runtime/input/keys.h"
 #include "shared/frame.h"
-#include "shared/frame_fixture.h"
 #include "suite/mkcompany/company.h"
 #include "suite/mkcompany/company_writer.h"
 
@@ -115,7 +115,7 @@ class ZiduzoTest : public ::testing::Test {
     rt.block.amount_separator1 = '.';
     rt.block.amount_separator2 = ',';
     rt.block.next_program_param = std::string(param);
-    frametest::DistinctColours(rt.block);
+    testkit::DistinctColours(rt.block);
     rt.chain.no_chain = true;
     rt.chain.block_path = scratch_ / "block.txt";
     if (prepare) prepare(rt);
@@ -156,22 +156,22 @@ TEST_F(ZiduzoTest, TheFormShowsTheRecordTheCommunicationProgramWrote) {
     EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
     EXPECT_EQ(o.block.next_program_param, "");
     const screen::Screen& s = o.screen;
-    EXPECT_TRUE(frametest::Shows(s, 2, "C O M U N I C A Z I O N E"));
-    EXPECT_TRUE(frametest::Shows(s, 4, "Comunicazione N. " + std::string(param.substr(16))));
-    EXPECT_TRUE(frametest::Shows(s, 4, param == kRecord1 ? "Anno 2002" : "Anno 2003"));
-    EXPECT_TRUE(frametest::Shows(s, 4, transmitted));
-    EXPECT_TRUE(frametest::Shows(s, 5, "Azienda 01 DEMO S.R.L."));
-    EXPECT_EQ(frametest::CellsAt(s, 9, 2, 17), "Operazioni attive");
-    EXPECT_EQ(frametest::CellsAt(s, 9, 24, 15), active);
-    EXPECT_EQ(frametest::CellsAt(s, 14, 42, 13), "Iva esigibile");
-    EXPECT_EQ(frametest::CellsAt(s, 14, 64, 15), "         20.000");
-    EXPECT_EQ(frametest::CellsAt(s, 15, 64, 15), "         15.000");
-    EXPECT_EQ(frametest::CellsAt(s, 13, 64, 15), "              7");
-    EXPECT_EQ(frametest::CellsAt(s, 10, 24, 15), "              0");
-    EXPECT_EQ(frametest::CellsAt(s, 17, 24, 15), "              0") << "Iva dovuta, as a figure";
-    EXPECT_EQ(frametest::CellsAt(s, 21, 24, 8), "        ") << "the blank date";
-    EXPECT_TRUE(frametest::Shows(s, 23, "F5 Genera File Telematico"));
-    EXPECT_TRUE(frametest::Shows(s, 23, "Esc Menu")) << "the key line whole";
+    EXPECT_TRUE(testkit::Shows(s, 2, "C O M U N I C A Z I O N E"));
+    EXPECT_TRUE(testkit::Shows(s, 4, "Comunicazione N. " + std::string(param.substr(16))));
+    EXPECT_TRUE(testkit::Shows(s, 4, param == kRecord1 ? "Anno 2002" : "Anno 2003"));
+    EXPECT_TRUE(testkit::Shows(s, 4, transmitted));
+    EXPECT_TRUE(testkit::Shows(s, 5, "Azienda 01 DEMO S.R.L."));
+    EXPECT_EQ(testkit::CellsAt(s, 9, 2, 17), "Operazioni attive");
+    EXPECT_EQ(testkit::CellsAt(s, 9, 24, 15), active);
+    EXPECT_EQ(testkit::CellsAt(s, 14, 42, 13), "Iva esigibile");
+    EXPECT_EQ(testkit::CellsAt(s, 14, 64, 15), "         20.000");
+    EXPECT_EQ(testkit::CellsAt(s, 15, 64, 15), "         15.000");
+    EXPECT_EQ(testkit::CellsAt(s, 13, 64, 15), "              7");
+    EXPECT_EQ(testkit::CellsAt(s, 10, 24, 15), "              0");
+    EXPECT_EQ(testkit::CellsAt(s, 17, 24, 15), "              0") << "Iva dovuta, as a figure";
+    EXPECT_EQ(testkit::CellsAt(s, 21, 24, 8), "        ") << "the blank date";
+    EXPECT_TRUE(testkit::Shows(s, 23, "F5 Genera File Telematico"));
+    EXPECT_TRUE(testkit::Shows(s, 23, "Esc Menu")) << "the key line whole";
   }
   EXPECT_EQ(Records()[1].bytes, sent.bytes) << "only looked at";
 }
@@ -289,7 +289,7 @@ TEST_F(ZiduzoTest, WithoutTheSettingsLayoutTheEntryIsStoredWithANote) {
 // Keys one per poll on a clock of 0.5 s a poll; at poll `lock_at` another
 // workstation locks record 1, at poll `release_at` the screen is kept and
 // the other workstation lets go of its lock.
-class ReleasingKeys : public frametest::ClockKeys {
+class ReleasingKeys : public testkit::ClockKeys {
  public:
   ReleasingKeys(const screen::Screen& screen, std::vector<std::string> keys, dos::FileTable& other,
                 int lock_at, int release_at, screen::Screen& at_release)
@@ -340,7 +340,7 @@ TEST_F(ZiduzoTest, ARecordLockedElsewhereWaitsInTheErrorBoxThenIsStored) {
   EXPECT_EQ(o.block.last_error_text, "Segnalato/a Accesso Impedito ... Attendere");
   bool shown = false;
   for (int row = 1; row <= 25; ++row)
-    shown = shown || frametest::Shows(at_release, row, "Accesso Impedito ... Attendere");
+    shown = shown || testkit::Shows(at_release, row, "Accesso Impedito ... Attendere");
   EXPECT_TRUE(shown) << "the box was up while the lock was held";
   other.Close(1);
 }
