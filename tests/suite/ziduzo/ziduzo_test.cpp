@@ -112,10 +112,6 @@ class ZiduzoTest : public testkit::ProgramTest {
     const std::vector<std::string> rows = Snap(name);
     return row <= static_cast<int>(rows.size()) ? rows[static_cast<size_t>(row - 1)] : "";
   }
-  // A whole snapshot.
-  std::string SnapText(const std::string& name) const {
-    return testkit::ReadFile(SnapDir() / (name + ".txt"));
-  }
 };
 
 constexpr std::string_view kRecord1 = "VATCOMM.DBG\\!NR 1";
