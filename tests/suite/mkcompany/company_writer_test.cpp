@@ -14,7 +14,7 @@
 #include "suite/mkcompany/company.h"
 #include "suite/mkcompany/drive_fixture.h"
 #include "suite/mkcompany/journal_writer.h"
-#include "suite/riroruz/menu_config.h"
+#include "suite/riroruz/riroruz_archives.h"
 
 namespace suite::company {
 namespace {

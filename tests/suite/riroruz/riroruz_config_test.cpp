@@ -1,4 +1,4 @@
-#include "suite/riroruz/menu_config.h"
+#include "suite/riroruz/riroruz_archives.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "common/frame_fixture.h"
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
 #include "runtime/basic/date.h"
