@@ -54,10 +54,9 @@ void DrawScreen(core::Runtime& rt, const MenuCompany* company) {
   shared::DrawTitleBar(rt, shared::Program::kRiroruz);
   screen::Screen& s = rt.console.screen;
   if (company != nullptr) {
-    s.PrintAt(kCompanyText.row, kCompanyText.column,
-              std::string(kCompanyText.text) + CodeAndName(*company));
-    s.PrintAt(kWorkDateText.row, kWorkDateText.column,
-              std::string(kWorkDateText.text) + rt.block.work_date);
+    shared::DrawScreen(s, kCompanyScreen);
+    s.PrintAt(kCompanyText.row, kCompanyText.EndColumn(), CodeAndName(*company));
+    s.PrintAt(kWorkDateText.row, kWorkDateText.EndColumn(), rt.block.work_date);
   }
   input::StatusLine(rt.console, " " + kListKeys.Line(kListKeyGap), kListKeysRow);
 }

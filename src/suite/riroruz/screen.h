@@ -18,6 +18,8 @@ namespace suite::riroruz {
 // Each with its value after it.
 inline constexpr shared::ScreenText kCompanyText{5, 3, "Azienda "};
 inline constexpr shared::ScreenText kWorkDateText{6, 3, "Data di lavoro "};
+// Drawn once a company is chosen.
+inline constexpr shared::ScreenText kCompanyScreen[] = {kCompanyText, kWorkDateText};
 // Between the code and the name of a company, here and in the list.
 inline constexpr std::string_view kCodeNameGap = "  ";
 

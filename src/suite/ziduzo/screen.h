@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 #include "runtime/input/keys.h"
@@ -61,6 +62,7 @@ inline constexpr shared::ScreenText kRecordNumberText{kHeaderRow, 2, "Comunicazi
 inline constexpr shared::ScreenText kYearText{kHeaderRow, 30, "Anno "};
 inline constexpr shared::ScreenText kTransmittedText{kHeaderRow, 60, "Trasmessa: "};
 inline constexpr shared::ScreenText kCompanyText{kHeaderRow + 1, 2, "Azienda "};
+inline constexpr int kCompanyCells = 78;  // the company's line, its text and value
 
 // A figure: its value on the label's row, 22 columns on, an amount's cells.
 constexpr FormField Figure(int field, std::string_view label, int row, int column) {
@@ -110,12 +112,18 @@ constexpr const FormField* FindFormField(int field) {
   return nullptr;
 }
 
-// The fixed texts of the form: the fields' labels, in the table's order.
-inline constexpr std::array<shared::ScreenText, kFormFields.size()> kScreen = [] {
-  std::array<shared::ScreenText, kFormFields.size()> labels{};
-  for (std::size_t i = 0; i < kFormFields.size(); ++i) labels[i] = kFormFields[i].label;
-  return labels;
-}();
+// The fixed texts of the form: the header's, then the fields' labels in the
+// table's order.
+inline constexpr shared::ScreenText kHeaderTexts[] = {kRecordNumberText, kYearText,
+                                                      kTransmittedText, kCompanyText};
+inline constexpr std::array<shared::ScreenText, std::size(kHeaderTexts) + kFormFields.size()>
+    kScreen = [] {
+      std::array<shared::ScreenText, std::size(kHeaderTexts) + kFormFields.size()> texts{};
+      std::size_t at = 0;
+      for (const shared::ScreenText& t : kHeaderTexts) texts[at++] = t;
+      for (const FormField& f : kFormFields) texts[at++] = f.label;
+      return texts;
+    }();
 
 // The form's keys, shown on row 23 after two blanks (the whole line keeps
 // within the 80 columns).

@@ -99,28 +99,33 @@ class Form {
     input::SetTextColour(rt_.console, Colour(rt_, handover::kNormalColour));
   }
 
-  // Each header text with its value after it.
+  // The value after a text of the header.
   void PrintAfter(const shared::ScreenText& text, std::string_view value) {
-    rt_.console.screen.PrintAt(text.row, text.column, std::string(text.text) + std::string(value));
+    rt_.console.screen.PrintAt(text.row, text.EndColumn(), value);
   }
 
   std::string_view Transmitted() const { return record_.IsTransmitted() ? "SI" : "NO"; }
 
-  void DrawHeader() {
+  void DrawHeaderValues() {
     PrintAfter(kRecordNumberText, std::to_string(rec_));
     PrintAfter(kYearText, record_.Year());
     PrintAfter(kTransmittedText, Transmitted());
-    rt_.console.screen.PrintAt(
-        kCompanyText.row, kCompanyText.column,
-        basic::LeftText(std::string(kCompanyText.text) + rt_.block.company_code + " " +
-                            std::string(basic::LeftText(rt_.block.company_data[2], 60)),
-                        78));
+    PrintAfter(kCompanyText,
+               basic::LeftText(rt_.block.company_code + " " +
+                                   std::string(basic::LeftText(rt_.block.company_data[2], 60)),
+                               kCompanyCells - static_cast<int>(kCompanyText.text.size())));
+  }
+
+  // The header again, after a store.
+  void DrawHeader() {
+    shared::DrawScreen(rt_.console.screen, kHeaderTexts);
+    DrawHeaderValues();
   }
 
   void Draw() {
     shared::DrawTitleBar(rt_, shared::Program::kZiduzo);
-    DrawHeader();
     shared::DrawScreen(rt_.console.screen, kScreen);
+    DrawHeaderValues();
     for (const FormField& f : kFormFields) DrawValue(f);
   }
 

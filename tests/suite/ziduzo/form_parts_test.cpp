@@ -245,6 +245,26 @@ TEST(FormKeys, TheReadmeDocumentsTheBindingTable) {
   EXPECT_NE(readme.find("Keys, shown on row 23:\n\n" + table), std::string::npos) << table;
 }
 
+// Every text of the form stands clear of the others and of every value.
+TEST(FormScreen, NoTextCoversAnotherOrAValue) {
+  const auto apart = [](int row1, int first1, int end1, int row2, int first2, int end2) {
+    return row1 != row2 || end1 <= first2 || end2 <= first1;
+  };
+  for (std::size_t i = 0; i < kScreen.size(); ++i) {
+    const shared::ScreenText& t = kScreen[i];
+    SCOPED_TRACE(std::string(t.text));
+    EXPECT_LE(t.EndColumn() - 1, 80);
+    for (std::size_t j = i + 1; j < kScreen.size(); ++j) {
+      const shared::ScreenText& u = kScreen[j];
+      EXPECT_TRUE(apart(t.row, t.column, t.EndColumn(), u.row, u.column, u.EndColumn())) << u.text;
+    }
+    for (const FormField& f : kFormFields) {
+      EXPECT_TRUE(apart(t.row, t.column, t.EndColumn(), f.row, f.column, f.column + f.cells))
+          << "the value of field " << f.field;
+    }
+  }
+}
+
 TEST(ListKey, NewestFirst) {
   EXPECT_EQ(ListKey(1), "9999998");
   EXPECT_EQ(ListKey(12), "9999987");
