@@ -6,30 +6,40 @@
 //     user abandons in the error box ends the form), or made empty for a
 //     new one.
 //  2. The fields, kFieldsPerPage to a page from row kFirstRow, the name at
-//     column 2 and the value at column kValueColumn, "Pag. p/n" at row 4.
-//  3. Field by field: Enter takes the value and goes to the next field
-//     (after the last one, to step 4), Up and Down (or Tab) move between
-//     fields, PgUp and PgDn between pages, Esc goes to step 4. A value the
-//     field cannot hold (field_values.h) is refused with a message box and
-//     the field is asked again.
-//  4. The choice (ChoiceBox): store the record (StoreRecord "M", or "I" for
-//     a new one), clear it (StoreRecord "C", after "S" to the question;
-//     not for a new record), or leave it as it is. The outcome is told in
-//     a message box: stored, cleared, or the index status that refused it.
+//     column kLabelColumn and the value at column kValueColumn, "Pag. p/n"
+//     at row kTitleRow (screen.h).
+//  3. Field by field (kFieldKeys): Enter takes the value and goes to the
+//     next field (after the last one, to step 4), Up and Down (or Tab) move
+//     between fields, PgUp and PgDn between pages, Esc goes to step 4. A
+//     value the field cannot hold (field_values.h) is refused with a
+//     message box and the field is asked again.
+//  4. The choice (ChoiceBox, kRecordMenu or kNewRecordMenu): store the
+//     record (StoreRecord "M", or "I" for a new one), clear it (StoreRecord
+//     "C", after "S" to the question; not for a new record), or leave it as
+//     it is. The outcome is told in a message box: stored, cleared, or the
+//     index status that refused it.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "runtime/core/runtime.h"
 #include "shared/archive/archive_library.h"
 
 namespace suite::arcfix {
 
-inline constexpr int kFirstRow = 6;
-inline constexpr int kFieldsPerPage = 16;
-inline constexpr int kValueColumn = 23;
-inline constexpr int kShownCells = 56;
-
 void EditRecord(core::Runtime& rt, archive::ArchiveLibrary& library, std::int32_t rec);
+
+// The pieces the archive screen shares with the form.
+
+// A message box of `lines`, closed by a key or after `seconds` (0: a key).
+void Tell(core::Runtime& rt, const std::vector<std::string>& lines, int seconds = 0);
+
+// "Errore su Indice: stato 5": the index refused a store.
+std::string IndexFailure(std::int16_t status);
+
+// A key the user typed to leave an input field, rather than its text.
+bool IsLeaving(const std::string& answer);
 
 }  // namespace suite::arcfix

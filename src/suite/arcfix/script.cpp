@@ -1,6 +1,5 @@
 #include "suite/arcfix/script.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -19,8 +18,9 @@
 #include "shared/frame.h"
 #include "shared/select/archive_fields.h"
 #include "shared/select/select_state.h"
+#include "shared/statements.h"
+#include "suite/arcfix/arcfix_archives.h"
 #include "suite/arcfix/field_values.h"
-#include "suite/arcfix/records.h"
 
 namespace suite::arcfix {
 namespace {
@@ -172,14 +172,11 @@ void List(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine
     for (std::int32_t rec = 1; rec <= count; ++rec) emit(rec);
     return;
   }
-  float number = 0;
-  core::DbCommand(rt, index::First(1, kSlot), number);
-  while (rt.db_status == 0) {
-    emit(static_cast<std::int32_t>(std::lround(number)));
-    core::DbCommand(rt, index::Next(kSlot), number);
-  }
-  if (rt.db_status != 11 && rt.db_status != 13)
-    throw CommandFailure("the index cannot be read (status " + std::to_string(rt.db_status) + ")");
+  const shared::ScanEnd end =
+      shared::ScanIndex(rt, shared::IndexScan{.channel = kSlot, .key = 1},
+                        [&](std::int64_t rec) { emit(static_cast<std::int32_t>(rec)); });
+  if (!end.complete())
+    throw CommandFailure("the index cannot be read (status " + std::to_string(end.status) + ")");
 }
 
 void Carry(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine& line,
