@@ -80,16 +80,12 @@ class Utility {
 
   // The archive's choices; false when the work is to end.
   bool ArchiveMenu() {
-    std::vector<std::string> items;
-    for (const ArchiveMenuItem& item : kArchiveMenu) items.emplace_back(item.caption);
     int current = 1;
     for (;;) {
       ShowArchive();
-      const int chosen = input::ChoiceBox(rt_.console, items, static_cast<int>(items.size()),
-                                          current, 0, kChoicesRow, 0, 0, kArchiveMenuTitle);
-      const ArchiveChoice choice = chosen == 0
-                                       ? ArchiveChoice::kOtherLayout
-                                       : kArchiveMenu[static_cast<size_t>(chosen - 1)].choice;
+      const ArchiveChoice choice =
+          Choose<ArchiveChoice>(rt_, kArchiveMenu, current, kChoicesRow, kArchiveMenuTitle)
+              .value_or(ArchiveChoice::kOtherLayout);
       switch (choice) {
         case ArchiveChoice::kOtherLayout:
           return true;
@@ -108,7 +104,6 @@ class Utility {
           Rebuild();
           break;
       }
-      current = chosen;
     }
   }
 
@@ -138,11 +133,13 @@ class Utility {
     const shared::Result<std::int32_t> count =
         shared::RunStatement(rt_, [&] { return library_.RecordCount(kSlot); });
     if (!count) return;
-    const std::string prompt = "Numero Record (1-" + std::to_string(*count) + ") : ";
-    rt_.console.screen.PrintAt(kRecordNumberRow, kLabelColumn, prompt);
+    const std::string prompt = std::string(kRecordNumberText.text) + std::to_string(*count) +
+                               std::string(kRecordNumberEnd);
+    rt_.console.screen.PrintAt(kRecordNumberText.row, kRecordNumberText.column, prompt);
     std::string answer;
-    input::InputField(rt_.console, answer, kLabelColumn + static_cast<int>(prompt.size()),
-                      kRecordNumberRow, kRecordNumberCells, "N", "");
+    input::InputField(rt_.console, answer,
+                      kRecordNumberText.column + static_cast<int>(prompt.size()),
+                      kRecordNumberText.row, kRecordNumberCells, "N", "");
     if (IsLeaving(answer) || answer.empty()) return;
     const double n = basic::TextValue(answer);
     if (!(n >= 1 && n <= *count) || n != std::floor(n)) {

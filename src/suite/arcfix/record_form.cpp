@@ -47,11 +47,13 @@ class RecordForm {
   const archive::FieldDef& Def(int f) const {
     return library_.SlotAt(kSlot).field_defs[static_cast<size_t>(f)];
   }
-  int Pages() const { return std::max(1, (count_ + kFieldsPerPage - 1) / kFieldsPerPage); }
-  static int PageOf(int f) { return (f - 1) / kFieldsPerPage; }
-  static int FirstOfPage(int page) { return page * kFieldsPerPage + 1; }
-  static int RowOf(int f) { return kFirstRow + (f - 1) % kFieldsPerPage; }
-  static int Shown(const archive::FieldDef& def) { return std::min(EditWidth(def), kShownCells); }
+  int Pages() const { return std::max(1, (count_ + kFieldPage.fields - 1) / kFieldPage.fields); }
+  static int PageOf(int f) { return (f - 1) / kFieldPage.fields; }
+  static int FirstOfPage(int page) { return page * kFieldPage.fields + 1; }
+  static int RowOf(int f) { return kFieldPage.first_row + (f - 1) % kFieldPage.fields; }
+  static int Shown(const archive::FieldDef& def) {
+    return std::min(EditWidth(def), kFieldPage.value_cells);
+  }
   std::string Title() const {
     return rec_ > 0 ? "Record " + std::to_string(rec_) : std::string("Nuovo Record");
   }
@@ -59,18 +61,18 @@ class RecordForm {
   void DrawPage(int page) {
     input::Console& console = rt_.console;
     input::ClearFrom(console, kTitleRow);
-    console.screen.PrintAt(kTitleRow, kLabelColumn,
+    console.screen.PrintAt(kTitleRow, kFieldPage.label_column,
                            Title() + "  -  " + library_.SlotAt(kSlot).layout_name);
     console.screen.PrintAt(
         kPageText.row, kPageText.column,
         std::string(kPageText.text) + std::to_string(page + 1) + "/" + std::to_string(Pages()));
     for (int f = FirstOfPage(page); f <= std::min(count_, FirstOfPage(page + 1) - 1); ++f) {
-      console.screen.PrintAt(RowOf(f), kLabelColumn,
-                             basic::LeftText(FieldLabel(Def(f)), kLabelCells));
-      console.screen.PrintAt(RowOf(f), kValueColumn,
+      console.screen.PrintAt(RowOf(f), kFieldPage.label_column,
+                             basic::LeftText(FieldLabel(Def(f)), kFieldPage.label_cells));
+      console.screen.PrintAt(RowOf(f), kFieldPage.value_column,
                              basic::LeftText(values_[static_cast<size_t>(f)], Shown(Def(f))));
     }
-    console.screen.PrintAt(kFieldKeysRow, kLabelColumn, kFieldKeys.Line(kFieldKeyGap));
+    console.screen.PrintAt(kFieldKeysRow, kFieldPage.label_column, kFieldKeys.Line(kFieldKeyGap));
   }
 
   // The field the key moves to from field `f`.
@@ -108,7 +110,8 @@ class RecordForm {
       const int length = shown < width ? shown * 256 + width : width;
       std::string result;
       std::string& value = values_[static_cast<size_t>(f)];
-      input::InputField(rt_.console, result, kValueColumn, RowOf(f), length, EditKind(def), value);
+      input::InputField(rt_.console, result, kFieldPage.value_column, RowOf(f), length,
+                        EditKind(def), value);
       if (IsLeaving(result)) {
         const std::optional<FieldKey> key = kFieldKeys.ActionOf(result);
         if (key == FieldKey::kStop) return;
@@ -131,23 +134,12 @@ class RecordForm {
   }
 
   void Decide() {
-    const std::span<const RecordMenuItem> menu =
-        rec_ > 0 ? std::span<const RecordMenuItem>(kRecordMenu) : kNewRecordMenu;
-    std::vector<std::string> items;
-    for (const RecordMenuItem& item : menu) items.emplace_back(item.caption);
-    const int chosen = input::ChoiceBox(rt_.console, items, static_cast<int>(items.size()), 1, 0, 0,
-                                        0, 0, Title());
-    if (chosen == 0) return;
-    switch (menu[static_cast<size_t>(chosen - 1)].choice) {
-      case RecordChoice::kStore:
-        Store();
-        break;
-      case RecordChoice::kClear:
-        Clear();
-        break;
-      case RecordChoice::kLeave:
-        break;
-    }
+    using Choices = std::span<const Choice<RecordChoice>>;
+    int current = 1;
+    const std::optional<RecordChoice> choice =
+        Choose(rt_, rec_ > 0 ? Choices(kRecordMenu) : Choices(kNewRecordMenu), current, 0, Title());
+    if (choice == RecordChoice::kStore) Store();
+    if (choice == RecordChoice::kClear) Clear();
   }
 
   // StoreRecord by `op`, and a message box of how it went: `not_done` when

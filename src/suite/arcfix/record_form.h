@@ -5,9 +5,8 @@
 //  1. The record is read for update (ReadForUpdate; a failure that the
 //     user abandons in the error box ends the form), or made empty for a
 //     new one.
-//  2. The fields, kFieldsPerPage to a page from row kFirstRow, the name at
-//     column kLabelColumn and the value at column kValueColumn, "Pag. p/n"
-//     at row kTitleRow (screen.h).
+//  2. The fields, a page of them as kFieldPage places them, "Pag. p/n" at
+//     row kTitleRow (screen.h).
 //  3. Field by field (kFieldKeys): Enter takes the value and goes to the
 //     next field (after the last one, to step 4), Up and Down (or Tab) move
 //     between fields, PgUp and PgDn between pages, Esc goes to step 4. A
@@ -21,11 +20,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/core/runtime.h"
+#include "runtime/input/choice_box.h"
 #include "shared/archive/archive_library.h"
+#include "suite/arcfix/screen.h"
 
 namespace suite::arcfix {
 
@@ -41,5 +45,19 @@ std::string IndexFailure(std::int16_t status);
 
 // A key the user typed to leave an input field, rather than its text.
 bool IsLeaving(const std::string& answer);
+
+// The list of `choices` (ChoiceBox at `top`, opening on `current`, which
+// then becomes the one chosen); what the one chosen does, nothing for Esc.
+template <class Action>
+std::optional<Action> Choose(core::Runtime& rt, std::span<const Choice<Action>> choices,
+                             int& current, int top, std::string_view title) {
+  std::vector<std::string> captions;
+  for (const Choice<Action>& c : choices) captions.emplace_back(c.caption);
+  const int chosen = input::ChoiceBox(rt.console, captions, static_cast<int>(captions.size()),
+                                      current, 0, top, 0, 0, std::string(title));
+  if (chosen == 0) return std::nullopt;
+  current = chosen;
+  return choices[static_cast<std::size_t>(chosen - 1)].action;
+}
 
 }  // namespace suite::arcfix

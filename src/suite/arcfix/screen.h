@@ -5,10 +5,11 @@
 //  rows 7-9   the archive's data name, record and key counts, the filter
 //  row  11    the archive's choices (kArchiveMenu)
 //  row  20    the record number asked for an archive without keys
+//             (kRecordNumberText)
 // The record form (record_form.h):
 //  row  4     the record, its layout and the page ("Pag. p/n")
-//  rows 6-21  kFieldsPerPage fields, the name at column 2 and the value at
-//             kValueColumn
+//  rows 6-21  kFieldPage: 16 fields, the name at column 2 and the value at
+//             column 23
 //  row  23    the keys of the fields (kFieldKeys)
 #pragma once
 
@@ -33,17 +34,23 @@ inline constexpr std::string_view kKeyCountText = "   Chiavi : ";
 inline constexpr int kLayoutCells = 40;
 inline constexpr int kFilterCells = 66;
 inline constexpr int kFilterLength = 255;
-inline constexpr int kRecordNumberRow = 20;
+// For an archive without keys: the count after the text, then kRecordNumberEnd
+// and the number typed.
+inline constexpr shared::ScreenText kRecordNumberText{20, 2, "Numero Record (1-"};
+inline constexpr std::string_view kRecordNumberEnd = ") : ";
 inline constexpr int kRecordNumberCells = 9;
+
+// A choice of a list (ChoiceBox): its caption and what it does.
+template <class Action>
+struct Choice {
+  std::string_view caption;
+  Action action;
+};
 
 // The archive's choices, in the order of the list (ChoiceBox "Archivio"
 // at row kChoicesRow); Esc is kOtherLayout.
 enum class ArchiveChoice { kBrowse, kFilter, kNew, kRebuild, kOtherLayout, kEnd };
-struct ArchiveMenuItem {
-  std::string_view caption;
-  ArchiveChoice choice;
-};
-inline constexpr ArchiveMenuItem kArchiveMenu[] = {
+inline constexpr Choice<ArchiveChoice> kArchiveMenu[] = {
     {"Elenco e Modifica Record", ArchiveChoice::kBrowse},
     {"Imposta Filtro", ArchiveChoice::kFilter},
     {"Nuovo Record", ArchiveChoice::kNew},
@@ -54,19 +61,25 @@ inline constexpr ArchiveMenuItem kArchiveMenu[] = {
 inline constexpr std::string_view kArchiveMenuTitle = "Archivio";
 inline constexpr int kChoicesRow = 11;
 
-// The record form.
+// The record form: its title at kTitleRow, from the fields' label column,
+// and the page on the right.
 inline constexpr int kTitleRow = 4;
 inline constexpr shared::ScreenText kPageText{kTitleRow, 68, "Pag. "};
-inline constexpr int kFirstRow = 6;
-inline constexpr int kFieldsPerPage = 16;
-inline constexpr int kLabelColumn = 2;
-inline constexpr int kLabelCells = 20;
-inline constexpr int kValueColumn = 23;
-inline constexpr int kShownCells = 56;
 
-// The keys of the fields, their line at kFieldKeysRow, kLabelColumn (Enter
-// takes the value and goes on: the field gives it as the text typed, not
-// as a key).
+// Where the record form puts a page of fields.
+struct FieldPage {
+  int first_row;     // of the page's first field
+  int fields;        // to a page
+  int label_column;  // the field's name, cut to label_cells
+  int label_cells;
+  int value_column;  // its value, at most value_cells shown (a longer one scrolls)
+  int value_cells;
+};
+inline constexpr FieldPage kFieldPage{6, 16, 2, 20, 23, 56};
+
+// The keys of the fields, their line at kFieldKeysRow from the label
+// column (Enter takes the value and goes on: the field gives it as the text
+// typed, not as a key).
 enum class FieldKey { kNext, kPrevious, kNextPage, kPreviousPage, kStop };
 inline constexpr shared::KeyBinding<FieldKey> kFieldKeyRows[] = {
     {input::key::kEnter, FieldKey::kNext, "Enter Campo Seguente"},
@@ -83,16 +96,12 @@ inline constexpr int kFieldKeysRow = 23;
 
 // What is done with the record after its fields (ChoiceBox).
 enum class RecordChoice { kStore, kClear, kLeave };
-struct RecordMenuItem {
-  std::string_view caption;
-  RecordChoice choice;
-};
-inline constexpr RecordMenuItem kRecordMenu[] = {
+inline constexpr Choice<RecordChoice> kRecordMenu[] = {
     {"Registra Modifiche", RecordChoice::kStore},
     {"Cancella Record", RecordChoice::kClear},
     {"Annulla", RecordChoice::kLeave},
 };
-inline constexpr RecordMenuItem kNewRecordMenu[] = {
+inline constexpr Choice<RecordChoice> kNewRecordMenu[] = {
     {"Registra Nuovo Record", RecordChoice::kStore},
     {"Annulla", RecordChoice::kLeave},
 };

@@ -106,7 +106,7 @@ std::string LayoutFailure(core::Runtime& rt, const std::string& name) {
   }
 }
 
-std::int32_t RecordNumber(archive::ArchiveLibrary& library, const std::string& text) {
+std::int32_t CommandRecord(archive::ArchiveLibrary& library, const std::string& text) {
   const std::int32_t count = library.RecordCount(kSlot);
   const bool digits = !text.empty() && text.size() <= 9 &&
                       text.find_first_not_of("0123456789") == std::string::npos;
@@ -187,11 +187,11 @@ void Carry(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLin
       List(rt, library, line, out);
       return;
     case Verb::kGet:
-      library.ReadRecord(RecordNumber(library, line.record), kSlot);
+      library.ReadRecord(CommandRecord(library, line.record), kSlot);
       out << RecordLine(library, kSlot) << '\n';
       return;
     case Verb::kSet: {
-      rec = RecordNumber(library, line.record);
+      rec = CommandRecord(library, line.record);
       const std::vector<FieldValue> values = Values(library, line);
       library.ReadForUpdate(rec, kSlot);
       for (const FieldValue& v : values) library.SetField(kSlot, v.field, v.value);
@@ -207,7 +207,7 @@ void Carry(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLin
       return;
     }
     case Verb::kClear:
-      rec = RecordNumber(library, line.record);
+      rec = CommandRecord(library, line.record);
       library.ReadForUpdate(rec, kSlot);
       Store(rt, library, archive::StoreOp::kClear, rec);
       return;
