@@ -106,6 +106,7 @@ std::string LayoutFailure(core::Runtime& rt, const std::string& name) {
   }
 }
 
+// REC of the command line: a record of the archive, 1..RecordCount.
 std::int32_t CommandRecord(archive::ArchiveLibrary& library, const std::string& text) {
   const std::int32_t count = library.RecordCount(kSlot);
   const bool digits = !text.empty() && text.size() <= 9 &&
