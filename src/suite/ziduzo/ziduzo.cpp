@@ -60,9 +60,8 @@ class Form {
           Print();
           break;
         case FormKey::kTelematic:
-          if (changed_ && !Store()) break;
-          rt_.block.next_program_param = basic::SingleText(static_cast<float>(rec_));
-          shared::ProgramExit(rt_, shared::HandsOnTo(shared::Program::kZiduzo));
+          if (!changed_ || Store()) HandOn();
+          break;
         case FormKey::kLeave:
           if (Leave()) {
             rt_.block.next_program_param.clear();
@@ -74,6 +73,12 @@ class Form {
   }
 
  private:
+  // To the program the form hands on to, with the record's number.
+  [[noreturn]] void HandOn() {
+    rt_.block.next_program_param = basic::SingleText(static_cast<float>(rec_));
+    shared::ProgramExit(rt_, shared::HandsOnTo(shared::Program::kZiduzo));
+  }
+
   void Status(std::string_view text) {
     input::SetTextColour(rt_.console, Colour(rt_, handover::kNormalColour));
     input::StatusLine(rt_.console, text, kStatusRow);
