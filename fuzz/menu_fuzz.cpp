@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "suite/riroruz/menu_config.h"
+#include "suite/riroruz/riroruz_archives.h"
 
 namespace riroruz = suite::riroruz;
 

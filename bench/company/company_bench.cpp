@@ -6,8 +6,6 @@
 // written in sequential pieces) and the three index loads. Prints the
 // seconds, the data written and its rate. The target: a million entries in
 // well under a minute.
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/bench_folder.h"
+#include "common/timing.h"
 #include "runtime/dos/drives.h"
 #include "runtime/dos/files.h"
 #include "runtime/index/engine.h"
@@ -27,11 +27,8 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace co = suite::company;
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using suite::bench::Clock;
+using suite::bench::Seconds;
 
 std::uintmax_t FolderBytes(const fs::path& dir) {
   std::uintmax_t bytes = 0;
@@ -44,17 +41,9 @@ std::uintmax_t FolderBytes(const fs::path& dir) {
 
 int main(int argc, char** argv) {
   const long long entries = argc > 1 ? std::atoll(argv[1]) : 1000000;
-  fs::path dir;
-  if (argc > 2) {
-    dir = argv[2];
-    fs::create_directories(dir);
-  } else {
-    std::string pattern = (fs::temp_directory_path() / "company_bench_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return 1;
-    dir = pattern;
-  }
+  const suite::bench::BenchFolder dir(argc > 2 ? argv[2] : "", "company_bench");
   suite::dos::Drives drives;
-  drives.Map('F', dir);
+  drives.Map('F', dir.path());
   suite::dos::FileTable files(drives);
   suite::index::Engine index([&](std::string_view n, bool c) { return drives.Resolve(n, c); });
   const co::DriveAccess drive{drives, files, index, 'F'};
@@ -89,9 +78,8 @@ int main(int argc, char** argv) {
     std::printf("  %-26s %8.2f s\n", "three indexes loaded", finish);
   }
   const double total = Seconds(all);
-  const double mb = static_cast<double>(FolderBytes(dir)) / 1e6;
+  const double mb = static_cast<double>(FolderBytes(dir.path())) / 1e6;
   std::printf("%-28s %8.2f s, %.1f MB on disk (%.1f MB/s)\n", "whole company", total, mb,
               mb / total);
-  if (argc <= 2) fs::remove_all(dir);
   return 0;
 }

@@ -9,8 +9,6 @@
 //   I         ten thousand single additions, each its own transaction
 // and the same work on a std::map<std::string, uint32_t>. Prints each
 // figure, seconds in all and per operation, and its ratio to the floor.
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,15 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "common/bench_folder.h"
+#include "common/timing.h"
 #include "runtime/index/engine.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using suite::bench::Clock;
+using suite::bench::Seconds;
 
 struct Row {
   const char* name;
@@ -56,14 +53,8 @@ std::string LineKey(int entry) {
 
 int main(int argc, char** argv) {
   const int n = argc > 1 ? std::atoi(argv[1]) : 1000000;
-  std::filesystem::path dir;
-  if (argc > 2) {
-    dir = argv[2];
-  } else {
-    char pattern[] = "/tmp/index_bench_XXXXXX";
-    if (!mkdtemp(pattern)) return 1;
-    dir = pattern;
-  }
+  const suite::bench::BenchFolder folder(argc > 2 ? argv[2] : "", "index_bench");
+  const std::filesystem::path& dir = folder.path();
   const unsigned seed = 12345;
   std::printf("%d keys, seed %u, files in %s\n", n, seed, dir.c_str());
   std::mt19937 rng(seed);
@@ -150,6 +141,5 @@ int main(int argc, char** argv) {
   for (const Row& r : rows) Print(r);
   std::printf("failed commands %ld, checksum %lu, index file %.1f MB\n", bad, sum,
               std::filesystem::file_size(dir / "MVI301.IDX") / 1e6);
-  if (argc <= 2) std::filesystem::remove_all(dir);
   return bad == 0 ? 0 : 1;
 }

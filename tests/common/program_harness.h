@@ -166,6 +166,10 @@ class ProgramTest : public ::testing::Test {
     for (std::string line; std::getline(in, line);) rows.push_back(line);
     return rows;
   }
+  // The whole of NAME.txt; empty when it was not written.
+  std::string SnapText(std::string_view name) const {
+    return ReadFile(SnapDir() / (std::string(name) + ".txt"));
+  }
 
   // A whole file of drive F; empty when missing.
   std::string FileBytes(std::string_view file) const { return ReadFile(drive_ / file); }

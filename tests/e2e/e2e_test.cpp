@@ -3,7 +3,6 @@
 // real (it replaces itself with it), the program returns to the menu, a
 // program that is not installed gives the error box, and Esc ends the day.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,22 +10,20 @@
 #include <string>
 
 #include "common/host_files.h"
+#include "common/scratch_dir.h"
 #include "e2e/terminal.h"
 
+namespace suite {
 namespace {
 
 namespace fs = std::filesystem;
 
-using e2e::Terminal;
-using suite::testkit::ReadFile;
+using testkit::ReadFile;
 
 class EndToEnd : public testing::Test {
  protected:
   void SetUp() override {
     if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    std::string pattern = (fs::temp_directory_path() / "e2e_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     // The programs start each other from their own directory: the menu,
     // and the stand-in program as DAVUZARE; VATCLOSE is not installed.
     fs::copy_file(fs::path(SUITE_BIN_DIR) / "riroruz", dir_ / "riroruz");
@@ -35,16 +32,12 @@ class EndToEnd : public testing::Test {
     std::ofstream(dir_ / "menu.conf") << "[suite]\nWorkDate=12-31-2003\n"
                                          "[company 01]\nDataDrive=F\nCompanyData(2)=DEMO SRL\n";
   }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!dir_.empty()) fs::remove_all(dir_, ignored);
-  }
 
-  fs::path dir_;
+  testkit::ScratchDir dir_{"e2e"};
 };
 
 TEST_F(EndToEnd, MenuStartsAProgramGetsItBackAndEnds) {
-  Terminal t(dir_);
+  Terminal t;
   const std::string command =
       "env -u SUITE_KEYS -u SUITE_NO_CHAIN -u SUITE_SCREEN_DIR"
       " SUITE_DRIVE_F=" +
@@ -91,3 +84,4 @@ TEST_F(EndToEnd, MenuStartsAProgramGetsItBackAndEnds) {
 }
 
 }  // namespace
+}  // namespace suite

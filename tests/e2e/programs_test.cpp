@@ -5,7 +5,6 @@
 // filled in and stored before Esc goes back to the menu; VATCLOSE,
 // provisional and final, printing to a file and through a pipe.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -17,21 +16,19 @@
 
 #include "common/hanging_command.h"
 #include "common/host_files.h"
+#include "common/scratch_dir.h"
 #include "e2e/terminal.h"
 
+namespace suite {
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::Terminal;
-using suite::testkit::ReadFile;
+using testkit::ReadFile;
 
 class ProgramsEndToEnd : public testing::Test {
  protected:
   void SetUp() override {
     if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    std::string pattern = (fs::temp_directory_path() / "e2e_programs_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     // The programs start each other from their own directory.
     for (const char* name : {"riroruz", "davuzare", "vatcomm", "vatclose", "ziduzo", "arcfix"})
       fs::copy_file(fs::path(SUITE_BIN_DIR) / name, dir_ / name);
@@ -40,10 +37,6 @@ class ProgramsEndToEnd : public testing::Test {
                               (dir_ / "F").string() + " --entries 2000 --seed 7 --menu-config " +
                               (dir_ / "menu.conf").string() + " >/dev/null";
     ASSERT_EQ(std::system(write.c_str()), 0);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!dir_.empty()) fs::remove_all(dir_, ignored);
   }
 
   std::string Command() const {
@@ -65,7 +58,7 @@ class ProgramsEndToEnd : public testing::Test {
                                      static_cast<unsigned char>(bytes.at(27)) << 8);
   }
 
-  fs::path dir_;
+  testkit::ScratchDir dir_{"e2e_programs"};
   std::string printer_ = "/dev/null";
 };
 
@@ -76,7 +69,7 @@ bool AllZero(const std::string& bytes) {
 
 TEST_F(ProgramsEndToEnd, DavuzareThenVatcommAndTheFormFromTheMenu) {
   ASSERT_TRUE(AllZero(ReadFile(dir_ / "F" / "PROGV01.SYS")));
-  Terminal t(dir_);
+  Terminal t;
   ASSERT_TRUE(t.Start(Command()));
   ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
   t.Keys("Enter");
@@ -137,7 +130,7 @@ TEST_F(ProgramsEndToEnd, VatcloseProvisionalToAFileThenFinalThroughAPipe) {
   ASSERT_NE(demo_setting, 0);
   printer_ = (dir_ / "stampa.txt").string();
   {
-    Terminal t(dir_);
+    Terminal t;
     ASSERT_TRUE(t.Start(Command()));
     ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
     t.Keys("Enter");
@@ -161,7 +154,7 @@ TEST_F(ProgramsEndToEnd, VatcloseProvisionalToAFileThenFinalThroughAPipe) {
   fs::remove(dir_ / "status.txt");
   fs::remove(dir_ / "block.txt");  // a new day: the menu opens on its first entry
   printer_ = "|cat > " + (dir_ / "piped.txt").string();
-  Terminal t(dir_);
+  Terminal t;
   ASSERT_TRUE(t.Start(Command()));
   ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
   t.Keys("Enter");
@@ -189,7 +182,7 @@ TEST_F(ProgramsEndToEnd, VatcloseOnAHangingPrinterEscStopsItAndTheRetryPrints) {
       dir_ / "hang.sh", "#!/bin/sh\n" + suite::testkit::HangingCommand(pids, false, piped) + "\n");
   fs::permissions(dir_ / "hang.sh", fs::perms::owner_all);
   printer_ = "|" + (dir_ / "hang.sh").string();
-  Terminal t(dir_);
+  Terminal t;
   ASSERT_TRUE(t.Start(Command()));
   ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
   t.Keys("Enter");
@@ -238,7 +231,7 @@ TEST_F(ProgramsEndToEnd, RebuildShowsItsBoxAndTheBarGrowing) {
   }
   std::ofstream(dir_ / "block.txt") << "DataDrive=F\nCompanyCode=01\nWorkDate=12-31-2003\n"
                                        "WorkstationNo=1\n";
-  Terminal t(dir_);
+  Terminal t;
   ASSERT_TRUE(t.Start(
       "env -u SUITE_KEYS -u SUITE_NO_CHAIN -u SUITE_SCREEN_DIR -u SUITE_KEYS_AT"
       " SUITE_DRIVE_F=" +
@@ -282,3 +275,4 @@ TEST_F(ProgramsEndToEnd, RebuildShowsItsBoxAndTheBarGrowing) {
 }
 
 }  // namespace
+}  // namespace suite

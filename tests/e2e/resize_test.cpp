@@ -2,7 +2,6 @@
 // says so and waits; made large enough again, every row comes back as it
 // was, and the program goes on with the next key.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,23 +9,21 @@
 #include <string>
 
 #include "common/host_files.h"
+#include "common/scratch_dir.h"
 #include "e2e/terminal.h"
 #include "runtime/screen/terminal_backend.h"
 
+namespace suite {
 namespace {
 
 namespace fs = std::filesystem;
 
-using e2e::Terminal;
-using suite::testkit::ReadFile;
+using testkit::ReadFile;
 
 class Resize : public testing::Test {
  protected:
   void SetUp() override {
     if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    std::string pattern = (fs::temp_directory_path() / "e2e_resize_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     ASSERT_EQ(std::system((std::string(SUITE_BIN_DIR) + "/mkcompany --drive " +
                            (dir_ / "F").string() + " >/dev/null")
                               .c_str()),
@@ -34,16 +31,12 @@ class Resize : public testing::Test {
     std::ofstream(dir_ / "block.txt")
         << "DataDrive=F\nCompanyCode=01\nWorkDate=12-31-2003\nWorkstationNo=1\n";
   }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!dir_.empty()) fs::remove_all(dir_, ignored);
-  }
 
-  fs::path dir_;
+  testkit::ScratchDir dir_{"e2e_resize"};
 };
 
 TEST_F(Resize, TooSmallIsSaidAndTheWholeScreenComesBack) {
-  Terminal t(dir_);
+  Terminal t;
   const std::string command =
       "env -u SUITE_KEYS -u SUITE_SCREEN_DIR SUITE_NO_CHAIN=1 SUITE_DRIVE_F=" +
       (dir_ / "F").string() + " SUITE_BLOCK=" + (dir_ / "block.txt").string() + " " +
@@ -70,3 +63,4 @@ TEST_F(Resize, TooSmallIsSaidAndTheWholeScreenComesBack) {
 }
 
 }  // namespace
+}  // namespace suite

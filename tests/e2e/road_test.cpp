@@ -5,7 +5,6 @@
 // company tables the VAT programs read, changed from the menu.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -16,13 +15,14 @@
 #include <vector>
 
 #include "common/host_files.h"
+#include "common/scratch_dir.h"
 #include "e2e/terminal.h"
 
+namespace suite {
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::Terminal;
-using suite::testkit::ReadFile;
+using testkit::ReadFile;
 
 constexpr std::size_t kTelematicRecord = 1900;
 constexpr std::size_t kCommunicationRecord = 200;
@@ -83,9 +83,6 @@ class RoadEndToEnd : public testing::Test {
  protected:
   void SetUp() override {
     if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
-    std::string pattern = (fs::temp_directory_path() / "e2e_road_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     // The programs start each other from their own directory.
     for (const char* name :
          {"riroruz", "setupco", "davuzare", "vatclose", "vatcomm", "ziduzo", "vatfile", "arcfix"})
@@ -97,17 +94,13 @@ class RoadEndToEnd : public testing::Test {
                               .c_str()),
               0);
   }
-  void TearDown() override {
-    std::error_code ignored;
-    if (!dir_.empty()) fs::remove_all(dir_, ignored);
-  }
 
   static std::string Bin(const char* name) { return (fs::path(SUITE_BIN_DIR) / name).string(); }
 
   std::string Environment() const {
     return "env -u SUITE_KEYS -u SUITE_NO_CHAIN -u SUITE_SCREEN_DIR -u SUITE_KEYS_AT"
            " SUITE_PRINTER=" +
-           e2e::Quoted((dir_ / "stampa.txt").string()) + " SUITE_DRIVE_F=" + (dir_ / "F").string() +
+           Quoted((dir_ / "stampa.txt").string()) + " SUITE_DRIVE_F=" + (dir_ / "F").string() +
            " SUITE_MENU_CONFIG=" + (dir_ / "menu.conf").string() +
            " SUITE_BLOCK=" + (dir_ / "block.txt").string() + " ";
   }
@@ -120,8 +113,8 @@ class RoadEndToEnd : public testing::Test {
   // arcfix in script mode, one line per record.
   std::vector<std::string> Arcfix(const std::string& args) const {
     std::vector<std::string> lines =
-        Split(e2e::Output("cd " + dir_.string() + " && " + Environment() +
-                          "./arcfix --drive F --company 01 --year 2003 " + args),
+        Split(Output("cd " + dir_.path().string() + " && " + Environment() +
+                     "./arcfix --drive F --company 01 --year 2003 " + args),
               '\n');
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
@@ -198,8 +191,8 @@ class RoadEndToEnd : public testing::Test {
 
   // The VAT codes index: opened, Z9 looked up, its keys counted.
   std::string LookUpZ9() const {
-    return e2e::Output("printf 'O\\\\F:\\\\TABIVA\\\\2\\nS\\\\1\\\\2\\\\Z9\\nT\\\\2\\n' | " +
-                       Environment() + Bin("dbcmd"));
+    return Output("printf 'O\\\\F:\\\\TABIVA\\\\2\\nS\\\\1\\\\2\\\\Z9\\nT\\\\2\\n' | " +
+                  Environment() + Bin("dbcmd"));
   }
 
   // The VAT codes table from the menu, its cursor on the code column of
@@ -220,11 +213,11 @@ class RoadEndToEnd : public testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  fs::path dir_;
+  testkit::ScratchDir dir_{"e2e_road"};
 };
 
 TEST_F(RoadEndToEnd, YearEndToTheTelematicFileAndASecondCommunicationAppended) {
-  Terminal t(dir_);
+  Terminal t;
   ASSERT_TRUE(t.Start(Menu()));
   ToProgramList(t);
 
@@ -302,7 +295,7 @@ TEST_F(RoadEndToEnd, YearEndToTheTelematicFileAndASecondCommunicationAppended) {
   // Added as asked, and named by the check: one communication per taxpayer
   // and year.
   EXPECT_EQ(Check(file), 1);
-  EXPECT_EQ(e2e::Output(Bin("vatfile") + " --check " + file.string()),
+  EXPECT_EQ(Output(Bin("vatfile") + " --check " + file.string()),
             "record 3: comunicazione ripetuta: codice fiscale 02123970010, anno \"" +
                 communications.substr(0, 4) + "\", come il record 2\n");
   EXPECT_EQ(ReadFile(dir_ / "F" / "IVAAN01.DAT").size(), 2 * kCommunicationRecord);
@@ -323,7 +316,7 @@ TEST_F(RoadEndToEnd, CompanyTablesChangedFromTheMenu) {
   ASSERT_EQ(accounts.substr(0, 10), "12010001  ");
   ASSERT_EQ(counters.substr(0, 12), "VM60010001  ");
 
-  Terminal t(dir_);
+  Terminal t;
   ASSERT_TRUE(t.Start(Menu()));
   ToProgramList(t);
   t.Keys(Downs(kVatCodesEntry) + "Enter");
@@ -408,3 +401,4 @@ TEST_F(RoadEndToEnd, CompanyTablesChangedFromTheMenu) {
 }
 
 }  // namespace
+}  // namespace suite

@@ -14,9 +14,7 @@
 
 #include "common/host_files.h"
 
-namespace e2e {
-
-namespace fs = std::filesystem;
+namespace suite {
 
 // Runs a shell command and gives its standard output.
 inline std::string Output(const std::string& command) {
@@ -36,12 +34,11 @@ inline std::string Quoted(const std::string& text) {
   return out + "'";
 }
 
-using suite::testkit::ReadFile;
+using testkit::ReadFile;
 
 class Terminal {
  public:
-  explicit Terminal(const fs::path& dir)
-      : socket_("suite-e2e-" + std::to_string(getpid())), dir_(dir) {}
+  Terminal() : socket_("suite-e2e-" + std::to_string(getpid())) {}
   ~Terminal() { Output(Tmux("kill-server") + " 2>/dev/null"); }
 
   bool Start(const std::string& command) {
@@ -67,10 +64,10 @@ class Terminal {
     return false;
   }
 
-  bool WaitForFile(const fs::path& path) {
+  bool WaitForFile(const std::filesystem::path& path) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < limit) {
-      if (fs::exists(path) && !ReadFile(path).empty()) return true;
+      if (std::filesystem::exists(path) && !ReadFile(path).empty()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
@@ -82,7 +79,6 @@ class Terminal {
     return "env -u TMUX tmux -L " + socket_ + " " + args;
   }
   std::string socket_;
-  fs::path dir_;
 };
 
-}  // namespace e2e
+}  // namespace suite

@@ -5,23 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "common/frame_fixture.h"
 #include "runtime/input/script_keys.h"
-#include "shared/frame_fixture.h"
 
 namespace suite::shared {
 namespace {
 
-using frametest::CellsAt;
-using frametest::ClockKeys;
-using frametest::ColumnOf;
-using frametest::Shows;
+using testkit::CellsAt;
+using testkit::ClockKeys;
+using testkit::ColumnOf;
+using testkit::Shows;
 
 constexpr const char* kEnter = "\r";
 constexpr const char* kEsc = "\x1b";
 
 class ErrorBoxTest : public testing::Test {
  protected:
-  ErrorBoxTest() : rt_(core::DriveMap{}, "") { frametest::DistinctColours(rt_.block); }
+  ErrorBoxTest() : rt_(core::DriveMap{}, "") { testkit::DistinctColours(rt_.block); }
 
   // The program's trap, and keys from a list on a clock starting at
   // `start` and moving 0.05 s per poll.

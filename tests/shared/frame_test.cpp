@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "common/faulty_host.h"
+#include "common/frame_fixture.h"
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
-#include "runtime/dos/faulty_host.h"
 #include "runtime/dos/files.h"
 #include "runtime/handover/block_file.h"
 #include "shared/error_trap.h"
-#include "shared/frame_fixture.h"
 #include "shared/library_state.h"
 #include "shared/program_main.h"
 #include "shared/select/select_state.h"
@@ -20,24 +20,24 @@
 namespace suite::shared {
 namespace {
 
-using frametest::CellsAt;
-using frametest::RecordingLauncher;
-using frametest::Shows;
+using testkit::CellsAt;
 using testkit::ReadFile;
+using testkit::RecordingLauncher;
 using testkit::ScratchDir;
+using testkit::Shows;
 using testkit::WriteFile;
 
 class FrameTest : public testing::Test {
  protected:
   FrameTest() : rt_({{'F', drive_.path()}, {'G', other_.path()}}, "") {
-    frametest::DistinctColours(rt_.block);
+    testkit::DistinctColours(rt_.block);
     rt_.block.data_drive = "F";
     rt_.block.workstation_no = 3;
   }
 
   // The program directory holds stand-ins for these programs.
   void InstallPrograms(const std::vector<std::string>& names) {
-    for (const std::string& n : names) frametest::MakeExecutable(bin_ / n);
+    for (const std::string& n : names) testkit::MakeExecutable(bin_ / n);
     rt_.chain.program_dir = bin_.path();
     rt_.chain.block_path = bin_ / "block.txt";
     rt_.SetLauncher(launcher_);
@@ -135,8 +135,8 @@ TEST_F(FrameTest, StartSelectsTheDialogueColoursAndInstallsTheTrap) {
   EXPECT_EQ(rt_.console.screen.BackColour(), 1);
   ASSERT_NE(rt_.trap, nullptr);
   // The trap answers with the program's box: Esc abandons.
-  rt_.UseKeys(std::make_unique<frametest::ClockKeys>(rt_.console.screen,
-                                                     std::vector<std::string>{"\x1b"}, 0, 0.05));
+  rt_.UseKeys(std::make_unique<testkit::ClockKeys>(rt_.console.screen,
+                                                   std::vector<std::string>{"\x1b"}, 0, 0.05));
   EXPECT_FALSE(Attempt(rt_, [] { Raise(kDiskFull); }));
   EXPECT_EQ(rt_.block.last_error_text, "Segnalato/a Disco Pieno");
 }
@@ -375,9 +375,9 @@ TEST_F(FrameTest, MissingSuccessorShowsTheBoxAndEscEndsTheProgram) {
   InstallPrograms({});
   ProgramStart(rt_, Program::kVatClose);
   rt_.console.screen.PrintAt(20, 1, "left over");
-  auto keys = std::make_unique<frametest::ClockKeys>(
-      rt_.console.screen, std::vector<std::string>{"\r", "\x1b"}, 0, 0.05);
-  frametest::ClockKeys& seen = *keys;
+  auto keys = std::make_unique<testkit::ClockKeys>(rt_.console.screen,
+                                                   std::vector<std::string>{"\r", "\x1b"}, 0, 0.05);
+  testkit::ClockKeys& seen = *keys;
   rt_.UseKeys(std::move(keys));
 
   const ProgramEnded ended = Exit("");
@@ -393,8 +393,8 @@ TEST_F(FrameTest, MissingSuccessorShowsTheBoxAndEscEndsTheProgram) {
 TEST_F(FrameTest, EnterRetriesAStartThatFailed) {
   InstallPrograms({"ziduzo"});
   launcher_.failures = 1;
-  rt_.UseKeys(std::make_unique<frametest::ClockKeys>(rt_.console.screen,
-                                                     std::vector<std::string>{"\r"}, 0, 0.05));
+  rt_.UseKeys(std::make_unique<testkit::ClockKeys>(rt_.console.screen,
+                                                   std::vector<std::string>{"\r"}, 0, 0.05));
   ProgramStart(rt_, Program::kVatComm);
   const ProgramEnded ended = Exit("ZIDUZO");
   EXPECT_EQ(ended.status, 0);
@@ -446,7 +446,7 @@ TEST_F(FrameTest, DataDriveNotReadyIsOneBoxAtTheStart) {
     rt_.console.screen.PrintAt(2, 1, "the screen before");
     launcher_.requests.clear();
 
-    class MountingKeys : public frametest::ClockKeys {
+    class MountingKeys : public testkit::ClockKeys {
      public:
       MountingKeys(const screen::Screen& s, std::vector<std::string> k, bool mounts,
                    std::filesystem::path dir)
@@ -503,7 +503,7 @@ TEST_F(FrameTest, DataDriveOnANetworkFileSystemIsRefusedAtTheStart) {
       {Program::kRiroruz, 0x6969, nullptr},      // works on no drive
   };
   InstallPrograms({"riroruz"});
-  dos::dostest::FaultyHostFiles host;
+  testkit::FaultyHostFiles host;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << ProgramName(c.program) << " on " << std::hex << c.type);
     host.ReportFileSystemType(c.type);

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "common/environment.h"
+#include "common/faulty_host.h"
+#include "common/frame_fixture.h"
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
-#include "runtime/dos/faulty_host.h"
 #include "runtime/input/console.h"
 #include "shared/block_check.h"
 #include "shared/frame.h"
-#include "shared/frame_fixture.h"
 
 namespace suite::shared {
 namespace {
@@ -109,7 +109,7 @@ TEST_F(ProgramMainTest, FailuresThatReachTheTop) {
 // standard error says why and what to do instead.
 TEST(ProgramMainNetworkDrive, DataDriveOnNfsIsStatusTwoWithTheReason) {
   ScratchDir drive;
-  dos::dostest::FaultyHostFiles host;
+  testkit::FaultyHostFiles host;
   host.ReportFileSystemType(0x6969);  // NFS
   core::Runtime rt({}, "");
   rt.drives = dos::Drives(host);

@@ -86,10 +86,6 @@ class SetupCoTest : public testkit::ProgramTest {
     rt.chain.block_path = BlockPath();
   }
 
-  // A snapshot <Snap NAME> wrote, whole.
-  std::string SnapText(std::string_view name) const {
-    return testkit::ReadFile(SnapDir() / (std::string(name) + ".txt"));
-  }
   void SetFile(std::string_view name, std::string_view bytes) const {
     testkit::WriteFile(Drive() / std::string(name), bytes);
   }

@@ -1,26 +1,23 @@
 #include "suite/arcfix/record_form.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/basic/text.h"
 #include "runtime/input/choice_box.h"
 #include "runtime/input/console.h"
 #include "runtime/input/input_field.h"
-#include "runtime/input/keys.h"
-#include "shared/error_trap.h"
+#include "shared/statements.h"
+#include "suite/arcfix/arcfix_archives.h"
 #include "suite/arcfix/field_values.h"
-#include "suite/arcfix/records.h"
+#include "suite/arcfix/screen.h"
 
 namespace suite::arcfix {
 namespace {
-
-namespace key = input::key;
-
-void Tell(core::Runtime& rt, std::vector<std::string> lines, int seconds = 0) {
-  input::MessageBox(rt.console, lines, static_cast<int>(lines.size()), 0, 0, seconds);
-}
 
 class RecordForm {
  public:
@@ -29,16 +26,19 @@ class RecordForm {
 
   void Run() {
     if (rec_ > 0) {
-      if (!shared::Attempt(rt_, [&] { library_.ReadForUpdate(rec_, kSlot); })) return;
-    } else if (!shared::Attempt(rt_, [&] { BlankRecord(library_, kSlot); })) {
+      if (!shared::RunStatement(rt_, [&] { library_.ReadForUpdate(rec_, kSlot); })) return;
+    } else if (!shared::RunStatement(rt_, [&] { BlankRecord(library_, kSlot); })) {
       return;
     }
     const archive::Slot& s = library_.SlotAt(kSlot);
     count_ = s.FieldCount();
     values_.assign(static_cast<size_t>(count_) + 1, std::string{});
     changed_.assign(static_cast<size_t>(count_) + 1, false);
-    for (int f = 1; f <= count_; ++f)
-      shared::Attempt(rt_, [&] { values_[static_cast<size_t>(f)] = library_.GetField(kSlot, f); });
+    for (int f = 1; f <= count_; ++f) {
+      if (shared::Result<std::string> value =
+              shared::RunStatement(rt_, [&] { return library_.GetField(kSlot, f); }))
+        values_[static_cast<size_t>(f)] = std::move(*value);
+    }
     Edit();
     Decide();
   }
@@ -47,27 +47,49 @@ class RecordForm {
   const archive::FieldDef& Def(int f) const {
     return library_.SlotAt(kSlot).field_defs[static_cast<size_t>(f)];
   }
-  int Pages() const { return std::max(1, (count_ + kFieldsPerPage - 1) / kFieldsPerPage); }
-  static int PageOf(int f) { return (f - 1) / kFieldsPerPage; }
-  static int RowOf(int f) { return kFirstRow + (f - 1) % kFieldsPerPage; }
-  static int Shown(const archive::FieldDef& def) { return std::min(EditWidth(def), kShownCells); }
+  int Pages() const { return std::max(1, (count_ + kFieldPage.fields - 1) / kFieldPage.fields); }
+  static int PageOf(int f) { return (f - 1) / kFieldPage.fields; }
+  static int FirstOfPage(int page) { return page * kFieldPage.fields + 1; }
+  static int RowOf(int f) { return kFieldPage.first_row + (f - 1) % kFieldPage.fields; }
+  static int Shown(const archive::FieldDef& def) {
+    return std::min(EditWidth(def), kFieldPage.value_cells);
+  }
+  std::string Title() const {
+    return rec_ > 0 ? "Record " + std::to_string(rec_) : std::string("Nuovo Record");
+  }
 
   void DrawPage(int page) {
     input::Console& console = rt_.console;
-    input::ClearFrom(console, 4);
-    const std::string title =
-        rec_ > 0 ? "Record " + std::to_string(rec_) : std::string("Nuovo Record");
-    console.screen.PrintAt(4, 2, title + "  -  " + library_.SlotAt(kSlot).layout_name);
-    console.screen.PrintAt(4, 68,
-                           "Pag. " + std::to_string(page + 1) + "/" + std::to_string(Pages()));
-    for (int f = page * kFieldsPerPage + 1; f <= std::min(count_, (page + 1) * kFieldsPerPage);
-         ++f) {
-      console.screen.PrintAt(RowOf(f), 2, basic::LeftText(FieldLabel(Def(f)), 20));
-      console.screen.PrintAt(RowOf(f), kValueColumn,
+    input::ClearFrom(console, kTitleRow);
+    console.screen.PrintAt(kTitleRow, kFieldPage.label_column,
+                           Title() + "  -  " + library_.SlotAt(kSlot).layout_name);
+    console.screen.PrintAt(
+        kPageText.row, kPageText.column,
+        std::string(kPageText.text) + std::to_string(page + 1) + "/" + std::to_string(Pages()));
+    for (int f = FirstOfPage(page); f <= std::min(count_, FirstOfPage(page + 1) - 1); ++f) {
+      console.screen.PrintAt(RowOf(f), kFieldPage.label_column,
+                             basic::LeftText(FieldLabel(Def(f)), kFieldPage.label_cells));
+      console.screen.PrintAt(RowOf(f), kFieldPage.value_column,
                              basic::LeftText(values_[static_cast<size_t>(f)], Shown(Def(f))));
     }
-    console.screen.PrintAt(23, 2,
-                           "Enter Campo Seguente   \x18 \x19 Campo   PgUp PgDn Pagina   Esc Fine");
+    console.screen.PrintAt(kFieldKeysRow, kFieldPage.label_column, kFieldKeys.Line(kFieldKeyGap));
+  }
+
+  // The field the key moves to from field `f`.
+  int Moved(FieldKey key, int f) const {
+    switch (key) {
+      case FieldKey::kPrevious:
+        return std::max(1, f - 1);
+      case FieldKey::kNext:
+        return std::min(count_, f + 1);
+      case FieldKey::kNextPage:
+        return std::min(count_, FirstOfPage(PageOf(f) + 1));
+      case FieldKey::kPreviousPage:
+        return FirstOfPage(std::max(0, PageOf(f) - 1));
+      case FieldKey::kStop:
+        break;
+    }
+    return f;
   }
 
   void Edit() {
@@ -88,13 +110,12 @@ class RecordForm {
       const int length = shown < width ? shown * 256 + width : width;
       std::string result;
       std::string& value = values_[static_cast<size_t>(f)];
-      input::InputField(rt_.console, result, kValueColumn, RowOf(f), length, EditKind(def), value);
-      if (!result.empty() && static_cast<unsigned char>(result[0]) < ' ') {
-        if (result == key::kEsc) return;
-        if (result == key::kUp) f = std::max(1, f - 1);
-        if (result == key::kDown || result == key::kTab) f = std::min(count_, f + 1);
-        if (result == key::kPgDn) f = std::min(count_, (PageOf(f) + 1) * kFieldsPerPage + 1);
-        if (result == key::kPgUp) f = std::max(0, PageOf(f) - 1) * kFieldsPerPage + 1;
+      input::InputField(rt_.console, result, kFieldPage.value_column, RowOf(f), length,
+                        EditKind(def), value);
+      if (IsLeaving(result)) {
+        const std::optional<FieldKey> key = kFieldKeys.ActionOf(result);
+        if (key == FieldKey::kStop) return;
+        if (key) f = Moved(*key, f);
         continue;
       }
       std::string prepared = result;
@@ -113,17 +134,26 @@ class RecordForm {
   }
 
   void Decide() {
-    std::vector<std::string> items;
-    if (rec_ > 0) {
-      items = {"Registra Modifiche", "Cancella Record", "Annulla"};
+    using Choices = std::span<const Choice<RecordChoice>>;
+    int current = 1;
+    const std::optional<RecordChoice> choice =
+        Choose(rt_, rec_ > 0 ? Choices(kRecordMenu) : Choices(kNewRecordMenu), current, 0, Title());
+    if (choice == RecordChoice::kStore) Store();
+    if (choice == RecordChoice::kClear) Clear();
+  }
+
+  // StoreRecord by `op`, and a message box of how it went: `not_done` when
+  // it was given up or the index refused it, "Record n " + `done` for 2
+  // seconds when it was carried out.
+  void StoreAndTell(archive::StoreOp op, std::string_view done, std::string_view not_done) {
+    std::int32_t rec = rec_;
+    if (!shared::RunStatement(rt_, [&] { library_.StoreRecord(kSlot, op, rec); })) {
+      Tell(rt_, {std::string(not_done)});
+    } else if (rt_.db_status != 0) {
+      Tell(rt_, {IndexFailure(rt_.db_status), std::string(not_done)});
     } else {
-      items = {"Registra Nuovo Record", "Annulla"};
+      Tell(rt_, {"Record " + std::to_string(rec) + " " + std::string(done)}, 2);
     }
-    const int chosen =
-        input::ChoiceBox(rt_.console, items, static_cast<int>(items.size()), 1, 0, 0, 0, 0,
-                         rec_ > 0 ? "Record " + std::to_string(rec_) : "Nuovo Record");
-    if (chosen == 1) Store();
-    if (chosen == 2 && rec_ > 0) Clear();
   }
 
   void Store() {
@@ -131,37 +161,17 @@ class RecordForm {
       if (!changed_[static_cast<size_t>(f)]) continue;
       std::string prepared = values_[static_cast<size_t>(f)];
       PrepareValue(Def(f), prepared);
-      shared::Attempt(rt_, [&] { library_.SetField(kSlot, f, prepared); });
+      static_cast<void>(shared::RunStatement(rt_, [&] { library_.SetField(kSlot, f, prepared); }));
     }
-    const bool adding = rec_ == 0;
-    std::int32_t rec = rec_;
-    if (!shared::Attempt(rt_, [&] {
-          library_.StoreRecord(kSlot,
-                               adding ? archive::StoreOp::kInsert : archive::StoreOp::kModify, rec);
-        })) {
-      Tell(rt_, {"Record non Registrato"});
-    } else if (rt_.db_status != 0) {
-      Tell(rt_,
-           {"Errore su Indice: stato " + std::to_string(rt_.db_status), "Record non Registrato"});
-    } else {
-      Tell(rt_, {"Record " + std::to_string(rec) + " Registrato"}, 2);
-    }
+    StoreAndTell(rec_ == 0 ? archive::StoreOp::kInsert : archive::StoreOp::kModify, "Registrato",
+                 "Record non Registrato");
   }
 
   void Clear() {
     const std::string answer = input::MessageBox(
         rt_.console, {"Cancellare il Record " + std::to_string(rec_) + " ?", "(S/N)"}, 2, 0, 0, 0);
     if (basic::UpperCase(answer) != "S") return;
-    std::int32_t rec = rec_;
-    if (!shared::Attempt(rt_,
-                         [&] { library_.StoreRecord(kSlot, archive::StoreOp::kClear, rec); })) {
-      Tell(rt_, {"Record non Cancellato"});
-    } else if (rt_.db_status != 0) {
-      Tell(rt_,
-           {"Errore su Indice: stato " + std::to_string(rt_.db_status), "Record non Cancellato"});
-    } else {
-      Tell(rt_, {"Record " + std::to_string(rec_) + " Cancellato"}, 2);
-    }
+    StoreAndTell(archive::StoreOp::kClear, "Cancellato", "Record non Cancellato");
   }
 
   core::Runtime& rt_;
@@ -176,6 +186,18 @@ class RecordForm {
 
 void EditRecord(core::Runtime& rt, archive::ArchiveLibrary& library, std::int32_t rec) {
   RecordForm(rt, library, rec).Run();
+}
+
+void Tell(core::Runtime& rt, const std::vector<std::string>& lines, int seconds) {
+  input::MessageBox(rt.console, lines, static_cast<int>(lines.size()), 0, 0, seconds);
+}
+
+std::string IndexFailure(std::int16_t status) {
+  return "Errore su Indice: stato " + std::to_string(status);
+}
+
+bool IsLeaving(const std::string& answer) {
+  return !answer.empty() && static_cast<unsigned char>(answer[0]) < ' ';
 }
 
 }  // namespace suite::arcfix

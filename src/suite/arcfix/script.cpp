@@ -1,6 +1,5 @@
 #include "suite/arcfix/script.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -19,8 +18,9 @@
 #include "shared/frame.h"
 #include "shared/select/archive_fields.h"
 #include "shared/select/select_state.h"
+#include "shared/statements.h"
+#include "suite/arcfix/arcfix_archives.h"
 #include "suite/arcfix/field_values.h"
-#include "suite/arcfix/records.h"
 
 namespace suite::arcfix {
 namespace {
@@ -106,7 +106,8 @@ std::string LayoutFailure(core::Runtime& rt, const std::string& name) {
   }
 }
 
-std::int32_t RecordNumber(archive::ArchiveLibrary& library, const std::string& text) {
+// REC of the command line: a record of the archive, 1..RecordCount.
+std::int32_t CommandRecord(archive::ArchiveLibrary& library, const std::string& text) {
   const std::int32_t count = library.RecordCount(kSlot);
   const bool digits = !text.empty() && text.size() <= 9 &&
                       text.find_first_not_of("0123456789") == std::string::npos;
@@ -172,14 +173,11 @@ void List(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine
     for (std::int32_t rec = 1; rec <= count; ++rec) emit(rec);
     return;
   }
-  float number = 0;
-  core::DbCommand(rt, index::First(1, kSlot), number);
-  while (rt.db_status == 0) {
-    emit(static_cast<std::int32_t>(std::lround(number)));
-    core::DbCommand(rt, index::Next(kSlot), number);
-  }
-  if (rt.db_status != 11 && rt.db_status != 13)
-    throw CommandFailure("the index cannot be read (status " + std::to_string(rt.db_status) + ")");
+  const shared::ScanEnd end =
+      shared::ScanIndex(rt, shared::IndexScan{.channel = kSlot, .key = 1},
+                        [&](std::int64_t rec) { emit(static_cast<std::int32_t>(rec)); });
+  if (!end.complete())
+    throw CommandFailure("the index cannot be read (status " + std::to_string(end.status) + ")");
 }
 
 void Carry(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine& line,
@@ -190,11 +188,11 @@ void Carry(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLin
       List(rt, library, line, out);
       return;
     case Verb::kGet:
-      library.ReadRecord(RecordNumber(library, line.record), kSlot);
+      library.ReadRecord(CommandRecord(library, line.record), kSlot);
       out << RecordLine(library, kSlot) << '\n';
       return;
     case Verb::kSet: {
-      rec = RecordNumber(library, line.record);
+      rec = CommandRecord(library, line.record);
       const std::vector<FieldValue> values = Values(library, line);
       library.ReadForUpdate(rec, kSlot);
       for (const FieldValue& v : values) library.SetField(kSlot, v.field, v.value);
@@ -210,7 +208,7 @@ void Carry(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLin
       return;
     }
     case Verb::kClear:
-      rec = RecordNumber(library, line.record);
+      rec = CommandRecord(library, line.record);
       library.ReadForUpdate(rec, kSlot);
       Store(rt, library, archive::StoreOp::kClear, rec);
       return;

@@ -46,7 +46,7 @@ void WriteCompany(const DriveAccess& drive, const Company& company);
 void WritePathFileAndLayouts(const DriveAccess& drive, const Company& company);
 
 // The menu's configuration for this company (format of
-// suite/riroruz/menu_config.h): the work date 31 December of the year, the
+// suite/riroruz/riroruz_archives.h): the work date 31 December of the year, the
 // workstation, and the company on its drive with its master data.
 struct CompanyIdentity {
   std::string name = "DEMO COMMERCIALE S.R.L.";  // CompanyData 2

@@ -1,6 +1,3 @@
-#include "shared/program_main.h"
 #include "suite/ziduzo/ziduzo.h"
 
-int main() {
-  return suite::shared::RunProgram(suite::shared::Program::kZiduzo, suite::ziduzo::RunZiduzo);
-}
+int main(int argc, char** argv) { return suite::ziduzo::Main(argc, argv); }

@@ -1,18 +1,20 @@
-// The choice of a communication of the company, when the form is started
-// without one (from the menu): the selection list of the archive library
-// over the layout VATCOMM.TRK, newest first.
+// Which communication of the company the form opens.
 //
-// The communication archive has no index (its programs address it by
-// number), so the list gets one of its own: a scratch index named
-// DataDrive + ":ZIDLST" + the workstation number, one per workstation, built
-// afresh each time from the records the archive holds, on the slot's
-// handle, with one key of seven characters, 9999999 less the record number,
-// so that key order is newest first. It is rebuilt the way the library
-// rebuilds an index ("Y\0", "C", one "B" per record, "W\1", "Y\3") and
-// left on the drive for the next time.
+// ChooseCommunication(rt) reads NextProgramParam (ParseParam):
+//   "VATCOMM.DBG\!NR" + a record number (as the communication program and
+//     the telematic program hand it over, " 1"): that record;
+//   empty (the menu's "File Telematico Comunicazione Iva"): the list;
+//   anything else, or a number that names no record of the archive: a
+//     message box that says so ("Parametro non Valido", "Comunicazione N. n
+//     non Presente" with the count the archive holds), then the list.
+// It gives the record number, or 0 to go back to the menu.
 //
-// PickCommunication(rt) -> the record number chosen (Enter or Tab), 0 when
-// the user left the list with Esc. Told in a message box, and 0:
+// The list (PickCommunication) is the selection list of the archive library
+// over the layout VATCOMM.TRK, newest first, on a scratch index of its own
+// (ziduzo_archives.h), as the communication archive has none (its programs
+// address it by number). PickCommunication(rt) -> the record number chosen
+// (Enter or Tab), 0 when the user left the list with Esc. Told in a message
+// box, and 0:
 //  - the layout cannot be read: "Tracciato non Leggibile" and its path;
 //  - the archive holds no communication: "Nessuna Comunicazione" for the
 //    company;
@@ -21,22 +23,23 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "runtime/core/runtime.h"
 
 namespace suite::ziduzo {
 
-inline constexpr std::string_view kLayoutName = "VATCOMM.TRK";
-inline constexpr int kListSlot = 1;
-inline constexpr int kListKeyLength = 7;
+// What NextProgramParam asks for.
+struct Request {
+  enum Kind { kList, kRecord, kBad } kind = kList;
+  std::int64_t record = 0;  // kRecord: 1..
+};
 
-// The scratch key of record `rec`: "9999998" for record 1.
-std::string ListKey(std::int64_t rec);
+// Empty or blank: kList. The hand-over prefix followed by blanks and
+// digits (a number of 1 or more): kRecord. Anything else: kBad.
+Request ParseParam(std::string_view param);
 
-// DataDrive + ":ZIDLST" + the workstation number without blanks.
-std::string ListIndexName(const core::Runtime& rt);
+std::int64_t ChooseCommunication(core::Runtime& rt);
 
 std::int32_t PickCommunication(core::Runtime& rt);
 

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "common/scratch_dir.h"
+
 namespace suite::basic {
 namespace {
 
@@ -18,19 +20,14 @@ namespace fs = std::filesystem;
 
 class LimitedReadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("limited_read_test_" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Write(const std::string& name, const std::string& text) {
     const fs::path path = dir_ / name;
     std::ofstream(path, std::ios::binary) << text;
     return path.string();
   }
 
-  fs::path dir_;
+  testkit::ScratchDir scratch_{"limited_read_test"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST_F(LimitedReadTest, FilesUpToTheLimitAreReadWholeAndLargerOnesRefused) {

@@ -6,16 +6,16 @@
 #include <stdexcept>
 
 #include "common/error_of.h"
+#include "common/faulty_host.h"
 #include "common/scratch_dir.h"
-#include "faulty_host.h"
 #include "runtime/error.h"
 
 namespace suite::dos {
 namespace {
 
-using dostest::Call;
-using dostest::FaultyHostFiles;
 using testkit::ErrorOf;
+using testkit::FaultyHostFiles;
+using testkit::HostCall;
 using testkit::ScratchDir;
 
 class ClosingGuardTest : public ::testing::Test {
@@ -51,7 +51,7 @@ TEST_F(ClosingGuardTest, TheNumberIsClosedHoweverTheScopeIsLeft) {
 
 TEST_F(ClosingGuardTest, ACloseThatFailsOnTheWayOutOfAFailureIsSwallowed) {
   OpenOutput(3);
-  host_.Fail(Call::kClose, EIO);
+  host_.Fail(HostCall::kClose, EIO);
   EXPECT_EQ(ErrorOf([&] {
               ClosingGuard guard(files_, 3);
               Raise(kDiskFull, "the failure that counts");
@@ -62,7 +62,7 @@ TEST_F(ClosingGuardTest, ACloseThatFailsOnTheWayOutOfAFailureIsSwallowed) {
 
 TEST_F(ClosingGuardTest, CloseReportsItsFailureAndLeavesNothingToDo) {
   OpenOutput(3);
-  host_.Fail(Call::kClose, EIO);
+  host_.Fail(HostCall::kClose, EIO);
   ClosingGuard guard(files_, 3);
   EXPECT_NE(ErrorOf([&] { guard.Close(); }), 0);
   EXPECT_EQ(guard.number(), 0);

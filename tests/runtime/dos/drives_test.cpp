@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "common/error_of.h"
+#include "common/faulty_host.h"
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
-#include "faulty_host.h"
 #include "runtime/error.h"
 
 namespace suite::dos {
@@ -267,9 +267,9 @@ TEST(DrivesNetwork, NetworkFileSystemsAreNamedFromTheHostsKind) {
   };
   ScratchDir dir;
   for (const Case& c : cases) {
-    dostest::FaultyHostFiles host;
+    testkit::FaultyHostFiles host;
     host.ReportFileSystemType(c.type);
-    if (c.fails != 0) host.Fail(dostest::Call::kStatFs, c.fails);
+    if (c.fails != 0) host.Fail(testkit::HostCall::kStatFs, c.fails);
     Drives drives(host);
     drives.Map('F', dir.path());
     EXPECT_EQ(drives.NetworkFileSystem('f'), c.named) << std::hex << c.type << " " << c.fails;

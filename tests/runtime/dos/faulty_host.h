@@ -1,124 +1,13 @@
-// Host calls that fail on request: the real calls, except that a chosen kind
-// of call fails with a chosen errno, from its n-th use on.
+// The older name of testkit's FaultyHostFiles (common/faulty_host.h), for
+// the tests of the program folders not yet moved to it; it goes when the
+// last of them has.
 #pragma once
 
-#include <fcntl.h>
-
-#include <array>
-#include <cstddef>
-
-#include "runtime/dos/host_files.h"
+#include "common/faulty_host.h"
 
 namespace suite::dos::dostest {
 
-enum class Call {
-  kOpen,
-  kClose,
-  kPRead,
-  kPWrite,
-  kWrite,
-  kLock,
-  kFTruncate,
-  kReserve,
-  kFStat,
-  kStat,
-  kLStat,
-  kStatFs,
-  kRename,
-  kUnlink,
-  kMakeDir,
-  kGetOpenFileLimit,
-  kSetOpenFileLimit,
-  kCount
-};
-
-class FaultyHostFiles final : public HostFiles {
- public:
-  // From the (skip + 1)-th call of that kind on, fail with err.
-  void Fail(Call call, int err, int skip = 0) { rule_[Index(call)] = Rule{err, skip}; }
-  // Opens that would write or create fail with err (EROFS: a read-only
-  // drive; EACCES: read-only files); opens for reading alone go through.
-  void RefuseWriting(int err) { refuse_writing_ = err; }
-  // StatFs reports this kind of file system (statfs f_type; 0: the real one).
-  void ReportFileSystemType(long type) { file_system_type_ = type; }
-
-  int Open(const char* path, int flags, mode_t mode) override {
-    if (refuse_writing_ != 0 && (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0)
-      return -refuse_writing_;
-    return Check(Call::kOpen, [&] { return real_.Open(path, flags, mode); });
-  }
-  int Close(int fd) override {
-    return Check(Call::kClose, [&] { return real_.Close(fd); });
-  }
-  ssize_t PRead(int fd, void* into, size_t count, off_t offset) override {
-    return Check(Call::kPRead, [&] { return real_.PRead(fd, into, count, offset); });
-  }
-  ssize_t PWrite(int fd, const void* from, size_t count, off_t offset) override {
-    return Check(Call::kPWrite, [&] { return real_.PWrite(fd, from, count, offset); });
-  }
-  ssize_t Write(int fd, const void* from, size_t count) override {
-    return Check(Call::kWrite, [&] { return real_.Write(fd, from, count); });
-  }
-  int Lock(int fd, int command, struct flock& lock) override {
-    return Check(Call::kLock, [&] { return real_.Lock(fd, command, lock); });
-  }
-  int FTruncate(int fd, off_t length) override {
-    return Check(Call::kFTruncate, [&] { return real_.FTruncate(fd, length); });
-  }
-  int Reserve(int fd, off_t length) override {
-    return Check(Call::kReserve, [&] { return real_.Reserve(fd, length); });
-  }
-  int FStat(int fd, struct stat& st) override {
-    return Check(Call::kFStat, [&] { return real_.FStat(fd, st); });
-  }
-  int Stat(const char* path, struct stat& st) override {
-    return Check(Call::kStat, [&] { return real_.Stat(path, st); });
-  }
-  int LStat(const char* path, struct stat& st) override {
-    return Check(Call::kLStat, [&] { return real_.LStat(path, st); });
-  }
-  int StatFs(const char* path, struct statfs& st) override {
-    const int rc = Check(Call::kStatFs, [&] { return real_.StatFs(path, st); });
-    if (rc == 0 && file_system_type_ != 0) st.f_type = file_system_type_;
-    return rc;
-  }
-  int Rename(const char* from, const char* to) override {
-    return Check(Call::kRename, [&] { return real_.Rename(from, to); });
-  }
-  int Unlink(const char* path) override {
-    return Check(Call::kUnlink, [&] { return real_.Unlink(path); });
-  }
-  int MakeDir(const char* path, mode_t mode) override {
-    return Check(Call::kMakeDir, [&] { return real_.MakeDir(path, mode); });
-  }
-  int GetOpenFileLimit(struct rlimit& limit) override {
-    return Check(Call::kGetOpenFileLimit, [&] { return real_.GetOpenFileLimit(limit); });
-  }
-  int SetOpenFileLimit(const struct rlimit& limit) override {
-    return Check(Call::kSetOpenFileLimit, [&] { return real_.SetOpenFileLimit(limit); });
-  }
-
- private:
-  struct Rule {
-    int err = 0;
-    int skip = 0;
-  };
-  static size_t Index(Call call) { return static_cast<size_t>(call); }
-
-  template <typename F>
-  auto Check(Call call, F real) -> decltype(real()) {
-    Rule& rule = rule_[Index(call)];
-    if (rule.err != 0) {
-      if (rule.skip == 0) return -rule.err;
-      --rule.skip;
-    }
-    return real();
-  }
-
-  HostFiles& real_ = RealHostFiles();
-  std::array<Rule, static_cast<size_t>(Call::kCount)> rule_{};
-  int refuse_writing_ = 0;
-  long file_system_type_ = 0;
-};
+using Call = testkit::HostCall;
+using testkit::FaultyHostFiles;
 
 }  // namespace suite::dos::dostest

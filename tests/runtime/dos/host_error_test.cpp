@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "common/error_of.h"
+#include "common/faulty_host.h"
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
-#include "faulty_host.h"
 #include "runtime/dos/files.h"
 #include "runtime/error.h"
 
 namespace suite::dos {
 namespace {
 
-using dostest::Call;
-using dostest::FaultyHostFiles;
 using testkit::ErrorOf;
+using testkit::FaultyHostFiles;
+using testkit::HostCall;
 using testkit::ReadFile;
 using testkit::ScratchDir;
 using testkit::WriteFile;
@@ -59,7 +59,7 @@ TEST_F(InjectedFaultTest, EachFaultGivesItsNumber) {
   WriteFile(f_ / "DATA.DAT", std::string(40, 'r'));
   struct Case {
     const char* what;
-    Call call;
+    HostCall call;
     int err;
     std::function<void(FileTable&)> statement;
     int number;
@@ -67,35 +67,35 @@ TEST_F(InjectedFaultTest, EachFaultGivesItsNumber) {
   const OpenOptions random{OpenMode::kRandom, std::nullopt, Share::kShared, 10};
   const OpenOptions output{OpenMode::kOutput, std::nullopt, Share::kShared, 0};
   const std::vector<Case> cases = {
-      {"put, disk full", Call::kPWrite, ENOSPC,
+      {"put, disk full", HostCall::kPWrite, ENOSPC,
        [&](FileTable& t) {
          t.Open(1, "DATA.DAT", random);
          t.Put(1, 5, "x");
        },
        kDiskFull},
-      {"put, quota", Call::kPWrite, EDQUOT,
+      {"put, quota", HostCall::kPWrite, EDQUOT,
        [&](FileTable& t) {
          t.Open(1, "DATA.DAT", random);
          t.Put(1, 1, "x");
        },
        kDiskFull},
-      {"print, disk full", Call::kWrite, ENOSPC,
+      {"print, disk full", HostCall::kWrite, ENOSPC,
        [&](FileTable& t) {
          t.Open(1, "OUT.TXT", output);
          t.PrintLine(1, "x");
        },
        kDiskFull},
-      {"get, I/O error", Call::kPRead, EIO,
+      {"get, I/O error", HostCall::kPRead, EIO,
        [&](FileTable& t) {
          t.Open(1, "DATA.DAT", random);
          t.Get(1, 1);
        },
        kDeviceIoError},
-      {"open, no handles", Call::kOpen, EMFILE,
+      {"open, no handles", HostCall::kOpen, EMFILE,
        [&](FileTable& t) { t.Open(1, "DATA.DAT", random); }, kTooManyFiles},
-      {"open, denied", Call::kOpen, EACCES, [&](FileTable& t) { t.Open(1, "OUT.TXT", output); },
+      {"open, denied", HostCall::kOpen, EACCES, [&](FileTable& t) { t.Open(1, "OUT.TXT", output); },
        kPermissionDenied},
-      {"output truncate, I/O error", Call::kFTruncate, EIO,
+      {"output truncate, I/O error", HostCall::kFTruncate, EIO,
        [&](FileTable& t) { t.Open(1, "OUT.TXT", output); }, kDeviceIoError},
   };
   for (const Case& c : cases) {
@@ -156,7 +156,7 @@ TEST_F(InjectedFaultTest, AReadOnlyHostIsAWriteProtectedDisk) {
 
 TEST_F(InjectedFaultTest, FailedOpenLeavesTheNumberFreeAndTheFileIntact) {
   WriteFile(f_ / "KEEP.TXT", "keep");
-  host_.Fail(Call::kLock, EIO);  // the share markers cannot be placed
+  host_.Fail(HostCall::kLock, EIO);  // the share markers cannot be placed
   EXPECT_EQ(
       ErrorOf([&] {
         files_.Open(1, "KEEP.TXT", OpenOptions{OpenMode::kOutput, std::nullopt, Share::kShared, 0});
@@ -168,7 +168,7 @@ TEST_F(InjectedFaultTest, FailedOpenLeavesTheNumberFreeAndTheFileIntact) {
 
 TEST_F(InjectedFaultTest, CopyThatFailsLeavesNoHalfFile) {
   WriteFile(f_ / "SRC.TMP", std::string(50000, 's'));
-  host_.Fail(Call::kWrite, ENOSPC, 1);  // the second piece does not fit
+  host_.Fail(HostCall::kWrite, ENOSPC, 1);  // the second piece does not fit
   EXPECT_EQ(ErrorOf([&] { Copy(drives_, "SRC.TMP", "DEST.IVC", host_); }), kDiskFull);
   EXPECT_FALSE(std::filesystem::exists(f_ / "DEST.IVC"));
   EXPECT_EQ(ReadFile(f_ / "SRC.TMP"), std::string(50000, 's'));
@@ -181,24 +181,24 @@ TEST_F(InjectedFaultTest, FaultsWhileNamesAreLookedUpGiveTheirNumber) {
   std::filesystem::create_symlink(f_ / "DATA.DAT", f_ / "LINK.DAT");
   struct Case {
     const char* what;
-    Call call;
+    HostCall call;
     int err;
     std::function<void(const Drives&, HostFiles&)> statement;
     int number;
   };
   const std::vector<Case> cases = {
-      {"lstat of a component, denied", Call::kLStat, EACCES,
+      {"lstat of a component, denied", HostCall::kLStat, EACCES,
        [](const Drives& d, HostFiles& h) { Exists(d, "DATA.DAT", h); }, kPermissionDenied},
-      {"lstat of a component, I/O error", Call::kLStat, EIO,
+      {"lstat of a component, I/O error", HostCall::kLStat, EIO,
        [](const Drives& d, HostFiles& h) {
          FileTable(d, h).Open(1, "DATA.DAT", OpenOptions{.mode = OpenMode::kInput});
        },
        kDeviceIoError},
-      {"stat of the file, I/O error", Call::kStat, EIO,
+      {"stat of the file, I/O error", HostCall::kStat, EIO,
        [](const Drives& d, HostFiles& h) { Exists(d, "DATA.DAT", h); }, kDeviceIoError},
-      {"stat through a link, I/O error", Call::kStat, EIO,
+      {"stat through a link, I/O error", HostCall::kStat, EIO,
        [](const Drives& d, HostFiles&) { d.Resolve("LINK.DAT", false); }, kDeviceIoError},
-      {"unlink, read-only disk", Call::kUnlink, EROFS,
+      {"unlink, read-only disk", HostCall::kUnlink, EROFS,
        [](const Drives& d, HostFiles& h) { Kill(d, "DATA.DAT", h); }, kWriteProtected},
   };
   for (const Case& c : cases) {
@@ -212,7 +212,7 @@ TEST_F(InjectedFaultTest, FaultsWhileNamesAreLookedUpGiveTheirNumber) {
 }
 
 TEST_F(InjectedFaultTest, MissingFileIsNoFaultOfTheStat) {
-  host_.Fail(Call::kStat, ENOENT);
+  host_.Fail(HostCall::kStat, ENOENT);
   WriteFile(f_ / "DATA.DAT", "data");
   EXPECT_FALSE(Exists(drives_, "DATA.DAT", host_));
   EXPECT_TRUE(Exists(drives_, "DATA.DAT"));
@@ -237,18 +237,18 @@ TEST_F(InjectedFaultTest, DescriptorLimitIsRaisedUnlessTheHostRefuses) {
   };
   struct Case {
     const char* what;
-    Call call;  // kCount: no fault
+    HostCall call;  // kCount: no fault
     rlim_t expected;
   };
   const Case cases[] = {
-      {"raised", Call::kCount, lowered + 4},
-      {"setrlimit refused", Call::kSetOpenFileLimit, lowered},
-      {"getrlimit failed", Call::kGetOpenFileLimit, lowered},
+      {"raised", HostCall::kCount, lowered + 4},
+      {"setrlimit refused", HostCall::kSetOpenFileLimit, lowered},
+      {"getrlimit failed", HostCall::kGetOpenFileLimit, lowered},
   };
   for (const Case& c : cases) {
     lower();
     FaultyHostFiles host;
-    if (c.call != Call::kCount) host.Fail(c.call, EPERM);
+    if (c.call != HostCall::kCount) host.Fail(c.call, EPERM);
     FileTable(drives_, host).RaiseDescriptorLimit(lowered + 4);
     EXPECT_EQ(soft(), c.expected) << c.what;
   }

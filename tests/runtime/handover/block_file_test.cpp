@@ -20,7 +20,6 @@
 namespace suite::handover {
 namespace {
 
-using test_support::FilledBlock;
 using testkit::ReadFile;
 using testkit::ScratchDir;
 using testkit::WriteFile;

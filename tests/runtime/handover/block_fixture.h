@@ -1,11 +1,11 @@
-// Test helpers: a block with every member set.
+// The hand-over tests' block with every member set.
 #pragma once
 
 #include <string>
 
 #include "runtime/handover/shared_block.h"
 
-namespace suite::handover::test_support {
+namespace suite::handover {
 
 // Every member set to a value of its own, with accents (0x85 "à", 0x8A
 // "è"), a backslash, bytes below 32, negative numbers and both ends of
@@ -57,4 +57,4 @@ inline SharedBlock FilledBlock() {
   return b;
 }
 
-}  // namespace suite::handover::test_support
+}  // namespace suite::handover

@@ -14,7 +14,6 @@
 namespace suite::handover {
 namespace {
 
-using test_support::FilledBlock;
 using testkit::ReadFile;
 using testkit::ScratchDir;
 using testkit::WriteFile;

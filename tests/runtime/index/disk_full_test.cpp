@@ -6,16 +6,16 @@
 #include <cerrno>
 #include <string>
 
+#include "common/faulty_host.h"
 #include "common/scratch_dir.h"
 #include "common/small_disk.h"
 #include "index_fixture.h"
-#include "runtime/dos/faulty_host.h"
 
 namespace suite::index {
 namespace {
 
-using dos::dostest::Call;
-using dos::dostest::FaultyHostFiles;
+using testkit::FaultyHostFiles;
+using testkit::HostCall;
 
 class DiskFullTest : public IndexTest {};
 
@@ -40,21 +40,21 @@ TEST_F(DiskFullTest, HostRefusingTheLockFileSpaceIsDiskFull) {
   Ok("K\\0");
   struct Case {
     const char* what;
-    Call call;
+    HostCall call;
     int err;
     const char* command;
     Status status;
   };
   const Case cases[] = {
-      {"a new index, no room for its lock file", Call::kReserve, ENOSPC, "C\\F:NEW\\6\\1\\A\\1",
+      {"a new index, no room for its lock file", HostCall::kReserve, ENOSPC, "C\\F:NEW\\6\\1\\A\\1",
        Status::kDiskFull},
-      {"an old index, over quota", Call::kReserve, EDQUOT, "O\\F:OLD\\1", Status::kDiskFull},
-      {"a lock file that cannot be made", Call::kOpen, ENOSPC, "C\\F:NEW\\6\\1\\A\\1",
+      {"an old index, over quota", HostCall::kReserve, EDQUOT, "O\\F:OLD\\1", Status::kDiskFull},
+      {"a lock file that cannot be made", HostCall::kOpen, ENOSPC, "C\\F:NEW\\6\\1\\A\\1",
        Status::kDiskFull},
-      {"another host failure stays a store failure", Call::kReserve, EIO, "O\\F:OLD\\1",
+      {"another host failure stays a store failure", HostCall::kReserve, EIO, "O\\F:OLD\\1",
        Status::kStoreFailure},
-      {"a read-only drive, where no lock file can be written", Call::kOpen, EROFS, "O\\F:OLD\\1",
-       Status::kWriteProtected},
+      {"a read-only drive, where no lock file can be written", HostCall::kOpen, EROFS,
+       "O\\F:OLD\\1", Status::kWriteProtected},
   };
   for (const Case& c : cases) {
     // Each case meets a lock file still to be made: the old index's was

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/dos/faulty_host.h"
+#include "common/faulty_host.h"
 #include "runtime/index/index_fixture.h"
 #include "runtime/index/status.h"
 
@@ -347,14 +347,14 @@ TEST_F(EngineTest, FilesThatAreNotOursAreRefused) {
 // it is left exactly as it was and the create fails; nothing is lost.
 TEST_F(EngineTest, DamagedIndexThatCannotBeSetAsideIsKept) {
   std::ofstream(dir_ / "TEXT.IDX", std::ios::binary) << std::string(10000, 'x');
-  dos::dostest::FaultyHostFiles host;
-  host.Fail(dos::dostest::Call::kRename, ENOSPC);
+  testkit::FaultyHostFiles host;
+  host.Fail(testkit::HostCall::kRename, ENOSPC);
   std::unique_ptr<Engine> engine = MakeEngine(EngineOptions{.host = &host});
   EXPECT_EQ(Run(*engine, "C\\F:TEXT\\4\\1\\A\\1"), ToInt(Status::kNotOurs));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "TEXT.IDX.OLD"));
   std::ifstream kept(dir_ / "TEXT.IDX", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), std::string(10000, 'x'));
-  host.Fail(dos::dostest::Call::kRename, 0);  // the host allows it again
+  host.Fail(testkit::HostCall::kRename, 0);  // the host allows it again
   EXPECT_EQ(Run(*engine, "C\\F:TEXT\\4\\1\\A\\1"), ToInt(Status::kDone));
   EXPECT_TRUE(std::filesystem::exists(dir_ / "TEXT.IDX.OLD"));
 }

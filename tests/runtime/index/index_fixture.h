@@ -6,7 +6,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/scratch_dir.h"
 #include "runtime/error.h"
 #include "runtime/index/engine.h"
 
@@ -40,16 +40,9 @@ inline unsigned TestSeed(unsigned fallback) {
 
 class IndexTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/index_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    engine_ = MakeEngine();
-  }
-  void TearDown() override {
-    engine_.reset();
-    std::filesystem::remove_all(dir_);
-  }
+  void SetUp() override { engine_ = MakeEngine(); }
+  // The engine lets go of its files before the folder goes.
+  void TearDown() override { engine_.reset(); }
 
   std::unique_ptr<Engine> MakeEngine(EngineOptions options = {}) {
     return std::make_unique<Engine>(DirectoryResolver(dir_), std::move(options));
@@ -68,7 +61,8 @@ class IndexTest : public ::testing::Test {
     return last_;
   }
 
-  std::filesystem::path dir_;
+  testkit::ScratchDir scratch_{"index_test"};
+  const std::filesystem::path dir_ = scratch_.path();
   std::unique_ptr<Engine> engine_;
   float last_ = 0;
 };

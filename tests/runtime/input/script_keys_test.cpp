@@ -1,7 +1,6 @@
 #include "runtime/input/script_keys.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,6 +23,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "common/host_files.h"
+#include "common/scratch_dir.h"
 #include "runtime/input/keys.h"
 
 namespace suite::input {
@@ -54,12 +54,8 @@ std::size_t HeapInUse() {
 
 class TempDir : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("script_keys_test_" + std::to_string(getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  testkit::ScratchDir scratch_{"script_keys_test"};
+  const fs::path dir_ = scratch_.path();
 };
 
 TEST(ScriptKeys, EveryKeyName) {

@@ -1,12 +1,13 @@
 #include "runtime/screen/screen.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "common/scratch_dir.h"
 
 namespace suite::screen {
 namespace {
@@ -189,9 +190,7 @@ TEST(Screen, ScreenFileHas25LinesAndIsReplacedOnWrite) {
   expected += std::string(79, ' ') + "z\n";
   EXPECT_EQ(text, expected);
 
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("screen_test_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const testkit::ScratchDir dir("screen_test");
   const std::string path = (dir / "snap.txt").string();
   {
     std::ofstream old(path);
@@ -202,7 +201,6 @@ TEST(Screen, ScreenFileHas25LinesAndIsReplacedOnWrite) {
   std::stringstream read;
   read << in.rdbuf();
   EXPECT_EQ(read.str(), expected);
-  std::filesystem::remove_all(dir);
 
   EXPECT_THROW(WriteScreenFile(s, (dir / "missing" / "x.txt").string()), std::runtime_error);
 }

@@ -18,7 +18,7 @@
 #include "shared/archive/archive_library.h"
 #include "shared/frame.h"
 
-namespace suite::archive::testing {
+namespace suite::archive {
 
 class ArchiveTest : public ::testing::Test {
  protected:
@@ -83,4 +83,4 @@ class ArchiveTest : public ::testing::Test {
   std::unique_ptr<ArchiveLibrary> lib_;
 };
 
-}  // namespace suite::archive::testing
+}  // namespace suite::archive

@@ -16,8 +16,6 @@
 namespace suite::archive {
 namespace {
 
-using testing::ArchiveTest;
-
 using testkit::ErrorOf;
 
 // A record file of 33 bytes a record with two keys: the code, and the date

@@ -11,8 +11,6 @@
 namespace suite::archive {
 namespace {
 
-using testing::ArchiveTest;
-
 // Five fields of 5 + 8 + 8 + 1 + 4 bytes: a record of 27 with its deletion
 // byte, a header of 32 x 5 + 33 = 193.
 class DbaseTest : public ArchiveTest {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "common/faulty_host.h"
 #include "common/hanging_command.h"
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
 #include "runtime/core/runtime.h"
-#include "runtime/dos/faulty_host.h"
 #include "runtime/input/console.h"
 #include "runtime/input/keys.h"
 #include "runtime/input/script_keys.h"
@@ -152,8 +152,8 @@ TEST_F(PrintWaitTest, PrinterThatCannotTakeThePrintIsOneBoxPerPrint) {
     std::string destination = c.destination;
     if (!destination.empty()) destination.replace(0, 1, d);
     Start("<Esc><Esc>", destination);
-    dos::dostest::FaultyHostFiles host;
-    if (c.writes_fail != 0) host.Fail(dos::dostest::Call::kWrite, c.writes_fail);
+    testkit::FaultyHostFiles host;
+    if (c.writes_fail != 0) host.Fail(testkit::HostCall::kWrite, c.writes_fail);
     rt().printer.files = &host;
 
     const std::uint64_t given_up = ErrorBoxStateOf(rt()).given_up;
@@ -163,7 +163,7 @@ TEST_F(PrintWaitTest, PrinterThatCannotTakeThePrintIsOneBoxPerPrint) {
     EXPECT_EQ(ErrorBoxStateOf(rt()).given_up, given_up + 2);
     if (!c.mend) continue;
     c.mend();
-    host.Fail(dos::dostest::Call::kWrite, 0);
+    host.Fail(testkit::HostCall::kWrite, 0);
     EXPECT_TRUE(Print({"Totale"}));
     EXPECT_EQ(ReadFile(destination), "Totale\r\n");
     EXPECT_EQ(ErrorBoxStateOf(rt()).given_up, given_up + 2);

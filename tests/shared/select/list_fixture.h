@@ -21,7 +21,7 @@
 #include "shared/archive/archive_library.h"
 #include "shared/frame.h"
 
-namespace suite::select::testing {
+namespace suite::select {
 
 // Hands over the test's keys one by one, keeping the screen as it stood
 // when each was asked for; running out is a test failure, not a hang.
@@ -121,4 +121,4 @@ inline std::string Cells(const screen::Screen& s, int row, int from, int to) {
   return text;
 }
 
-}  // namespace suite::select::testing
+}  // namespace suite::select

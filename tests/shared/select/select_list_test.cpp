@@ -13,8 +13,6 @@ namespace suite::select {
 namespace {
 
 namespace key = input::key;
-using testing::Cells;
-using testing::ListTest;
 
 std::string S(std::string_view k) { return std::string(k); }
 
@@ -103,13 +101,13 @@ TEST_F(ListTest, DrawsWindowTitleRulesPageAndClosesCleanly) {
   const std::string first = " C01    PRIMO          ";
   EXPECT_EQ(Cells(s, 7, 40, 78), "\x10" + first + std::string(37 - first.size(), ' ') + "\x11");
   EXPECT_EQ(Cells(s, 8, 40, 78), "  C02    SECONDO        " + std::string(37 - 23 + 1, ' '));
-  EXPECT_EQ(s.At(7, 41).attr, screen::Attribute(testing::kWindow, testing::kNormal));
-  EXPECT_EQ(s.At(8, 41).attr, screen::Attribute(testing::kNormal, testing::kWindow));
+  EXPECT_EQ(s.At(7, 41).attr, screen::Attribute(kWindow, kNormal));
+  EXPECT_EQ(s.At(8, 41).attr, screen::Attribute(kNormal, kWindow));
   // Line 14 would lie on the lower rule: with no line the rule stays.
   EXPECT_EQ(Cells(s, 10, 40, 78), std::string(39, ' '));
   EXPECT_EQ(Cells(s, 19, 40, 78), std::string(39, ' '));
   EXPECT_EQ(Cells(s, 20, 40, 78), std::string(39, '\xCD'));
-  EXPECT_EQ(s.At(20, 40).attr, screen::Attribute(testing::kAccent, testing::kWindow));
+  EXPECT_EQ(s.At(20, 40).attr, screen::Attribute(kAccent, kWindow));
   EXPECT_EQ(Cells(s, 21, 40, 78),
             std::string(7, ' ') + "\x18 \x19 PgUp PgDn Enter Esc" + std::string(9, ' '));
   EXPECT_FALSE(s.CursorVisible());

@@ -17,13 +17,7 @@
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
 
-namespace suite::arcfix::testing {
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+namespace suite::arcfix {
 
 class ArcfixTest : public ::testing::Test {
  protected:
@@ -45,7 +39,9 @@ class ArcfixTest : public ::testing::Test {
   }
 
   // arcfix with the arguments, under the test's environment.
-  Outcome Run(const std::vector<std::string>& args) { return Spawn(ARCFIX_BIN, args, ""); }
+  testkit::ChildResult Run(const std::vector<std::string>& args) {
+    return Spawn(ARCFIX_BIN, args, "");
+  }
 
   // Index commands through dbcmd, one per line; its output.
   std::string Index(std::string_view commands) {
@@ -53,8 +49,8 @@ class ArcfixTest : public ::testing::Test {
     return Spawn(DBCMD_BIN, {}, (root_ / "stdin.txt").string()).out;
   }
 
-  Outcome Spawn(const std::string& program, const std::vector<std::string>& args,
-                const std::string& input) {
+  testkit::ChildResult Spawn(const std::string& program, const std::vector<std::string>& args,
+                             const std::string& input) {
     testkit::ChildCommand command;
     command.program = program;
     command.arguments = args;
@@ -66,16 +62,11 @@ class ArcfixTest : public ::testing::Test {
     if (!input.empty()) command.input = input;
     command.out = root_.path() / "stdout.txt";
     command.err = root_.path() / "stderr.txt";
-    const testkit::ChildResult child = testkit::RunChild(command);
-    Outcome outcome;
-    if (child.started) outcome.status = child.signal != 0 ? 128 + child.signal : child.status;
-    outcome.out = child.out;
-    outcome.err = child.err;
-    return outcome;
+    return testkit::RunChild(command);
   }
 
   // A script command on company 01 of drive F, workstation 1.
-  Outcome Script(std::vector<std::string> args) {
+  testkit::ChildResult Script(std::vector<std::string> args) {
     for (const char* option :
          {"--drive", "F", "--company", "01", "--workstation", "1", "--year", "2003"})
       args.push_back(option);
@@ -88,4 +79,4 @@ class ArcfixTest : public ::testing::Test {
   testkit::ScratchDir root_{"arcfix-test"};
 };
 
-}  // namespace suite::arcfix::testing
+}  // namespace suite::arcfix

@@ -8,9 +8,6 @@
 namespace suite::arcfix {
 namespace {
 
-using testing::ArcfixTest;
-using testing::Outcome;
-
 // The line of a screen file (1-based).
 std::string ScreenRow(const std::string& screen, int row) {
   size_t from = 0;
@@ -47,7 +44,7 @@ TEST_F(ArcfixTest, EditsARecordPickedFromTheFilteredList) {
   env_["SUITE_KEYS"] = (Root() / "keys.txt").string();
   env_["SUITE_SCREEN_DIR"] = (Root() / "screens").string();
   env_["SUITE_NO_CHAIN"] = "1";
-  const Outcome run = Run({});
+  const testkit::ChildResult run = Run({});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "CHAIN RIRORUZ\n");
 
@@ -61,6 +58,10 @@ TEST_F(ArcfixTest, EditsARecordPickedFromTheFilteredList) {
   const std::string choice = testkit::ReadFile(Root() / "screens" / "choice.txt");
   EXPECT_NE(choice.find("Registra Modifiche"), std::string::npos) << choice;
   EXPECT_EQ(ScreenRow(choice, 7), " NOME                 NERI");
+  EXPECT_EQ(ScreenRow(choice, 23),
+            " Enter Campo Seguente   \u2191 \u2193 Campo   PgUp PgDn Pagina   Esc Fine");
+  EXPECT_NE(ScreenRow(choice, 4).find(" Record 1  -  CLI.TRK"), std::string::npos) << choice;
+  EXPECT_NE(ScreenRow(choice, 4).find("Pag. 1/1"), std::string::npos) << choice;
 
   EXPECT_EQ(Script({"get", "CLI.TRK", "1"}).out, "1\tC02   \tNERI                \t1000.5\t\n");
   EXPECT_EQ(Script({"list", "CLI.TRK"}).out,

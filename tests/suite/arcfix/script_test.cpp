@@ -13,9 +13,6 @@
 namespace suite::arcfix {
 namespace {
 
-using testing::ArcfixTest;
-using testing::Outcome;
-
 std::string Lines(std::initializer_list<std::string> lines) {
   std::string text;
   for (const std::string& l : lines) text += l + "\n";
@@ -40,7 +37,7 @@ class ScriptTest : public ArcfixTest {
   std::string List(std::vector<std::string> filters = {}) {
     std::vector<std::string> args = {"list", "CLI.TRK"};
     args.insert(args.end(), filters.begin(), filters.end());
-    const Outcome o = Script(args);
+    const testkit::ChildResult o = Script(args);
     EXPECT_EQ(o.status, 0) << o.err;
     return o.out;
   }
@@ -54,7 +51,7 @@ TEST_F(ScriptTest, ListsInKeyOrderUnderFilters) {
   EXPECT_EQ(List({"FILTER=@A4>=20301"}), Lines({kRossi}));
   EXPECT_EQ(List({"FILTER=$A1='X'"}), "");
 
-  const Outcome unreadable = Script({"list", "CLI.TRK", "FILTER=@A3>'10'"});
+  const testkit::ChildResult unreadable = Script({"list", "CLI.TRK", "FILTER=@A3>'10'"});
   EXPECT_EQ(unreadable.status, 2);
   EXPECT_EQ(unreadable.out, "");
   EXPECT_NE(unreadable.err.find("filter cannot be read"), std::string::npos) << unreadable.err;
@@ -64,7 +61,7 @@ TEST_F(ScriptTest, GetRefusesRecordsOutOfRange) {
   AddThree();
   EXPECT_EQ(Script({"get", "CLI.TRK", "2"}).out, kBianchi + "\n");
   for (const char* rec : {"0", "4", "-1", "x", "1.5", "99999999999"}) {
-    const Outcome o = Script({"get", "CLI.TRK", rec});
+    const testkit::ChildResult o = Script({"get", "CLI.TRK", rec});
     EXPECT_EQ(o.status, 2) << rec;
     EXPECT_EQ(o.out, "") << rec;
     EXPECT_NE(o.err.find("is not in the archive (1 to 3)"), std::string::npos) << o.err;
@@ -73,7 +70,7 @@ TEST_F(ScriptTest, GetRefusesRecordsOutOfRange) {
 
 TEST_F(ScriptTest, SetKeepsTheKeysInTheIndex) {
   AddThree();
-  const Outcome set = Script({"set", "CLI.TRK", "3", "CODICE=Z99", "NOME=Verdì"});
+  const testkit::ChildResult set = Script({"set", "CLI.TRK", "3", "CODICE=Z99", "NOME=Verdì"});
   ASSERT_EQ(set.status, 0) << set.err;
   EXPECT_EQ(set.out, "");
   const std::string verdi = "3\tZ99   \tVerdì               \t2000\t";
@@ -95,7 +92,7 @@ TEST_F(ScriptTest, RefusedValuesWriteNothing) {
       {"set", "CLI.TRK", "4", "NOME=X"},
   };
   for (const auto& args : cases) {
-    const Outcome o = Script(args);
+    const testkit::ChildResult o = Script(args);
     EXPECT_EQ(o.status, 2) << args.back();
     EXPECT_FALSE(o.err.empty()) << args.back();
   }
@@ -106,7 +103,7 @@ TEST_F(ScriptTest, RefusedValuesWriteNothing) {
 TEST_F(ScriptTest, AddGivesTheNextNumberAndClearDropsTheKeys) {
   AddThree();
   EXPECT_EQ(Script({"add", "CLI.TRK", "CODICE=B00"}).out, "4\n");
-  const Outcome clear = Script({"clear", "CLI.TRK", "2"});
+  const testkit::ChildResult clear = Script({"clear", "CLI.TRK", "2"});
   ASSERT_EQ(clear.status, 0) << clear.err;
   EXPECT_EQ(List(), Lines({kVerdi, "4\tB00   \t                    \t0\t", kRossi}));
   // The record stays in the file, blank.
@@ -120,7 +117,7 @@ TEST_F(ScriptTest, RebuildBringsBackALostIndex) {
     if (entry.path().filename().string().rfind("CLI01.IDX", 0) == 0)
       std::filesystem::remove(entry.path());
   EXPECT_EQ(List(), "");  // a fresh, empty index was made in its place
-  const Outcome rebuild = Script({"rebuild", "CLI.TRK"});
+  const testkit::ChildResult rebuild = Script({"rebuild", "CLI.TRK"});
   ASSERT_EQ(rebuild.status, 0) << rebuild.err;
   EXPECT_EQ(List(), Lines({kVerdi, kBianchi, kRossi}));
 }
@@ -141,13 +138,13 @@ TEST_F(ScriptTest, SetupFromTheBlockAndOptionsOverIt) {
   env_["SUITE_BLOCK"] = (Root() / "block.txt").string();
   EXPECT_EQ(Run({"get", "CLI.TRK", "1"}).out, kRossi + "\n");
   // Company 02 has no customers yet.
-  const Outcome other = Run({"list", "CLI.TRK", "--company", "02"});
+  const testkit::ChildResult other = Run({"list", "CLI.TRK", "--company", "02"});
   EXPECT_EQ(other.status, 0) << other.err;
   EXPECT_EQ(other.out, "");
   EXPECT_TRUE(std::filesystem::exists(Drive() / "CLI02.DAT"));
 
   testkit::WriteFile(Root() / "block.txt", "DataDrive=F\nNoSuchMember=1\n");
-  const Outcome bad = Run({"list", "CLI.TRK"});
+  const testkit::ChildResult bad = Run({"list", "CLI.TRK"});
   EXPECT_EQ(bad.status, 2);
   EXPECT_FALSE(bad.err.empty());
 }
@@ -178,7 +175,7 @@ TEST_F(ScriptTest, ArchiveHeldElsewhereFailsWithTheBoxText) {
   archive::ArchiveLibrary library(other);
   library.SetLockMode(3);
   ASSERT_TRUE(library.LoadLayout("CLI.TRK", 1));
-  const Outcome o = Script({"list", "CLI.TRK"});
+  const testkit::ChildResult o = Script({"list", "CLI.TRK"});
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, "");
   EXPECT_NE(o.err.find("Accesso Impedito al file F:CLI01.DAT"), std::string::npos) << o.err;
@@ -201,12 +198,12 @@ TEST_F(ScriptTest, ClearMessagesForWhatCannotBeDone) {
       {{"--drive", "F"}, false, 2, "script commands"},
   };
   for (const Case& c : cases) {
-    const Outcome o = c.options ? Script(c.args) : Run(c.args);
+    const testkit::ChildResult o = c.options ? Script(c.args) : Run(c.args);
     EXPECT_EQ(o.status, c.status) << c.says;
     EXPECT_NE(o.err.find("arcfix: "), std::string::npos) << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
   }
-  const Outcome help = Run({"--help"});
+  const testkit::ChildResult help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: arcfix"), std::string::npos);
 }

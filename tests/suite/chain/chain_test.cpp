@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "common/child_process.h"
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
 #include "runtime/handover/block_file.h"
-#include "shared/frame_fixture.h"
-#include "suite/chain/process.h"
 
 namespace suite {
 namespace {
 
+using testkit::ChildResult;
 using testkit::ReadFile;
 using testkit::ScratchDir;
 using testkit::WriteFile;
@@ -26,12 +26,26 @@ constexpr const char* kConfig =
     "[company 01]\nDataDrive=F\nCompanyData(1)=1\nCompanyData(2)=ALFA SRL\n"
     "CompanyData(30)=perch\xC3\xA8 \\\\ fine\n";
 
+// Runs `program` with the test's environment less every SUITE_* variable,
+// plus `variables` ("NAME=value"); `scratch` holds its output files.
+ChildResult RunProgram(const std::filesystem::path& program,
+                       const std::vector<std::string>& variables,
+                       const std::filesystem::path& scratch) {
+  testkit::ChildCommand command;
+  command.program = program;
+  command.environment = testkit::EnvironmentWithout({"SUITE_"});
+  command.environment.insert(command.environment.end(), variables.begin(), variables.end());
+  command.out = scratch / "child.out";
+  command.err = scratch / "child.err";
+  return testkit::RunChild(command);
+}
+
 class ChainTest : public testing::Test {
  protected:
   ChainTest() { WriteFile(work_ / "menu.conf", kConfig); }
 
-  proctest::Result Run(const std::filesystem::path& program, const std::string& keys,
-                       std::vector<std::string> extra = {}) {
+  ChildResult Run(const std::filesystem::path& program, const std::string& keys,
+                  std::vector<std::string> extra = {}) {
     WriteFile(work_ / "keys.txt", keys);
     std::vector<std::string> env = {
         "SUITE_DRIVE_F=" + drive_.path().string(),
@@ -47,7 +61,7 @@ class ChainTest : public testing::Test {
       std::erase_if(env, [&](const std::string& v) { return v.starts_with(name); });
       env.push_back(e);
     }
-    return proctest::Run(program, env, work_.path());
+    return RunProgram(program, env, work_.path());
   }
 
   std::string Screen(const std::string& name) const { return ReadFile(screens_ / (name + ".txt")); }
@@ -59,7 +73,7 @@ class ChainTest : public testing::Test {
 TEST_F(ChainTest, BlockSurvivesMenuProgramMenu) {
   const std::string vatclose =
       "<Enter><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>";
-  proctest::Result menu = Run(kMenu, vatclose + "<Enter>");
+  ChildResult menu = Run(kMenu, vatclose + "<Enter>");
   ASSERT_EQ(menu.status, 0) << menu.err;
   EXPECT_EQ(menu.out, "CHAIN VATCLOSE\n");
   const handover::SharedBlock sent = Block();
@@ -68,7 +82,7 @@ TEST_F(ChainTest, BlockSurvivesMenuProgramMenu) {
   EXPECT_EQ(sent.workstation_no, 5);
   EXPECT_EQ(sent.program_name, "RIRORUZ");
 
-  proctest::Result program = Run(kProgram, "<Snap PROGRAM><Enter>");
+  ChildResult program = Run(kProgram, "<Snap PROGRAM><Enter>");
   ASSERT_EQ(program.status, 0) << program.err;
   EXPECT_EQ(program.out, "CHAIN RIRORUZ\n");
   EXPECT_NE(Screen("PROGRAM").find("Azienda 01 ALFA SRL"), std::string::npos) << Screen("PROGRAM");
@@ -84,7 +98,7 @@ TEST_F(ChainTest, BlockSurvivesMenuProgramMenu) {
   EXPECT_EQ(back, sent);
 
   // The menu opens again on the same company and program.
-  proctest::Result again = Run(kMenu, "<Snap MENU><Enter><Enter>");
+  ChildResult again = Run(kMenu, "<Snap MENU><Enter><Enter>");
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(again.out, "CHAIN VATCLOSE\n");
   EXPECT_NE(Screen("MENU").find("Scelta Azienda"), std::string::npos) << Screen("MENU");
@@ -113,7 +127,7 @@ TEST_F(ChainTest, OneScriptDrivesARealChain) {
       "SUITE_BLOCK=" + (work_ / "block.txt").string(),
       "SUITE_MENU_CONFIG=" + (work_ / "menu.conf").string(),
   };
-  proctest::Result run = proctest::Run(bin / "watched", env, work_.path());
+  ChildResult run = RunProgram(bin / "watched", env, work_.path());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(Screen("PROGRAM").find("Azienda 01 ALFA SRL"), std::string::npos) << Screen("PROGRAM");
   EXPECT_NE(Screen("BACK").find("Scelta Azienda"), std::string::npos) << Screen("BACK");
@@ -121,13 +135,13 @@ TEST_F(ChainTest, OneScriptDrivesARealChain) {
 }
 
 TEST_F(ChainTest, EndOfTheDayAndExhaustedScripts) {
-  proctest::Result end = Run(kMenu, "<Esc>S");
+  ChildResult end = Run(kMenu, "<Esc>S");
   EXPECT_EQ(end.status, 0) << end.err;
   EXPECT_EQ(end.out, "");
   EXPECT_TRUE(std::filesystem::exists(screens_ / "exit.txt"));
 
   std::filesystem::remove(screens_ / "exit.txt");
-  proctest::Result exhausted = Run(kMenu, "<Enter>");
+  ChildResult exhausted = Run(kMenu, "<Enter>");
   EXPECT_EQ(exhausted.status, 3);
   EXPECT_EQ(exhausted.err, "key script exhausted\n");
   EXPECT_NE(Screen("exit").find("Scelta Programma"), std::string::npos) << Screen("exit");
@@ -150,7 +164,7 @@ TEST_F(ChainTest, BadConfigurationIsStatusTwoWithAnItalianMessage) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(work_ / "menu.conf");
     if (c.config != nullptr) WriteFile(work_ / "menu.conf", c.config);
-    proctest::Result r = Run(kMenu, "<Enter><Enter>");
+    ChildResult r = Run(kMenu, "<Enter><Enter>");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
@@ -159,14 +173,14 @@ TEST_F(ChainTest, BadConfigurationIsStatusTwoWithAnItalianMessage) {
 
 TEST_F(ChainTest, BadBlockFileStopsTheProgram) {
   WriteFile(work_ / "block.txt", "DataDrive=F\nCompanyCode\n");
-  proctest::Result r = Run(kProgram, "<Enter>");
+  ChildResult r = Run(kProgram, "<Enter>");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("vatclose: "), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("riga 2"), std::string::npos) << r.err;
 }
 
 TEST_F(ChainTest, EndlessInputsAreRefusedAtStart) {
-  proctest::Result menu = Run(kMenu, "<Enter><Enter>");  // a good block for the program
+  ChildResult menu = Run(kMenu, "<Enter><Enter>");  // a good block for the program
   ASSERT_EQ(menu.status, 0) << menu.err;
   struct Case {
     const char* variable;
@@ -180,7 +194,7 @@ TEST_F(ChainTest, EndlessInputsAreRefusedAtStart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.variable);
     const bool menu_case = std::string(c.variable) == "SUITE_MENU_CONFIG";
-    proctest::Result r =
+    ChildResult r =
         Run(menu_case ? kMenu : kProgram, "<Enter>", {std::string(c.variable) + "=/dev/zero"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");

@@ -14,15 +14,13 @@
 #include "suite/mkcompany/company.h"
 #include "suite/mkcompany/drive_fixture.h"
 #include "suite/mkcompany/journal_writer.h"
-#include "suite/riroruz/menu_config.h"
+#include "suite/riroruz/riroruz_archives.h"
 
 namespace suite::company {
 namespace {
 
 using basic::Amount;
 using ledger::Archive;
-using testing::DriveFixture;
-using testing::RecordOf;
 
 Amount A(const char* text) { return Amount::FromText(text); }
 

@@ -16,7 +16,7 @@
 #include "runtime/core/runtime.h"
 #include "suite/mkcompany/drive_output.h"
 
-namespace suite::company::testing {
+namespace suite::company {
 
 class DriveFixture {
  public:
@@ -50,4 +50,4 @@ inline std::string RecordOf(const std::string& bytes, int length, std::int64_t n
   return bytes.substr(static_cast<std::size_t>((n - 1) * length), static_cast<std::size_t>(length));
 }
 
-}  // namespace suite::company::testing
+}  // namespace suite::company

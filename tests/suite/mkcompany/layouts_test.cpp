@@ -259,7 +259,7 @@ TEST(Layouts, PartyFieldsWhereTheRecordsHaveThem) {
 // builder are the keys mkcompany put in the indexes: a rebuild by the
 // archive utility gives back the same index.
 TEST(Layouts, KeysRebuildTheIndexes) {
-  testing::DriveFixture f;
+  DriveFixture f;
   GeneratorOptions o;
   o.entries = 400;
   o.seed = basic::TestSeed();
@@ -277,7 +277,7 @@ TEST(Layouts, KeysRebuildTheIndexes) {
     ASSERT_GT(records, 0);
     const std::string data = f.HostBytes(archive::ExpandName(slot.data_name, Context()).substr(2));
     for (std::int64_t r = 1; r <= records; ++r) {
-      const std::string record = testing::RecordOf(data, how.record_length, r);
+      const std::string record = RecordOf(data, how.record_length, r);
       const std::string key = archive::BuildKey(slot, 1, [&](int field) {
         const auto n = static_cast<std::size_t>(field);
         const archive::FieldDef& def = slot.field_defs[n];
@@ -289,8 +289,7 @@ TEST(Layouts, KeysRebuildTheIndexes) {
       if (row.archive == Archive::kJournal) {
         EXPECT_EQ(key, basic::DateYymmdd(ledger::JournalEntry::Decode(record).entry_date)) << r;
       }
-      const testing::DriveFixture::Result found =
-          f.Db("S\\1\\" + std::to_string(how.channel) + "\\" + key);
+      const DriveFixture::Result found = f.Db("S\\1\\" + std::to_string(how.channel) + "\\" + key);
       EXPECT_EQ(found.status, 0) << r << " [" << key << "]";
     }
   }

@@ -15,7 +15,7 @@
 namespace suite::ledger {
 namespace {
 
-using company::testing::DriveFixture;
+using company::DriveFixture;
 using testkit::ErrorOf;
 
 const ArchiveInputs kIn{"F", "01", "12-31-2003"};

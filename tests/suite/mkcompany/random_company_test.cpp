@@ -20,8 +20,6 @@ namespace suite::company {
 namespace {
 
 using ledger::Archive;
-using testing::DriveFixture;
-using testing::RecordOf;
 
 constexpr std::int64_t kEntries = 3000;
 

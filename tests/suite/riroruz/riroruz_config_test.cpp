@@ -1,4 +1,4 @@
-#include "suite/riroruz/menu_config.h"
+#include "suite/riroruz/riroruz_archives.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
 #include "runtime/basic/date.h"
-#include "shared/frame_fixture.h"
 
 namespace suite::riroruz {
 namespace {

@@ -1,23 +1,22 @@
-#include "suite/riroruz/menu.h"
+#include "suite/riroruz/riroruz.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "common/environment.h"
+#include "common/frame_fixture.h"
 #include "common/host_files.h"
-#include "common/scratch_dir.h"
+#include "common/program_harness.h"
 #include "runtime/handover/block_file.h"
 #include "runtime/input/script_keys.h"
-#include "shared/frame.h"
-#include "shared/frame_fixture.h"
 
 namespace suite::riroruz {
 namespace {
 
-using frametest::RecordingLauncher;
-using testkit::ReadFile;
-using testkit::ScratchDir;
+using testkit::ProgramOutcome;
+using testkit::RecordingLauncher;
 
 constexpr const char* kConfig = R"([suite]
 WorkDate=12-31-2003
@@ -46,33 +45,36 @@ std::string Repeat(const std::string& key, int n) {
   return out;
 }
 
-// The menu run in-process on drive F, with stand-ins for the programs it
-// may start and a launcher that records the start.
-class MenuTest : public testing::Test {
+// The menu run in-process on drive F, its configuration kConfig, with
+// stand-ins for the programs it may start and a launcher that records the
+// start.
+class MenuTest : public testkit::ProgramTest {
  protected:
-  MenuTest() : config_(ParseMenuConfig(kConfig, "menu.conf")) {
+  MenuTest() : ProgramTest(shared::Program::kRiroruz, RunRiroruz, "riroruz_test") {
+    testkit::WriteFile(Scratch() / "menu.conf", kConfig);
+    environment_.Set("SUITE_MENU_CONFIG", (Scratch() / "menu.conf").string());
     for (const char* name : {"setupco", "davuzare", "vatcomm", "vatfile", "ziduzo"})
-      frametest::MakeExecutable(bin_ / name);  // no vatclose: not installed
+      testkit::MakeExecutable(Bin() / name);  // no vatclose: not installed
+    block = {};                               // the suite's first program starts from nothing
   }
 
-  shared::ProgramEnded Run(const std::string& keys) {
-    rt_ = std::make_unique<core::Runtime>(core::DriveMap{{'F', drive_.path()}}, keys,
-                                          screens_.path().string());
-    rt_->block = start_block_;
-    rt_->chain.program_dir = bin_.path();
-    rt_->chain.block_path = bin_ / "block.txt";
-    rt_->SetLauncher(launcher_);
-    return shared::RunFrame(*rt_, shared::Program::kRiroruz,
-                            [&](core::Runtime& rt) { RunMenu(rt, config_); });
+  std::filesystem::path Bin() const { return Scratch() / "bin"; }
+
+  // The programs are started for real, through the launcher.
+  ProgramOutcome Run(const std::string& keys) {
+    return ProgramTest::Run(keys, {}, [&](core::Runtime& rt) {
+      rt.chain.no_chain = false;
+      rt.chain.program_dir = Bin();
+      rt.SetLauncher(launcher_);
+      screen_dir_ = rt.ScreenDir();
+    });
   }
 
-  std::string Snap(const std::string& name) const { return ReadFile(screens_ / (name + ".txt")); }
-
-  ScratchDir drive_, bin_, screens_;
-  MenuConfig config_;
-  handover::SharedBlock start_block_;
   RecordingLauncher launcher_;
-  std::unique_ptr<core::Runtime> rt_;
+  std::string screen_dir_;  // the runtime's, for snapshots
+
+ private:
+  testkit::ScopedEnvironment environment_;
 };
 
 TEST_F(MenuTest, ChosenCompanyAndProgramGoIntoTheBlock) {
@@ -95,13 +97,13 @@ TEST_F(MenuTest, ChosenCompanyAndProgramGoIntoTheBlock) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     launcher_.requests.clear();
-    start_block_.next_program_param = "left over";
-    const shared::ProgramEnded ended = Run("<Down><Enter>" + c.keys);
+    block.next_program_param = "left over";
+    const ProgramOutcome ended = Run("<Down><Enter>" + c.keys);
     EXPECT_EQ(ended.status, 0);
     ASSERT_EQ(launcher_.requests.size(), 1u);
-    EXPECT_EQ(launcher_.requests[0].program, bin_ / c.program);
+    EXPECT_EQ(launcher_.requests[0].program, Bin() / c.program);
 
-    const handover::SharedBlock& b = rt_->block;
+    const handover::SharedBlock& b = ended.block;
     EXPECT_EQ(b.next_program_param, c.param);
     EXPECT_EQ(b.data_drive, "F");
     EXPECT_EQ(b.company_code, "02");
@@ -112,55 +114,69 @@ TEST_F(MenuTest, ChosenCompanyAndProgramGoIntoTheBlock) {
     EXPECT_EQ(b.printer_width[1], 132);
     EXPECT_EQ(b.Currency(2).rate, 1936.27f);
     EXPECT_EQ(b.colour[handover::kTitleColour], 14);
-    EXPECT_EQ(handover::ReadBlockFile(bin_ / "block.txt"), b) << "the block the program will read";
+    EXPECT_EQ(handover::ReadBlockFile(BlockPath()), b) << "the block the program will read";
   }
 }
 
 TEST_F(MenuTest, MissingProgramShowsTheBoxAndEscComesBackToTheMenu) {
   const std::string to_vatclose = "<Enter>" + Repeat("<Down>", 11) + "<Enter>";
-  const shared::ProgramEnded ended =
+  const ProgramOutcome ended =
       Run(to_vatclose + "<Snap BOX><Enter><Snap AGAIN><Esc><Snap BACK><Esc><Esc><Snap CONFIRM>S");
   EXPECT_EQ(ended.status, 0);
   EXPECT_TRUE(launcher_.requests.empty());
   for (const char* snap : {"BOX", "AGAIN"}) {
     SCOPED_TRACE(snap);
-    EXPECT_NE(Snap(snap).find("Programma non Disponibile"), std::string::npos) << Snap(snap);
-    EXPECT_NE(Snap(snap).find("<Enter> Ritenta ... <Esc> Continua"), std::string::npos);
+    EXPECT_NE(SnapText(snap).find("Programma non Disponibile"), std::string::npos)
+        << SnapText(snap);
+    EXPECT_NE(SnapText(snap).find("<Enter> Ritenta ... <Esc> Continua"), std::string::npos);
   }
-  EXPECT_NE(Snap("BACK").find("Scelta Programma"), std::string::npos) << Snap("BACK");
-  EXPECT_EQ(Snap("BACK").find("Programma non Disponibile"), std::string::npos);
-  EXPECT_NE(Snap("CONFIRM").find("Confermi (S/N)"), std::string::npos) << Snap("CONFIRM");
-  EXPECT_EQ(rt_->block.last_error_text, "Segnalato/a Programma non Disponibile");
-  EXPECT_EQ(rt_->console.screen.RowText(2), "") << "the screen is cleared at the end";
+  EXPECT_NE(SnapText("BACK").find("Scelta Programma"), std::string::npos) << SnapText("BACK");
+  EXPECT_EQ(SnapText("BACK").find("Programma non Disponibile"), std::string::npos);
+  EXPECT_NE(SnapText("CONFIRM").find("Confermi (S/N)"), std::string::npos) << SnapText("CONFIRM");
+  EXPECT_EQ(ended.block.last_error_text, "Segnalato/a Programma non Disponibile");
+  EXPECT_EQ(ended.Row(2), "") << "the screen is cleared at the end";
 }
 
 TEST_F(MenuTest, EscOnTheCompanyListAsksBeforeEnding) {
   // N, Esc and other keys keep the menu going; only S ends it.
-  const shared::ProgramEnded ended = Run("<Esc>N<Snap AFTER_NO><Esc><Esc><Esc>x<Snap AFTER_X>s");
+  const ProgramOutcome ended = Run("<Esc>N<Snap AFTER_NO><Esc><Esc><Esc>x<Snap AFTER_X>s");
   EXPECT_EQ(ended.status, 0);
   EXPECT_TRUE(launcher_.requests.empty());
-  EXPECT_NE(Snap("AFTER_NO").find("Scelta Azienda"), std::string::npos) << Snap("AFTER_NO");
-  EXPECT_NE(Snap("AFTER_X").find("Confermi (S/N)"), std::string::npos) << Snap("AFTER_X");
-  EXPECT_EQ(rt_->ScreenDir(), screens_.path().string());
+  EXPECT_NE(SnapText("AFTER_NO").find("Scelta Azienda"), std::string::npos) << SnapText("AFTER_NO");
+  EXPECT_NE(SnapText("AFTER_X").find("Confermi (S/N)"), std::string::npos) << SnapText("AFTER_X");
+  EXPECT_EQ(screen_dir_, SnapDir().string());
+}
+
+TEST_F(MenuTest, TheCompanyChosenAndTheKeysOfTheLists) {
+  const ProgramOutcome ended = Run("<Snap COMPANIES><Down><Enter><Snap PROGRAMS><Esc><Esc>S");
+  EXPECT_EQ(ended.status, 0);
+  for (const char* snap : {"COMPANIES", "PROGRAMS"}) {
+    SCOPED_TRACE(snap);
+    EXPECT_EQ(Snap(snap).at(24), " <Invio> Sceglie    <Esc> Ritorna");
+  }
+  EXPECT_NE(SnapText("COMPANIES").find("02  BETA SPA"), std::string::npos) << SnapText("COMPANIES");
+  EXPECT_EQ(Snap("COMPANIES").at(4), "") << "no company chosen yet";
+  EXPECT_EQ(Snap("PROGRAMS").at(4), "  Azienda 02  BETA SPA");
+  EXPECT_EQ(Snap("PROGRAMS").at(5), "  Data di lavoro 12-31-2003");
 }
 
 TEST_F(MenuTest, CompanyOnAnUnmappedDriveIsDiskNotReady) {
-  const shared::ProgramEnded ended = Run("<End><Enter><Snap BOX><Esc><Snap LIST><Esc>S");
+  const ProgramOutcome ended = Run("<End><Enter><Snap BOX><Esc><Snap LIST><Esc>S");
   EXPECT_EQ(ended.status, 0);
-  EXPECT_NE(Snap("BOX").find("Disco non Pronto"), std::string::npos) << Snap("BOX");
-  EXPECT_NE(Snap("LIST").find("Scelta Azienda"), std::string::npos) << Snap("LIST");
+  EXPECT_NE(SnapText("BOX").find("Disco non Pronto"), std::string::npos) << SnapText("BOX");
+  EXPECT_NE(SnapText("LIST").find("Scelta Azienda"), std::string::npos) << SnapText("LIST");
 }
 
 TEST_F(MenuTest, ReturningToTheMenuOpensOnTheLastCompanyAndProgram) {
-  start_block_.company_code = "02";
-  start_block_.program_name = "SETUPCO";
-  start_block_.next_program_param = "7";
-  const shared::ProgramEnded ended = Run("<Enter><Enter>");
+  block.company_code = "02";
+  block.program_name = "SETUPCO";
+  block.next_program_param = "7";
+  const ProgramOutcome ended = Run("<Enter><Enter>");
   EXPECT_EQ(ended.status, 0);
   ASSERT_EQ(launcher_.requests.size(), 1u);
-  EXPECT_EQ(launcher_.requests[0].program, bin_ / "setupco");
-  EXPECT_EQ(rt_->block.company_code, "02");
-  EXPECT_EQ(rt_->block.next_program_param, "7");
+  EXPECT_EQ(launcher_.requests[0].program, Bin() / "setupco");
+  EXPECT_EQ(ended.block.company_code, "02");
+  EXPECT_EQ(ended.block.next_program_param, "7");
 }
 
 TEST_F(MenuTest, ExhaustedScriptDoesNotHang) {

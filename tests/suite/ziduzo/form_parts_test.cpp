@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "common/host_files.h"
 #include "runtime/basic/amount.h"
 #include "runtime/basic/codec.h"
 #include "suite/ziduzo/checks.h"
-#include "suite/ziduzo/form_layout.h"
+#include "suite/ziduzo/form_values.h"
 #include "suite/ziduzo/pick_list.h"
-#include "suite/ziduzo/ziduzo.h"
+#include "suite/ziduzo/screen.h"
+#include "suite/ziduzo/ziduzo_archives.h"
 
 namespace suite::ziduzo {
 namespace {
@@ -218,15 +220,49 @@ TEST(FormLayout, EveryFieldOnceAndTheEditableOnesFirst) {
     const FormField& f = kFormFields[static_cast<size_t>(i)];
     EXPECT_EQ(IsEditable(f), i < kEditableCount) << f.field;
     EXPECT_LE(f.column + f.cells - 1, 80) << f.field;
-    EXPECT_EQ(f.label_row, f.row);
-    EXPECT_LT(f.label_column + static_cast<int>(f.label.size()), f.column)
-        << "label " << f.field << " runs into its value";
+    EXPECT_EQ(f.label.row, f.row);
+    EXPECT_LT(f.label.EndColumn(), f.column) << "label " << f.field << " runs into its value";
     seen.push_back(f.field);
   }
   std::sort(seen.begin(), seen.end());
   const std::vector<int> expected = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                                      16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 30};
   EXPECT_EQ(seen, expected) << "all but the year, the transmitted mark and the unused tail";
+}
+
+TEST(FormKeys, TheKeyLinesOfRow23) {
+  EXPECT_EQ("  " + kFormKeys.Line(kFormKeyGap),
+            "  Invio Modifica  F2 Registra  F4 Stampa  F5 Genera File Telematico  Esc Menu");
+  EXPECT_LE(kFormKeys.Line(kFormKeyGap).size() + 2, 80u);
+  EXPECT_EQ(kEditKeys.Line(kEditKeyGap),
+            "Invio Campo Seguente   \x18 \x19 Campo   Esc Fine Modifica");
+}
+
+// The README's table of the form's keys is the one the dispatch reads.
+TEST(FormKeys, TheReadmeDocumentsTheBindingTable) {
+  const std::string readme = testkit::ReadFile(SUITE_SOURCE_DIR "/README.md");
+  const std::string table = kFormKeys.Documentation();
+  EXPECT_NE(readme.find("Keys, shown on row 23:\n\n" + table), std::string::npos) << table;
+}
+
+// Every text of the form stands clear of the others and of every value.
+TEST(FormScreen, NoTextCoversAnotherOrAValue) {
+  const auto apart = [](int row1, int first1, int end1, int row2, int first2, int end2) {
+    return row1 != row2 || end1 <= first2 || end2 <= first1;
+  };
+  for (std::size_t i = 0; i < kScreen.size(); ++i) {
+    const shared::ScreenText& t = kScreen[i];
+    SCOPED_TRACE(std::string(t.text));
+    EXPECT_LE(t.EndColumn() - 1, 80);
+    for (std::size_t j = i + 1; j < kScreen.size(); ++j) {
+      const shared::ScreenText& u = kScreen[j];
+      EXPECT_TRUE(apart(t.row, t.column, t.EndColumn(), u.row, u.column, u.EndColumn())) << u.text;
+    }
+    for (const FormField& f : kFormFields) {
+      EXPECT_TRUE(apart(t.row, t.column, t.EndColumn(), f.row, f.column, f.column + f.cells))
+          << "the value of field " << f.field;
+    }
+  }
 }
 
 TEST(ListKey, NewestFirst) {

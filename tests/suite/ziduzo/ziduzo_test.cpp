@@ -8,21 +8,18 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "common/frame_fixture.h"
 #include "common/host_files.h"
-#include "common/scratch_dir.h"
+#include "common/program_harness.h"
 #include "ledger/communication_record.h"
 #include "runtime/basic/codec.h"
 #include "runtime/handover/block_file.h"
 #include "runtime/input/keys.h"
-#include "shared/frame.h"
-#include "shared/frame_fixture.h"
 #include "suite/mkcompany/company.h"
-#include "suite/mkcompany/company_writer.h"
 
 namespace suite::ziduzo {
 namespace {
@@ -31,12 +28,6 @@ using basic::Amount;
 using ledger::CommunicationRecord;
 using ledger::Total;
 namespace key = input::key;
-
-struct Outcome {
-  shared::ProgramEnded ended;
-  handover::SharedBlock block;
-  screen::Screen screen;
-};
 
 // A record for `year` as the communication program appends it, with a few
 // figures that tell the records apart.
@@ -63,17 +54,24 @@ std::string TypeFields(const std::vector<std::string>& typed) {
   return keys;
 }
 
-class ZiduzoTest : public ::testing::Test {
+using testkit::ProgramOutcome;
+
+class ZiduzoTest : public testkit::ProgramTest {
  protected:
-  std::filesystem::path Drive() const { return scratch_ / "drive"; }
+  ZiduzoTest() : ProgramTest(shared::Program::kZiduzo, RunZiduzo, "ziduzo_test") {
+    block.company_data[2] = "DEMO S.R.L.";
+    block.workstation_no = 1;
+    block.amount_separator1 = '.';
+    block.amount_separator2 = ',';
+    testkit::DistinctColours(block);
+  }
+
   std::filesystem::path Templates() const { return Drive() / "TRK"; }
 
   void SetUp() override {
-    std::filesystem::create_directories(Drive());
     company::Company c = company::BaseCompany("01", 2003);
     c.layouts = SUITE_SOURCE_DIR "/layouts";
-    core::Runtime rt({{'F', Drive()}}, "");
-    company::WriteCompany(company::DriveAccess{rt.drives, rt.files, rt.index, 'F'}, c);
+    Write(c);
     SettingsTable(3);
   }
 
@@ -102,43 +100,18 @@ class ZiduzoTest : public ::testing::Test {
     return out;
   }
 
-  Outcome Run(std::string_view keys, std::string_view param,
-              const std::function<void(core::Runtime&)>& prepare = {}) {
-    const std::filesystem::path screens = scratch_ / "screens";
-    std::filesystem::create_directories(screens);
-    core::Runtime rt({{'F', Drive()}}, keys, screens.string());
-    rt.block.data_drive = "F";
-    rt.block.company_code = "01";
-    rt.block.company_data[2] = "DEMO S.R.L.";
-    rt.block.work_date = "12-31-2003";
-    rt.block.workstation_no = 1;
-    rt.block.amount_separator1 = '.';
-    rt.block.amount_separator2 = ',';
-    rt.block.next_program_param = std::string(param);
-    frametest::DistinctColours(rt.block);
-    rt.chain.no_chain = true;
-    rt.chain.block_path = scratch_ / "block.txt";
-    if (prepare) prepare(rt);
-    Outcome o;
-    o.ended = shared::RunFrame(rt, shared::Program::kZiduzo, RunZiduzo);
-    o.block = rt.block;
-    o.screen = rt.console.screen;
-    return o;
+  // The form started with NextProgramParam `param`.
+  ProgramOutcome Run(std::string_view keys, std::string_view param,
+                     const std::function<void(core::Runtime&)>& prepare = {}) {
+    block.next_program_param = std::string(param);
+    return ProgramTest::Run(keys, {}, prepare);
   }
 
   // Row `row` (1..25) of a snapshot, as UTF-8.
   std::string SnapRow(const std::string& name, int row) const {
-    std::istringstream in(testkit::ReadFile(scratch_ / "screens" / (name + ".txt")));
-    std::string line;
-    for (int r = 1; std::getline(in, line); ++r)
-      if (r == row) return line;
-    return {};
+    const std::vector<std::string> rows = Snap(name);
+    return row <= static_cast<int>(rows.size()) ? rows[static_cast<size_t>(row - 1)] : "";
   }
-  std::string Snap(const std::string& name) const {
-    return testkit::ReadFile(scratch_ / "screens" / (name + ".txt"));
-  }
-
-  testkit::ScratchDir scratch_;
 };
 
 constexpr std::string_view kRecord1 = "VATCOMM.DBG\\!NR 1";
@@ -152,26 +125,26 @@ TEST_F(ZiduzoTest, TheFormShowsTheRecordTheCommunicationProgramWrote) {
        {std::tuple{kRecord1, "      1.234.567", "Trasmessa: NO"},
         std::tuple{kRecord2, "      7.654.321", "Trasmessa: SI"}}) {
     SCOPED_TRACE(param);
-    const Outcome o = Run("<Esc>", param);
-    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+    const ProgramOutcome o = Run("<Esc>", param);
+    EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
     EXPECT_EQ(o.block.next_program_param, "");
     const screen::Screen& s = o.screen;
-    EXPECT_TRUE(frametest::Shows(s, 2, "C O M U N I C A Z I O N E"));
-    EXPECT_TRUE(frametest::Shows(s, 4, "Comunicazione N. " + std::string(param.substr(16))));
-    EXPECT_TRUE(frametest::Shows(s, 4, param == kRecord1 ? "Anno 2002" : "Anno 2003"));
-    EXPECT_TRUE(frametest::Shows(s, 4, transmitted));
-    EXPECT_TRUE(frametest::Shows(s, 5, "Azienda 01 DEMO S.R.L."));
-    EXPECT_EQ(frametest::CellsAt(s, 9, 2, 17), "Operazioni attive");
-    EXPECT_EQ(frametest::CellsAt(s, 9, 24, 15), active);
-    EXPECT_EQ(frametest::CellsAt(s, 14, 42, 13), "Iva esigibile");
-    EXPECT_EQ(frametest::CellsAt(s, 14, 64, 15), "         20.000");
-    EXPECT_EQ(frametest::CellsAt(s, 15, 64, 15), "         15.000");
-    EXPECT_EQ(frametest::CellsAt(s, 13, 64, 15), "              7");
-    EXPECT_EQ(frametest::CellsAt(s, 10, 24, 15), "              0");
-    EXPECT_EQ(frametest::CellsAt(s, 17, 24, 15), "              0") << "Iva dovuta, as a figure";
-    EXPECT_EQ(frametest::CellsAt(s, 21, 24, 8), "        ") << "the blank date";
-    EXPECT_TRUE(frametest::Shows(s, 23, "F5 Genera File Telematico"));
-    EXPECT_TRUE(frametest::Shows(s, 23, "Esc Menu")) << "the key line whole";
+    EXPECT_TRUE(testkit::Shows(s, 2, "C O M U N I C A Z I O N E"));
+    EXPECT_TRUE(testkit::Shows(s, 4, "Comunicazione N. " + std::string(param.substr(16))));
+    EXPECT_TRUE(testkit::Shows(s, 4, param == kRecord1 ? "Anno 2002" : "Anno 2003"));
+    EXPECT_TRUE(testkit::Shows(s, 4, transmitted));
+    EXPECT_TRUE(testkit::Shows(s, 5, "Azienda 01 DEMO S.R.L."));
+    EXPECT_EQ(testkit::CellsAt(s, 9, 2, 17), "Operazioni attive");
+    EXPECT_EQ(testkit::CellsAt(s, 9, 24, 15), active);
+    EXPECT_EQ(testkit::CellsAt(s, 14, 42, 13), "Iva esigibile");
+    EXPECT_EQ(testkit::CellsAt(s, 14, 64, 15), "         20.000");
+    EXPECT_EQ(testkit::CellsAt(s, 15, 64, 15), "         15.000");
+    EXPECT_EQ(testkit::CellsAt(s, 13, 64, 15), "              7");
+    EXPECT_EQ(testkit::CellsAt(s, 10, 24, 15), "              0");
+    EXPECT_EQ(testkit::CellsAt(s, 17, 24, 15), "              0") << "Iva dovuta, as a figure";
+    EXPECT_EQ(testkit::CellsAt(s, 21, 24, 8), "        ") << "the blank date";
+    EXPECT_TRUE(testkit::Shows(s, 23, "F5 Genera File Telematico"));
+    EXPECT_TRUE(testkit::Shows(s, 23, "Esc Menu")) << "the key line whole";
   }
   EXPECT_EQ(Records()[1].bytes, sent.bytes) << "only looked at";
 }
@@ -183,8 +156,8 @@ TEST_F(ZiduzoTest, EditedFieldsAreStoredByteForByte) {
   const std::string keys = TypeFields({"X", "", "x", "RSSMRA85T10A562S", "12345670017", "1", "1500",
                                        "250,5", "X", "X", "", "X", "150204", "2"}) +
                            "<F2><Snap STORED><Esc>";
-  const Outcome o = Run(keys, kRecord2);
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  const ProgramOutcome o = Run(keys, kRecord2);
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(SnapRow("STORED", 25), "Registrata.");
 
   CommunicationRecord expected = second;
@@ -214,8 +187,8 @@ TEST_F(ZiduzoTest, AmountsTypedTheItalianWayAreStoredAndShownAsTheFiguresAre) {
                            "1.234,56<Enter>-500<Enter><Esc><Snap TYPED><F2><Snap STORED>"
                            // Back to Iva dovuta: a text it cannot read.
                            "<Enter><Up><Up>1.23.4<Enter><Snap REFUSED><Esc><Snap KEPT><Esc>";
-  const Outcome o = Run(keys, kRecord1);
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << "no question: the refused text changed nothing";
+  const ProgramOutcome o = Run(keys, kRecord1);
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n") << "no question: the refused text changed nothing";
 
   CommunicationRecord expected = appended;
   basic::PutDouble(expected.bytes, CommunicationRecord::FieldOffset(20), 1235.0);
@@ -241,6 +214,30 @@ TEST_F(ZiduzoTest, AmountsTypedTheItalianWayAreStoredAndShownAsTheFiguresAre) {
   EXPECT_EQ(SnapRow("REFUSED", 17).substr(23, 15), "1.235          ")
       << "editing again what it holds";
   EXPECT_EQ(SnapRow("KEPT", 25), SnapRow("REFUSED", 25)) << "the reason stays until the next";
+}
+
+TEST_F(ZiduzoTest, TheEditKeysMoveBetweenTheFields) {
+  struct Case {
+    std::string keys;  // after the first Enter
+    std::string correttiva, integrativa;
+  };
+  const Case cases[] = {
+      {"<Tab>X<Enter><Esc>", " ", "X"},
+      {"<Down><Down><Up>X<Enter><Esc>", " ", "X"},
+      {"<Up>X<Enter><Esc>", "X", " "},                 // nothing above the first
+      {"<PgDn><Enter>X<Enter><Esc>", "X", " "},        // from the field left
+      {"<Down><Esc><Enter>X<Enter><PgDn>", " ", "X"},  // likewise
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    WriteRecords({Appended(2003, 2)});
+    const ProgramOutcome o = Run("<Enter><Snap EDIT>" + c.keys + "<F2><Esc>", kRecord1);
+    EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+    EXPECT_EQ(SnapRow("EDIT", 23),
+              "  Invio Campo Seguente   \xe2\x86\x91 \xe2\x86\x93 Campo   Esc Fine Modifica");
+    EXPECT_EQ(std::string(Records()[0].Field(2)), c.correttiva);
+    EXPECT_EQ(std::string(Records()[0].Field(3)), c.integrativa);
+  }
 }
 
 TEST_F(ZiduzoTest, WhatTheChecksFindIsToldAndTheRecordIsStoredAllTheSame) {
@@ -269,8 +266,8 @@ TEST_F(ZiduzoTest, WhatTheChecksFindIsToldAndTheRecordIsStoredAllTheSame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     WriteRecords({Appended(2003, 10)});
-    const Outcome o = Run("<Enter>" + c.keys + "<F2><Snap STORED><Esc>", kRecord1);
-    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+    const ProgramOutcome o = Run("<Enter>" + c.keys + "<F2><Snap STORED><Esc>", kRecord1);
+    EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
     EXPECT_EQ(SnapRow("STORED", 25), c.status);
     EXPECT_EQ(std::string(Records()[0].Field(c.field)), c.stored);
   }
@@ -279,7 +276,7 @@ TEST_F(ZiduzoTest, WhatTheChecksFindIsToldAndTheRecordIsStoredAllTheSame) {
 TEST_F(ZiduzoTest, WithoutTheSettingsLayoutTheEntryIsStoredWithANote) {
   std::filesystem::remove(Templates() / "TEL-TAB.TRK");
   WriteRecords({Appended(2003, 10)});
-  const Outcome o =
+  const ProgramOutcome o =
       Run("<Enter>" + Repeat("<Down>", 13) + "9<Enter><F2><Snap STORED><Esc>", kRecord1);
   EXPECT_EQ(SnapRow("STORED", 25),
             "Registrata - da controllare: TEL-TAB assente: N. intermediario non controllato");
@@ -289,7 +286,7 @@ TEST_F(ZiduzoTest, WithoutTheSettingsLayoutTheEntryIsStoredWithANote) {
 // Keys one per poll on a clock of 0.5 s a poll; at poll `lock_at` another
 // workstation locks record 1, at poll `release_at` the screen is kept and
 // the other workstation lets go of its lock.
-class ReleasingKeys : public frametest::ClockKeys {
+class ReleasingKeys : public testkit::ClockKeys {
  public:
   ReleasingKeys(const screen::Screen& screen, std::vector<std::string> keys, dos::FileTable& other,
                 int lock_at, int release_at, screen::Screen& at_release)
@@ -332,15 +329,15 @@ TEST_F(ZiduzoTest, ARecordLockedElsewhereWaitsInTheErrorBoxThenIsStored) {
   keys.resize(keys.size() + 100, "");
   keys.emplace_back(key::kEsc);
   screen::Screen at_release;
-  const Outcome o = Run("", kRecord1, [&](core::Runtime& rt) {
+  const ProgramOutcome o = Run("", kRecord1, [&](core::Runtime& rt) {
     rt.UseKeys(std::make_unique<ReleasingKeys>(rt.console.screen, keys, other, 4, 40, at_release));
   });
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n") << "no question: the change was stored";
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n") << "no question: the change was stored";
   EXPECT_EQ(std::string(Records()[0].Field(2)), "X");
   EXPECT_EQ(o.block.last_error_text, "Segnalato/a Accesso Impedito ... Attendere");
   bool shown = false;
   for (int row = 1; row <= 25; ++row)
-    shown = shown || frametest::Shows(at_release, row, "Accesso Impedito ... Attendere");
+    shown = shown || testkit::Shows(at_release, row, "Accesso Impedito ... Attendere");
   EXPECT_TRUE(shown) << "the box was up while the lock was held";
   other.Close(1);
 }
@@ -356,11 +353,11 @@ TEST_F(ZiduzoTest, F5StartsTheTelematicProgramOnTheRecordStoredFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     WriteRecords({Appended(2002, 1), Appended(2003, 2)});
-    const Outcome o = Run(c.keys, kRecord2);
-    EXPECT_EQ(o.ended.status, 0);
-    EXPECT_EQ(o.ended.output, "CHAIN VATFILE\n");
+    const ProgramOutcome o = Run(c.keys, kRecord2);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.output, "CHAIN VATFILE\n");
     EXPECT_EQ(o.block.next_program_param, " 2");
-    EXPECT_EQ(handover::ReadBlockFile(scratch_ / "block.txt").next_program_param, " 2");
+    EXPECT_EQ(handover::ReadBlockFile(BlockPath()).next_program_param, " 2");
     EXPECT_EQ(std::string(Records()[1].Field(2)), c.mark);
   }
 }
@@ -381,8 +378,8 @@ TEST_F(ZiduzoTest, EscGoesBackToTheMenuAskingAboutChangesNotStored) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     WriteRecords({Appended(2003, 2)});
-    const Outcome o = Run(c.keys, kRecord1);
-    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+    const ProgramOutcome o = Run(c.keys, kRecord1);
+    EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
     EXPECT_EQ(o.block.next_program_param, "");
     EXPECT_EQ(std::string(Records()[0].Field(2)), c.mark);
   }
@@ -390,31 +387,31 @@ TEST_F(ZiduzoTest, EscGoesBackToTheMenuAskingAboutChangesNotStored) {
 
 TEST_F(ZiduzoTest, FromTheMenuTheCommunicationsAreListedNewestFirst) {
   WriteRecords({Appended(2001, 111), Appended(2002, 222), Appended(2003, 333)});
-  const Outcome o = Run("<Enter><Snap LIST><Down><Enter><Snap FORM><Esc>", "");
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  const ProgramOutcome o = Run("<Enter><Snap LIST><Down><Enter><Snap FORM><Esc>", "");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_NE(SnapRow("LIST", 5).find("SELEZIONE VATCOMM.TRK"), std::string::npos);
-  const std::string list = Snap("LIST");
+  const std::string list = SnapText("LIST");
   const size_t y2003 = list.find(" 2003 "), y2002 = list.find(" 2002 "),
                y2001 = list.find(" 2001 ");
   ASSERT_NE(y2001, std::string::npos) << list;
   EXPECT_LT(y2003, y2002);
   EXPECT_LT(y2002, y2001);
-  EXPECT_NE(SnapRow("FORM", 4).find("Comunicazione N. 2"), std::string::npos) << Snap("FORM");
+  EXPECT_NE(SnapRow("FORM", 4).find("Comunicazione N. 2"), std::string::npos) << SnapText("FORM");
   EXPECT_NE(SnapRow("FORM", 9).find("222"), std::string::npos);
 }
 
 TEST_F(ZiduzoTest, EscInTheListGoesBackToTheMenu) {
   WriteRecords({Appended(2003, 1)});
-  const Outcome o = Run("<Esc>", "");
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  const ProgramOutcome o = Run("<Esc>", "");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(Records().size(), 1u);
 }
 
 TEST_F(ZiduzoTest, ACompanyWithoutCommunicationsIsToldSo) {
-  const Outcome o = Run("<Snap NONE><Enter>", "");
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
-  EXPECT_NE(Snap("NONE").find("Nessuna Comunicazione"), std::string::npos) << Snap("NONE");
-  EXPECT_NE(Snap("NONE").find("per l'Azienda 01"), std::string::npos);
+  const ProgramOutcome o = Run("<Snap NONE><Enter>", "");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+  EXPECT_NE(SnapText("NONE").find("Nessuna Comunicazione"), std::string::npos) << SnapText("NONE");
+  EXPECT_NE(SnapText("NONE").find("per l'Azienda 01"), std::string::npos);
 }
 
 TEST_F(ZiduzoTest, ABadOrOutOfRangeParameterIsToldThenTheListIsOffered) {
@@ -434,12 +431,13 @@ TEST_F(ZiduzoTest, ABadOrOutOfRangeParameterIsToldThenTheListIsOffered) {
     WriteRecords({Appended(2002, 1), Appended(2003, 2)});
     testkit::WriteFile(Drive() / "IVAAN01.DAT",
                        testkit::ReadFile(Drive() / "IVAAN01.DAT") + std::string(50, 'Z'));
-    const Outcome o = Run("<Snap MSG><Enter><Snap LIST><Esc>", c.param);
-    EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
-    EXPECT_NE(Snap("MSG").find(c.message), std::string::npos) << Snap("MSG");
-    EXPECT_NE(Snap("LIST").find("SELEZIONE VATCOMM.TRK"), std::string::npos) << Snap("LIST");
+    const ProgramOutcome o = Run("<Snap MSG><Enter><Snap LIST><Esc>", c.param);
+    EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+    EXPECT_NE(SnapText("MSG").find(c.message), std::string::npos) << SnapText("MSG");
+    EXPECT_NE(SnapText("LIST").find("SELEZIONE VATCOMM.TRK"), std::string::npos)
+        << SnapText("LIST");
   }
-  EXPECT_NE(Snap("MSG").find(" 1"), std::string::npos) << "the parameter is shown";
+  EXPECT_NE(SnapText("MSG").find(" 1"), std::string::npos) << "the parameter is shown";
 }
 
 TEST_F(ZiduzoTest, F4PrintsTheFormOnThePrinterChannel) {
@@ -448,10 +446,10 @@ TEST_F(ZiduzoTest, F4PrintsTheFormOnThePrinterChannel) {
   basic::PutDouble(r.bytes, CommunicationRecord::FieldOffset(20), 1235.0);
   basic::PutDouble(r.bytes, CommunicationRecord::FieldOffset(21), -500.0);
   WriteRecords({r});
-  const std::filesystem::path print = scratch_ / "print.txt";
-  const Outcome o = Run("<F4><Snap PRINTED><Esc>", kRecord1,
-                        [&](core::Runtime& rt) { rt.printer.destination = print.string(); });
-  EXPECT_EQ(o.ended.output, "CHAIN RIRORUZ\n");
+  const std::filesystem::path print = Scratch() / "print.txt";
+  const ProgramOutcome o = Run("<F4><Snap PRINTED><Esc>", kRecord1,
+                               [&](core::Runtime& rt) { rt.printer.destination = print.string(); });
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(SnapRow("PRINTED", 25), "Stampa Eseguita");
   const std::string text = testkit::ReadFile(print);
   EXPECT_NE(text.find("COMUNICAZIONE ANNUALE DATI IVA - ANNO 2003   Comunicazione N. 1\r\n"),

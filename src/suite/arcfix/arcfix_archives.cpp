@@ -1,4 +1,4 @@
-#include "suite/arcfix/records.h"
+#include "suite/arcfix/arcfix_archives.h"
 
 #include <algorithm>
 

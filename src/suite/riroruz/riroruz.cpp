@@ -1,6 +1,8 @@
-#include "suite/riroruz/menu.h"
+#include "suite/riroruz/riroruz.h"
 
 #include <filesystem>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -8,20 +10,16 @@
 #include "runtime/error.h"
 #include "runtime/input/choice_box.h"
 #include "runtime/input/console.h"
-#include "runtime/input/keys.h"
 #include "shared/colour.h"
-#include "shared/error_trap.h"
 #include "shared/frame.h"
+#include "shared/program_main.h"
+#include "shared/statements.h"
+#include "suite/riroruz/screen.h"
 
 namespace suite::riroruz {
 namespace {
 
 using shared::Colour;
-
-constexpr int kInfoRow = 5;
-constexpr int kListTop = 8;        // below the company's two lines
-constexpr int kProgramWidth = 36;  // the longest caption and a blank each side
-constexpr int kHintRow = 25;
 
 // The suite-wide values of the configuration (the menu shows itself in
 // their colours too).
@@ -44,6 +42,11 @@ void CopySettings(handover::SharedBlock& block, const handover::SharedBlock& s) 
   block.print_ctl_rule_start = s.print_ctl_rule_start;
 }
 
+// "01  ALFA SRL".
+std::string CodeAndName(const MenuCompany& company) {
+  return company.code + std::string(kCodeNameGap) + company.company_data[2];
+}
+
 void DrawScreen(core::Runtime& rt, const MenuCompany* company) {
   // The error box leaves its own colours selected.
   input::SetTextColour(rt.console, Colour(rt, handover::kNormalColour));
@@ -51,19 +54,20 @@ void DrawScreen(core::Runtime& rt, const MenuCompany* company) {
   shared::DrawTitleBar(rt, shared::Program::kRiroruz);
   screen::Screen& s = rt.console.screen;
   if (company != nullptr) {
-    s.PrintAt(kInfoRow, 3, "Azienda " + company->code + "  " + company->company_data[2]);
-    s.PrintAt(kInfoRow + 1, 3, "Data di lavoro " + rt.block.work_date);
+    shared::DrawScreen(s, kCompanyScreen);
+    s.PrintAt(kCompanyText.row, kCompanyText.EndColumn(), CodeAndName(*company));
+    s.PrintAt(kWorkDateText.row, kWorkDateText.EndColumn(), rt.block.work_date);
   }
-  input::StatusLine(rt.console, " <Invio> Sceglie    <Esc> Ritorna", kHintRow);
+  input::StatusLine(rt.console, " " + kListKeys.Line(kListKeyGap), kListKeysRow);
 }
 
 // "Confermi (S/N) " until S or N (Esc counts as N); true for S.
 bool ConfirmEnd(core::Runtime& rt) {
-  const std::vector<std::string> lines = {"Fine del Lavoro", "Confermi (S/N) "};
+  const std::vector<std::string> lines(std::begin(kEndQuestion), std::end(kEndQuestion));
   for (;;) {
-    const std::string key = input::MessageBox(rt.console, lines, 2, 0, 0, 0);
-    if (key == "S" || key == "s") return true;
-    if (key == "N" || key == "n" || key == input::key::kEsc) return false;
+    const std::optional<EndAnswer> answer = kEndAnswers.ActionOf(
+        input::MessageBox(rt.console, lines, static_cast<int>(lines.size()), 0, 0, 0));
+    if (answer) return *answer == EndAnswer::kEnd;
     input::RejectBeep(rt.console);
   }
 }
@@ -109,7 +113,7 @@ void ProgramList(core::Runtime& rt, const MenuConfig& config, const MenuCompany&
     DrawScreen(rt, &company);
     const int chosen =
         input::ChoiceBox(rt.console, captions, static_cast<int>(captions.size()), current,
-                         kProgramWidth, kListTop - 1, 0, 0, "Scelta Programma");
+                         kProgramWidth, kListTop - 1, 0, 0, kProgramListTitle);
     if (chosen == 0) return;
     current = chosen;
     const MenuItem& item = items[static_cast<std::size_t>(chosen - 1)];
@@ -141,7 +145,7 @@ void RunMenu(core::Runtime& rt, const MenuConfig& config) {
   CopySettings(rt.block, config.settings);
 
   std::vector<std::string> names;
-  for (const MenuCompany& c : config.companies) names.push_back(c.code + "  " + c.company_data[2]);
+  for (const MenuCompany& c : config.companies) names.push_back(CodeAndName(c));
   int company_index = CompanyIndex(config, rt.block.company_code);
   const std::vector<MenuItem> items = MenuItems();
   int entry_index = EntryIndex(rt, items);
@@ -149,16 +153,20 @@ void RunMenu(core::Runtime& rt, const MenuConfig& config) {
   for (;;) {
     DrawScreen(rt, nullptr);
     const int chosen = input::ChoiceBox(rt.console, names, static_cast<int>(names.size()),
-                                        company_index, 0, kListTop, 0, 0, "Scelta Azienda");
+                                        company_index, 0, kListTop, 0, 0, kCompanyListTitle);
     if (chosen == 0) {
       if (ConfirmEnd(rt)) EndSuite(rt);
       continue;
     }
     company_index = chosen;
     const MenuCompany& company = config.companies[static_cast<std::size_t>(chosen - 1)];
-    if (!shared::Attempt(rt, [&] { CheckDrive(rt, company); })) continue;
+    if (!shared::RunStatement(rt, [&] { CheckDrive(rt, company); })) continue;
     ProgramList(rt, config, company, items, entry_index);
   }
 }
+
+void RunRiroruz(core::Runtime& rt) { RunMenu(rt, ReadMenuConfig(MenuConfigPath())); }
+
+int Main(int, char**) { return shared::RunProgram(shared::Program::kRiroruz, RunRiroruz); }
 
 }  // namespace suite::riroruz

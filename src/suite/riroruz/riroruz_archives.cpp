@@ -1,7 +1,9 @@
-#include "suite/riroruz/menu_config.h"
+#include "suite/riroruz/riroruz_archives.h"
 
 #include <cstdlib>
 #include <set>
+#include <sstream>
+#include <string>
 #include <utility>
 
 #include "runtime/basic/date.h"
@@ -163,13 +165,10 @@ MenuConfig ParseMenuConfig(std::string_view text, const std::string& source) {
   std::set<std::string> codes;
 
   int number = 0;
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t end = text.find('\n', begin);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view raw = text.substr(begin, end - begin);
-    begin = end + 1;
+  std::istringstream lines{std::string(text)};
+  for (std::string line; std::getline(lines, line);) {
     ++number;
+    std::string_view raw = line;
     if (raw.ends_with('\r')) raw.remove_suffix(1);
     const std::string trimmed = Trim(raw);
     if (trimmed.empty() || trimmed.front() == '#') continue;

@@ -1,4 +1,4 @@
-#include "suite/ziduzo/form_layout.h"
+#include "suite/ziduzo/form_values.h"
 
 #include <algorithm>
 
@@ -23,40 +23,30 @@ std::string GroupedWhole(const ledger::CommunicationRecord& record, int field, c
       basic::FormatAmount(WholeAmount(record, field), 0, thousands, ',')));
 }
 
-// Each fits the status line after the longest label and 15 typed
-// characters.
-std::string_view ProblemText(basic::TypedAmountProblem problem) {
-  using P = basic::TypedAmountProblem;
-  switch (problem) {
-    case P::kBadCharacter:
-      return "ammesse solo cifre, punti e virgola";
-    case P::kMisplacedSign:
-      return "il segno va davanti alle cifre";
-    case P::kNoDigits:
-      return "nessuna cifra";
-    case P::kSeveralCommas:
-      return "una sola virgola decimale";
-    case P::kDotAfterComma:
-      return "punto dopo la virgola decimale";
-    case P::kBadGrouping:
-      return "punti delle migliaia ogni tre cifre";
-    case P::kNoDigitsAfterMark:
-      return "cifre mancanti dopo virgola o punto";
-    case P::kTooLarge:
-      return "importo troppo grande";
-    case P::kNone:
-      break;
-  }
+// Why a typed amount is refused; each fits the status line after the
+// longest label and 15 typed characters.
+struct ProblemText {
+  basic::TypedAmountProblem problem;
+  std::string_view text;
+};
+constexpr ProblemText kProblemTexts[] = {
+    {basic::TypedAmountProblem::kBadCharacter, "ammesse solo cifre, punti e virgola"},
+    {basic::TypedAmountProblem::kMisplacedSign, "il segno va davanti alle cifre"},
+    {basic::TypedAmountProblem::kNoDigits, "nessuna cifra"},
+    {basic::TypedAmountProblem::kSeveralCommas, "una sola virgola decimale"},
+    {basic::TypedAmountProblem::kDotAfterComma, "punto dopo la virgola decimale"},
+    {basic::TypedAmountProblem::kBadGrouping, "punti delle migliaia ogni tre cifre"},
+    {basic::TypedAmountProblem::kNoDigitsAfterMark, "cifre mancanti dopo virgola o punto"},
+    {basic::TypedAmountProblem::kTooLarge, "importo troppo grande"},
+};
+
+std::string_view TextOf(basic::TypedAmountProblem problem) {
+  for (const ProblemText& row : kProblemTexts)
+    if (row.problem == problem) return row.text;
   return "";
 }
 
 }  // namespace
-
-const FormField* FindFormField(int field) {
-  for (const FormField& f : kFormFields)
-    if (f.field == field) return &f;
-  return nullptr;
-}
 
 std::string ShownValue(const ledger::CommunicationRecord& record, const FormField& f,
                        char thousands) {
@@ -85,7 +75,7 @@ std::string EditText(const ledger::CommunicationRecord& record, const FormField&
 
 std::string TakeValue(ledger::CommunicationRecord& record, const FormField& f,
                       std::string_view typed) {
-  if (f.kind == FieldKind::kFigure) return std::string(f.label) + ": non modificabile";
+  if (f.kind == FieldKind::kFigure) return std::string(f.label.text) + ": non modificabile";
   if (f.kind != FieldKind::kAmount) {
     record.SetField(f.field, typed);
     return "";
@@ -96,8 +86,8 @@ std::string TakeValue(ledger::CommunicationRecord& record, const FormField& f,
                        static_cast<size_t>(f.cells))
     read.problem = basic::TypedAmountProblem::kTooLarge;
   if (!read.ok())
-    return std::string(f.label) + ": \"" + std::string(basic::WithoutOuterBlanks(typed)) +
-           "\" non valido, " + std::string(ProblemText(read.problem));
+    return std::string(f.label.text) + ": \"" + std::string(basic::WithoutOuterBlanks(typed)) +
+           "\" non valido, " + std::string(TextOf(read.problem));
   basic::PutDouble(record.bytes, ledger::CommunicationRecord::FieldOffset(f.field),
                    read.value.ToDouble());
   return "";

@@ -24,14 +24,15 @@
 //      installed shows "Programma non Disponibile" (53): Enter tries again,
 //      Esc comes back to the program list.
 // Returning to the menu, the lists open on the company and program of the
-// block the last program left.
+// block the last program left. The screen and the keys are screen.h's;
+// the configuration is read as riroruz_archives.h says.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
 #include "runtime/core/runtime.h"
-#include "suite/riroruz/menu_config.h"
+#include "suite/riroruz/riroruz_archives.h"
 
 namespace suite::riroruz {
 
@@ -54,5 +55,12 @@ void FillBlock(handover::SharedBlock& block, const MenuConfig& config, const Men
 
 // The menu loop; it ends only by ending the program (frame.h ProgramEnded).
 [[noreturn]] void RunMenu(core::Runtime& rt, const MenuConfig& config);
+
+// The whole program body: the configuration of MenuConfigPath, then the
+// menu loop.
+[[noreturn]] void RunRiroruz(core::Runtime& rt);
+
+// The executable's main.
+int Main(int argc, char** argv);
 
 }  // namespace suite::riroruz

@@ -1,5 +1,5 @@
-// The menu's configuration file: the companies the menu offers and the
-// values it hands to every program in the shared block.
+// What the menu opens: its configuration file, with the companies the menu
+// offers and the values it hands to every program in the shared block.
 //
 // Format. UTF-8 text, one item per line:
 //   - blank lines and lines whose first non-blank character is "#" are

@@ -1,5 +1,6 @@
-// Record helpers arcfix uses on its screen and in its scripts, over the
-// archive library's slot.
+// What arcfix opens: the archive a layout describes, in the one slot of the
+// archive library it works in, and the record helpers its screen and its
+// scripts use there.
 #pragma once
 
 #include <cstdint>
