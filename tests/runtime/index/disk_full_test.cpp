@@ -98,10 +98,10 @@ TEST_F(DiskFullTest, LockFileIsReservedOnlyWhileBlocksAreMissing) {
   for (const Case& c : cases) {
     c.prepare(lock, size);
     FaultyHostFiles host;
-    host.Fail(Call::kReserve, ENOSPC);
+    host.Fail(HostCall::kReserve, ENOSPC);
     std::unique_ptr<Engine> engine = MakeEngine(EngineOptions{.host = &host});
     EXPECT_EQ(Run(*engine, "O\\F:HELD\\1"), ToInt(c.status)) << c.what;
-    host.Fail(Call::kReserve, 0);
+    host.Fail(HostCall::kReserve, 0);
     EXPECT_EQ(Run(*engine, "O\\F:HELD\\1"), 0) << c.what;
     EXPECT_EQ(Run(*engine, "T\\1"), 0) << c.what;
     struct stat st {};
