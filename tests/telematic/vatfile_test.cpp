@@ -861,8 +861,8 @@ TEST_F(VatFileTest, AWrittenFileThatFailsTheCheckIsNotMovedNorMarked) {
 // at every poll and gives the key, "" for none. Time moves on 0.05 s a poll.
 class ScreenKeys : public input::KeySource {
  public:
-  using Answer = std::function<std::string(const screen::Screen&)>;
-  ScreenKeys(const screen::Screen& screen, Answer answer)
+  using Reply = std::function<std::string(const screen::Screen&)>;
+  ScreenKeys(const screen::Screen& screen, Reply answer)
       : screen_(screen), answer_(std::move(answer)) {}
   std::string Poll() override {
     if (++polls_ > 100000) throw std::runtime_error("ScreenKeys: the run never ended");
@@ -873,7 +873,7 @@ class ScreenKeys : public input::KeySource {
 
  private:
   const screen::Screen& screen_;
-  Answer answer_;
+  Reply answer_;
   int polls_ = 0;
   double now_ = 36000.0;
 };
