@@ -139,6 +139,13 @@ std::string TelematicFreshName(std::string_view directory, std::int16_t workstat
   return std::string(directory) + dos::WithExtension(TelematicWorkingName(workstation_no), "NEW");
 }
 
+std::string TelematicLockName(std::string_view path) {
+  std::size_t directory_end = path.find_last_of("\\/");
+  if (directory_end == std::string_view::npos) directory_end = path.find(':');
+  const std::size_t length = directory_end == std::string_view::npos ? 0 : directory_end + 1;
+  return std::string(path.substr(0, length)) + "TELANN.LCK";
+}
+
 std::string TelematicFileProposal(std::string_view company_number, std::string_view year) {
   return "DA" + basic::RightText("000" + std::string(company_number), 3) + "-" +
          basic::RightText(year, 2) + ".IVC";

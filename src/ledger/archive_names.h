@@ -112,6 +112,13 @@ std::string TelematicWorkingName(std::int16_t workstation_no);
 // name: the working name with ".NEW", in `directory` (which ends in its
 // separator or is empty): "C:\IVA\TELANN3.NEW".
 std::string TelematicFreshName(std::string_view directory, std::int16_t workstation_no);
+// The lock every VATFILE run takes on the telematic file at `path` while
+// it works on it: "TELANN.LCK" in the directory of that file (the text of
+// `path` up to its last "\" or "/", or after its drive when it has no
+// directory): "C:\IVA\TELANN.LCK" for "C:\IVA\DA001-03.IVC". It is never
+// deleted, so it stays the same file while the telematic file beside it
+// is replaced.
+std::string TelematicLockName(std::string_view path);
 // The telematic file's name as first proposed: "DA" + the last three
 // characters of "000" + `company_number` + "-" + the last two of `year` +
 // ".IVC" ("DA001-03.IVC" for company number 1 in 2003).

@@ -103,22 +103,22 @@ struct TaxpayerYearHash {
 
 class Checker {
  public:
-  explicit Checker(const ProblemSink& report) : report_(report) {}
+  explicit Checker(const ClassifiedSink& report) : report_(report) {}
 
   // One record, `last` when no record follows it.
   void Record(std::string_view r, bool last) {
     const std::size_t n = ++records_;
-    if (r.size() < 2 || r.substr(r.size() - 2) != "\r\n") Report(n, "non termina con CR LF");
+    if (r.size() < 2 || r.substr(r.size() - 2) != "\r\n") Damage(n, "non termina con CR LF");
     if (r.size() != kRecordLength)
-      Report(n, "lunghezza " + std::to_string(r.size()) + " invece di " +
+      Damage(n, "lunghezza " + std::to_string(r.size()) + " invece di " +
                     std::to_string(kRecordLength));
     if (r.size() < kControl || r[kControl - 1] != 'A')
-      Report(n, "manca il carattere di controllo \"A\" in posizione 1898");
+      Damage(n, "manca il carattere di controllo \"A\" in posizione 1898");
 
     const char type = r.empty() ? ' ' : r[0];
     const char expected = n == 1 ? 'A' : last ? 'Z' : 'B';
     if (type != expected)
-      Report(n, "record di tipo " + TypeText(type) + " invece di \"" + expected + "\"");
+      Damage(n, "record di tipo " + TypeText(type) + " invece di \"" + expected + "\"");
     if (type == 'A') CheckCode(n, r, kSupplierCode, "codice fiscale del fornitore");
     if (type == 'B') {
       ++b_count_;
@@ -132,21 +132,21 @@ class Checker {
   // The record that could not be told from the next; the check ends.
   void Cut(std::string_view r) {
     Record(r, false);
-    Report(records_, "nessun fine riga nei primi " + std::to_string(kRecordLength) +
+    Damage(records_, "nessun fine riga nei primi " + std::to_string(kRecordLength) +
                          " caratteri: i record seguenti non si possono separare, controllo "
                          "interrotto");
   }
 
   void Finish() {
     if (records_ == 0) {
-      Report(0, "file vuoto");
+      Damage(0, "file vuoto");
       return;
     }
-    if (b_count_ == 0) Report(0, "nessun record di tipo \"B\"");
+    if (b_count_ == 0) Damage(0, "nessun record di tipo \"B\"");
     if (!last_.empty() && last_[0] == 'Z') {
       const std::string_view count = At(last_, kBCount);
       if (!AllDigits(count) || std::stoul(std::string(count)) != b_count_)
-        Report(records_, "il record Z conta \"" + std::string(count) +
+        Damage(records_, "il record Z conta \"" + std::string(count) +
                              "\" record B, il file ne contiene " + std::to_string(b_count_));
     }
   }
@@ -154,9 +154,12 @@ class Checker {
   std::size_t Reported() const { return reported_; }
 
  private:
-  void Report(std::size_t record, std::string_view text) {
+  void Report(std::size_t record, std::string_view text, ProblemKind kind = ProblemKind::kContent) {
     ++reported_;
-    report_(Line(record, text));
+    report_(kind, Line(record, text));
+  }
+  void Damage(std::size_t record, std::string_view text) {
+    Report(record, text, ProblemKind::kDamage);
   }
 
   void CheckCode(std::size_t n, std::string_view r, Field f, std::string_view what) {
@@ -209,7 +212,7 @@ class Checker {
                   "\", come il record " + std::to_string(first->second));
   }
 
-  const ProblemSink& report_;
+  const ClassifiedSink& report_;
   std::size_t records_ = 0, b_count_ = 0, reported_ = 0;
   std::string last_;
   std::unordered_map<TaxpayerYear, std::size_t, TaxpayerYearHash> seen_;
@@ -218,6 +221,10 @@ class Checker {
 }  // namespace
 
 std::size_t CheckTelematicRecords(const ByteSource& source, const ProblemSink& report) {
+  return CheckTelematicRecords(source, [&](ProblemKind, const std::string& line) { report(line); });
+}
+
+std::size_t CheckTelematicRecords(const ByteSource& source, const ClassifiedSink& report) {
   RecordReader reader(source);
   Checker checker(report);
   // A record is checked once the next one is read: only then is it known

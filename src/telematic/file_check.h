@@ -18,6 +18,15 @@
 // a whole), in Italian for the user, ASCII only; no lines means the file is
 // sound.
 //
+// A problem is damage when the file is not a sequence of records of the
+// layout that VATFILE can add to: a record's length, its CR LF or its
+// control character, a record cut off from the next, the types out of
+// their order A, B..., Z, the count of record Z, a file without records
+// or without B. The B records of such a file cannot be counted from its
+// length, and one added would take the place of what is there. The other
+// problems (fiscal codes, characters, repeats) are in what the records
+// hold: the records themselves are whole.
+//
 // The records are read one at a time: a record is the bytes up to and
 // including its LF. A record that has no LF in its first kRecordLength
 // bytes and is not the end of the file cannot be told from the ones after
@@ -46,9 +55,17 @@ using ByteSource = std::function<std::size_t(char* buffer, std::size_t size)>;
 // Takes one problem line as soon as it is found.
 using ProblemSink = std::function<void(const std::string& line)>;
 
+enum class ProblemKind {
+  kDamage,   // the records themselves
+  kContent,  // what whole records hold
+};
+// The same with the kind of the problem.
+using ClassifiedSink = std::function<void(ProblemKind kind, const std::string& line)>;
+
 // Checks the file `source` gives, record by record; returns the number of
 // problem lines given to `report`.
 std::size_t CheckTelematicRecords(const ByteSource& source, const ProblemSink& report);
+std::size_t CheckTelematicRecords(const ByteSource& source, const ClassifiedSink& report);
 
 // The same over a file held in memory; the problem lines in order.
 std::vector<std::string> CheckTelematicFile(std::string_view bytes);

@@ -46,6 +46,34 @@ inline constexpr std::string_view kRepeatText =
     "Comunicazione gi\x85 presente nel file: aggiungere ? (S/N)";
 inline constexpr std::string_view kDataWarningText = "Attenzione! Dati da controllare:";
 
+// The telematic settings without the entry the communication names: the
+// settings file's name follows kNoSettingsText, or kMissingEntryText
+// (then the entry, kMissingEntryLine and the entries there are).
+inline constexpr std::string_view kNoSettingsText = "Nessun Intermediario/Fornitore in ";
+inline constexpr std::string_view kMissingEntryText = ": manca l'Intermediario/Fornitore ";
+inline constexpr std::string_view kMissingEntryLine =
+    "indicato nella comunicazione; voci presenti: ";
+
+// While another run holds the telematic file: kInUseText + path +
+// kInUseTail on the status row, under the error box.
+inline constexpr std::string_view kInUseText = "File ";
+inline constexpr std::string_view kInUseTail = " in uso su un'altra postazione";
+
+// An existing file that cannot be added to: kDamagedText + path +
+// kDamagedTail, its first problems (kMoreProblems + how many more), and
+// the question, S or s to overwrite, N, n or Esc to end the run.
+inline constexpr std::string_view kDamagedText = "File ";
+inline constexpr std::string_view kDamagedTail = " danneggiato:";
+inline constexpr std::string_view kMoreProblems = "altri problemi: ";
+inline constexpr std::string_view kDamagedQuestion =
+    "Non si pu\x95 aggiungere: sovrascriverlo ? (S/N)";
+
+// The file written does not pass the check: its first problems, then
+// kNothingWrittenText + path and kCheckLayoutsText.
+inline constexpr std::string_view kBadOutputText = "Il file generato non \x8A conforme:";
+inline constexpr std::string_view kNothingWrittenText = "Nulla \x8A stato scritto in ";
+inline constexpr std::string_view kCheckLayoutsText = "Controllare i tracciati TELANN-A/B/Z.TRK";
+
 // The choice for a file that is there: its title is kExistingText before
 // and kExistingTail after the path.
 inline constexpr std::string_view kExistingText = "File: ";

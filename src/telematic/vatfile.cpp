@@ -68,12 +68,14 @@ class VatFileRun {
     const std::string path = directory + name;
 
     WarnAboutData();
+    LockFile(path);
     ResolveExisting(path);
     const PersonName person = AskPersonName();
     Show(kQuestion);
     if (!AnswerIsYes([&] { return input::WaitKey(rt_.console); }, false)) Abandon();
 
     WriteWorkingFile(person);
+    CheckWorkingFile(path);
     Copy(archives_.working_name(), path, [&] { return archives_.CopyOut(directory, path); });
     Must(archives_.DeleteWorkingFile());
 
@@ -126,13 +128,20 @@ class VatFileRun {
     const std::int32_t communications = Must(archives_.RecordCount(kCommunicationSlot));
     const std::int32_t settings = Must(archives_.RecordCount(kSettingsSlot));
     const std::optional<double> wanted = NumberOf(rt_.block.next_program_param);
-    if (!wanted || *wanted < 1 || *wanted > communications || settings <= 0) Abandon();
+    if (!wanted || *wanted < 1 || *wanted > communications) Abandon();
+    // Without its settings entry the communication cannot be filed: the
+    // user must know that the table lacks it.
+    if (settings <= 0) Refuse({std::string(kNoSettingsText) + archives_.SettingsName()});
     record_ = basic::RoundInt32(*wanted);
     Must(archives_.ReadRecord(kCommunicationSlot, record_));
 
-    const std::optional<double> entry =
-        NumberOf(library_.GetField(kCommunicationSlot, kEntryField));
-    if (!entry || !(*entry > 0) || *entry > settings) Abandon();
+    const std::string entry_text = library_.GetField(kCommunicationSlot, kEntryField);
+    const std::optional<double> entry = NumberOf(entry_text);
+    if (!entry || !(*entry > 0)) Abandon();
+    if (*entry > settings)
+      Refuse({archives_.SettingsName() + std::string(kMissingEntryText) +
+                  std::string(basic::WithoutOuterBlanks(entry_text)),
+              std::string(kMissingEntryLine) + std::to_string(settings)});
     const std::int32_t settings_record = basic::RoundInt32(*entry);
     if (settings_record < 1) Abandon();
     Must(archives_.ReadRecord(kSettingsSlot, settings_record));
@@ -191,8 +200,48 @@ class VatFileRun {
     }
   }
 
+  // The rest of the run on the telematic file is this run's alone; the
+  // status row names the file while another run has it.
+  void LockFile(const std::string& path) {
+    bool waited = false;
+    Must(archives_.LockTelematicFile(path, [&] {
+      waited = true;
+      input::StatusLine(rt_.console, std::string(kInUseText) + path + std::string(kInUseTail),
+                        kStatusRow);
+    }));
+    if (waited) input::StatusLine(rt_.console, "", kStatusRow);
+  }
+
+  // The box lines of a damage found: its first lines and how many more.
+  static void AddDamage(std::vector<std::string>& lines, const VatFileArchives::Damage& damage) {
+    lines.insert(lines.end(), damage.first.begin(), damage.first.end());
+    if (damage.count > damage.first.size())
+      lines.push_back(std::string(kMoreProblems) +
+                      std::to_string(damage.count - damage.first.size()));
+  }
+
+  // A file whose records cannot be counted is not added to: a new B record
+  // would land over one of its own. It can only be overwritten.
+  void OfferOverwrite(const std::string& path, const VatFileArchives::Damage& damage) {
+    std::vector<std::string> lines = {std::string(kDamagedText) + path + std::string(kDamagedTail),
+                                      ""};
+    AddDamage(lines, damage);
+    lines.push_back("");
+    lines.push_back(std::string(kDamagedQuestion));
+    const auto key = [&] {
+      return input::MessageBox(rt_.console, lines, static_cast<int>(lines.size()), -1, 0, 0);
+    };
+    if (!AnswerIsYes(key, true)) Abandon();
+    Must(archives_.Delete(path));
+  }
+
   void ResolveExisting(const std::string& path) {
     if (!Must(archives_.Exists(path))) return;
+    const VatFileArchives::Damage damage = Must(archives_.DamageOf(path));
+    if (damage.count != 0) {
+      OfferOverwrite(path, damage);
+      return;
+    }
     const std::vector<std::string> items = {std::string(kAppendItem), std::string(kOverwriteItem)};
     const int chosen =
         input::ChoiceBox(rt_.console, items, 2, 1, 36, 2, 5, 20,
@@ -235,6 +284,21 @@ class VatFileRun {
     BuildRecordZ(library_, existing + 1);
     Must(archives_.WriteRecord(kSlotZ, existing + 3));
     Must(archives_.CloseWorkingFile());
+  }
+
+  // What was written goes into place only as a telematic file: a layout
+  // that does not give the authority's records (another length, a field
+  // moved) leaves the file and the communication as they were.
+  void CheckWorkingFile(const std::string& path) {
+    const VatFileArchives::Damage damage = Must(archives_.DamageOf(archives_.working_name()));
+    if (damage.count == 0) return;
+    Must(archives_.DeleteWorkingFile());
+    std::vector<std::string> lines = {std::string(kBadOutputText), ""};
+    AddDamage(lines, damage);
+    lines.push_back("");
+    lines.push_back(std::string(kNothingWrittenText) + path);
+    lines.push_back(std::string(kCheckLayoutsText));
+    Refuse(lines);
   }
 
   // The copy with its status line; `shown` is the destination the user

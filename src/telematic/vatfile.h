@@ -14,10 +14,13 @@
 //     naming the working file). A layout that is missing or wrong is named
 //     in a message box and the run ends there, before anything is written.
 //  4. The record number is the value of NextProgramParam: below 1 or past
-//     the communication archive's records, or no settings record at all,
-//     ends the run silently.
+//     the communication archive's records ends the run silently. No
+//     settings record at all: "Nessun Intermediario/Fornitore in " + the
+//     settings file's name in a message box, and the run ends.
 //  5. The communication read; its field 27 selects the settings record:
-//     not above 0 or past the table ends the run silently.
+//     not above 0 ends the run silently; past the table, a message box
+//     names the file, the entry and how many the file holds ("F:TELTAB.SYS:
+//     manca l'Intermediario/Fornitore 3" ...), and the run ends.
 //  6. Row 8, column 20 "Intermediario/Fornitore: " + settings field 3;
 //     row 10, column 20 "Directory: " + settings field 34.
 //  7. Field 28 "1": "Attenzione! Dichiarazione già trasmessa." in a message
@@ -30,7 +33,16 @@
 //  9. Directory = settings field 34 right-trimmed, "\" added unless it ends
 //     in one; the path = directory + name. The checks of data_checks.h:
 //     problems are listed in a box, Enter goes on, Esc ends the run.
-// 10. An existing file: ChoiceBox "File: " + path + " già esistente" with
+//     Then the lock of the file (vatfile_archives.h), held to the end of
+//     the run: while another run holds it, the error box "Accesso Impedito
+//     ... Attendere" tries again every 3 seconds (Esc ends the run) and the
+//     status row names the file.
+// 10. An existing file is checked first (file_check.h). One with damage
+//     (records that cannot be counted: a length, a line end, a control
+//     character, no Z, a count of Z that is not the B records') is named
+//     in a message box with its first problems: S or s overwrites it
+//     (deleted), N, n or Esc ends the run; other keys ask again. A sound
+//     one: ChoiceBox "File: " + path + " già esistente" with
 //     " Aggiungi la Dichiarazione al file" (copied to the working file) and
 //     " Sovrascrivi file con dichiarazione" (deleted); Esc ends the run.
 //     Before the copy for an append, the file's records (of TELANN-B.TRK's
@@ -49,7 +61,11 @@
 //     0).
 // 15. A written as record 1, the new B after the existing ones, Z after it
 //     with the new count.
-// 16. The working file closed and copied to the path, then deleted. The
+// 16. The working file closed and checked (file_check.h): damage (a
+//     layout of another record length, a field moved) is named in a
+//     message box with its first problems, the working file deleted, and
+//     the run ends with the telematic file as it was and nothing marked.
+//     Otherwise it is copied to the path, then deleted. The
 //     copy goes to "TELANN<n>.NEW" in the output directory and replaces the
 //     file only once it is whole, so a disk that fills up leaves the old
 //     file as it was.

@@ -1,5 +1,6 @@
 #include "telematic/vatfile_archives.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -14,6 +15,7 @@
 #include "shared/archive/archive_state.h"
 #include "shared/archive/layout_reader.h"
 #include "shared/statements.h"
+#include "telematic/file_check.h"
 #include "telematic/formatting.h"
 
 namespace suite::telematic {
@@ -35,6 +37,17 @@ Refusal NotConforming(std::string_view layout, std::string why) {
 
 Refusal WorkingNotConforming(std::string why) {
   return {"Tracciati TELANN non conformi:", std::move(why)};
+}
+
+// The byte of TELANN.LCK that stands for the telematic file at `path`:
+// chosen by the name of the file, without its directory and in upper case.
+std::int64_t LockByteOf(std::string_view path) {
+  const std::size_t at = path.find_last_of("\\/:");
+  const std::string name =
+      basic::UpperCase(at == std::string_view::npos ? path : path.substr(at + 1));
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return 1 + static_cast<std::int64_t>(h % 0x7FFFFFFFull);
 }
 
 // Field f of a record read through `layout`, trimmed.
@@ -139,6 +152,63 @@ std::optional<Refusal> VatFileArchives::CheckWorkingLayouts() {
   }
   layout_b_ = slots[1];
   return std::nullopt;
+}
+
+std::string VatFileArchives::SettingsName() {
+  return library_.ExpandName(library_.SlotAt(kSettingsSlot).data_name);
+}
+
+shared::Result<> VatFileArchives::LockTelematicFile(const std::string& path,
+                                                    const std::function<void()>& waiting) {
+  const std::string name = ledger::TelematicLockName(path);
+  const std::int64_t byte = LockByteOf(path);
+  const shared::Result<int> number = shared::FreeFileNumber(rt_);
+  if (!number) return shared::kGivenUp;
+  // Written by no one: opened for writing only so that its lock is a
+  // write lock, which excludes the other runs.
+  const dos::OpenOptions options{.mode = dos::OpenMode::kBinary, .access = dos::Access::kReadWrite};
+  if (!shared::OpenFile(rt_, *number, name, options)) return shared::kGivenUp;
+  bool told = false;
+  const shared::Result<> locked = shared::RunStatement(rt_, [&] {
+    try {
+      rt_.files.LockRecord(*number, byte, byte);
+    } catch (const RuntimeError& e) {
+      if (e.number() == kPermissionDenied && !told) {
+        told = true;
+        waiting();
+      }
+      throw;
+    }
+  });
+  if (!locked) shared::CloseFile(rt_, *number);
+  return locked;
+}
+
+shared::Result<VatFileArchives::Damage> VatFileArchives::DamageOf(const std::string& name) {
+  return shared::RunStatement(rt_, [&] {
+    const int number = rt_.files.FreeFile();
+    dos::ClosingGuard guard(rt_.files, number);
+    rt_.files.Open(number, name,
+                   dos::OpenOptions{.mode = dos::OpenMode::kBinary, .access = dos::Access::kRead});
+    const std::int64_t length = rt_.files.Length(number);
+    std::int64_t at = 0;
+    const ByteSource source = [&](char* buffer, std::size_t size) -> std::size_t {
+      const std::int64_t n = std::min(static_cast<std::int64_t>(size), length - at);
+      if (n <= 0) return 0;
+      const std::string bytes = rt_.files.Read(number, at, n);
+      bytes.copy(buffer, bytes.size());
+      at += n;
+      return static_cast<std::size_t>(n);
+    };
+    Damage damage;
+    CheckTelematicRecords(source, [&](ProblemKind kind, const std::string& line) {
+      if (kind != ProblemKind::kDamage) return;
+      if (damage.first.size() < kShownDamage) damage.first.push_back(line);
+      ++damage.count;
+    });
+    guard.Close();
+    return damage;
+  });
 }
 
 shared::Result<std::int32_t> VatFileArchives::RecordCount(int slot) {

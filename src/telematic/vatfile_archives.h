@@ -8,9 +8,27 @@
 //   4     TEL-TAB.TRK   the telematic settings, one record per entry
 //   5     VATCOMM.TRK   the communication archive; its record written back
 //
-// Besides them the telematic file the user names: looked through for its
-// B records, copied to the working file for an append or deleted for an
-// overwrite, and at the end replaced by the working file as a whole.
+// Besides them the telematic file the user names: checked and looked
+// through for its B records, copied to the working file for an append or
+// deleted for an overwrite, and at the end replaced by the working file as
+// a whole once that has passed the check.
+//
+// The lock. From the moment its path is known to the end of the run,
+// every run holds the lock of the telematic file, so that two runs on one
+// file take turns: the second finds the file as the first left it, and its
+// communication goes after the first one's instead of over it. The lock
+// cannot be taken on the telematic file itself: the file is replaced by a
+// rename, and a lock on the old file says nothing to a run that opens the
+// new one; a file that is not there yet has nothing to lock; and an
+// overwrite deletes the file, which DOS refuses while it is open. So the
+// lock is one byte of TELANN.LCK beside the file (ledger::TelematicLockName),
+// a file of no bytes that is created once and never deleted or renamed,
+// so every run opens the same one. The byte is chosen by the file's name
+// (1 + its FNV-1a hash, in upper case, modulo 2^31 - 1): runs on different
+// files in one directory do not wait for each other (two names on one byte
+// only take turns needlessly). It is a write lock, so TELANN.LCK is opened
+// for reading and writing: one that the run may not write fails there, in
+// the error box, instead of taking a read lock that excludes no one.
 //
 // Every file statement runs under the error trap and gives GivenUp when
 // the user pressed Esc in the error box (the run then ends). A layout that
@@ -18,7 +36,9 @@
 // it (a Refusal), before anything is written.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,6 +81,25 @@ class VatFileArchives {
   // length, each naming the working file. Slot 5 is written back, so its
   // layout must lie over the communication record exactly.
   std::optional<Refusal> LoadLayouts();
+
+  // The file TEL-TAB.TRK names, as the user knows it ("F:TELTAB.SYS").
+  std::string SettingsName();
+
+  // The lock of the telematic file at `path`, held until the run ends
+  // (ProgramExit closes every file). Another run holding it shows
+  // "Accesso Impedito ... Attendere", tried again every 3 seconds; before
+  // the first box `waiting` is called once, so the run can say why.
+  shared::Result<> LockTelematicFile(const std::string& path, const std::function<void()>& waiting);
+
+  // The damage (file_check.h) of the file `name`: the first kShownDamage
+  // lines and how many there are. One statement: a retry checks it again
+  // from its start.
+  struct Damage {
+    std::vector<std::string> first;
+    std::size_t count = 0;
+  };
+  static constexpr std::size_t kShownDamage = 5;
+  shared::Result<Damage> DamageOf(const std::string& name);
 
   shared::Result<std::int32_t> RecordCount(int slot);
   shared::Result<> ReadRecord(int slot, std::int32_t record);

@@ -166,6 +166,23 @@ TEST(TelematicNames, AreTheNamesVatFileBuilds) {
   EXPECT_EQ(TelematicFileProposal("", "3"), "DA000-3.IVC");
 }
 
+// The lock lies beside the telematic file, whatever directory its name
+// takes it to.
+TEST(TelematicNames, TheLockIsInTheDirectoryOfTheFile) {
+  struct Case {
+    const char* path;
+    const char* lock;
+  };
+  const Case cases[] = {
+      {"C:\\IVA\\DA001-03.IVC", "C:\\IVA\\TELANN.LCK"},
+      {"C:\\IVA\\SUB\\DA001-03.IVC", "C:\\IVA\\SUB\\TELANN.LCK"},
+      {"C:\\IVA/DA001-03.IVC", "C:\\IVA/TELANN.LCK"},
+      {"C:DA001-03.IVC", "C:TELANN.LCK"},
+      {"DA001-03.IVC", "TELANN.LCK"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TelematicLockName(c.path), c.lock) << c.path;
+}
+
 // The table at the top of catalogue.h is the catalogue, row for row.
 TEST(Catalogue, ItsCommentTableSaysWhatItsRowsHold) {
   std::ifstream header(std::string(SUITE_SOURCE_DIR) + "/src/ledger/catalogue.h");

@@ -150,6 +150,60 @@ TEST(CheckTelematicFile, OneLinePerProblemWithItsRecord) {
   }
 }
 
+// Damage is what keeps the records from being counted; the rest is in
+// what whole records hold. Together they are every line, in order.
+TEST(CheckTelematicRecords, TellsDamageFromContent) {
+  std::string lower_case = B();
+  lower_case.replace(90, 23, "Demo Commerciale S.r.l.");
+  std::string short_b = B();
+  short_b.erase(1000, 1);
+  const std::string repeat =
+      "comunicazione ripetuta: codice fiscale 01234560017, anno \"2003\", come il record 2";
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::string> damage;
+    std::vector<std::string> content;
+  };
+  const Case cases[] = {
+      {"sound", A() + B() + Z("000000001"), {}, {}},
+      {"empty", "", {"record 0: file vuoto"}, {}},
+      {"no B", A() + Z("000000000"), {"record 0: nessun record di tipo \"B\""}, {}},
+      {"mixed",
+       A() + lower_case + B() + short_b + Z("000000009"),
+       {"record 4: lunghezza 1899 invece di 1900",
+        "record 4: manca il carattere di controllo \"A\" in posizione 1898",
+        "record 5: il record Z conta \"000000009\" record B, il file ne contiene 3"},
+       {"record 2: lettere minuscole: 15, la prima in posizione 92", "record 3: " + repeat,
+        "record 4: " + repeat}},
+      {"cut",
+       A() + B().substr(0, 1898) + "XX" + Z("000000001"),
+       {"record 2: non termina con CR LF",
+        "record 2: nessun fine riga nei primi 1900 caratteri: i record seguenti non si possono "
+        "separare, controllo interrotto"},
+       {}},
+  };
+  for (const Case& c : cases) {
+    std::size_t at = 0;
+    std::vector<std::string> damage, content, all;
+    const std::size_t count = CheckTelematicRecords(
+        [&](char* buffer, std::size_t size) {
+          const std::size_t n = std::min(size, c.file.size() - at);
+          c.file.copy(buffer, n, at);
+          at += n;
+          return n;
+        },
+        [&](ProblemKind kind, const std::string& line) {
+          (kind == ProblemKind::kDamage ? damage : content).push_back(line);
+          all.push_back(line);
+        });
+    EXPECT_EQ(damage, c.damage) << c.name;
+    EXPECT_EQ(content, c.content) << c.name;
+    EXPECT_EQ(all, CheckTelematicFile(c.file)) << c.name;
+    EXPECT_EQ(count, all.size()) << c.name;
+  }
+}
+
 // An input that never ends and holds no line end: the check stops after
 // its first record, having taken a bounded number of bytes.
 TEST(CheckTelematicRecords, EndsOnAnEndlessInputWithoutLineEnds) {

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,8 @@
 #include "common/scratch_dir.h"
 #include "ledger/communication_record.h"
 #include "runtime/dos/faulty_host.h"
+#include "runtime/input/key_source.h"
+#include "runtime/screen/screen.h"
 #include "shared/frame_fixture.h"
 #include "suite/mkcompany/company.h"
 #include "telematic/file_check.h"
@@ -210,10 +215,9 @@ TEST_F(VatFileTest, RunsThatEndAtOnceWithoutAWord) {
     std::string entry;  // field 27 of the communication
   };
   const Case cases[] = {
-      {"empty parameter", "", "1"}, {"no number", "VATCOMM", "1"},
-      {"zero", " 0", "1"},          {"past the archive", " 2", "1"},
-      {"huge", "1E+999", "1"},      {"blank entry", " 1", "  "},
-      {"entry 0", " 1", "0"},       {"entry past the table", " 1", "2"},
+      {"empty parameter", "", "1"},    {"no number", "VATCOMM", "1"}, {"zero", " 0", "1"},
+      {"past the archive", " 2", "1"}, {"huge", "1E+999", "1"},       {"blank entry", " 1", "  "},
+      {"entry 0", " 1", "0"},
   };
   for (const Case& c : cases) {
     communications[0].SetField(27, c.entry);
@@ -222,6 +226,48 @@ TEST_F(VatFileTest, RunsThatEndAtOnceWithoutAWord) {
     EXPECT_EQ(o.output, "CHAIN RIRORUZ\n") << c.name;
     EXPECT_EQ(o.block.next_program_param, "") << c.name;
     EXPECT_EQ(o.keys_left, 1u) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(OutputFile())) << c.name;
+    EXPECT_FALSE(Stored(1).IsTransmitted()) << c.name;
+  }
+}
+
+// A settings table without the entry the communication names says so and
+// ends the run with nothing written or marked; the whole records of the
+// file count, not a piece of one after them.
+TEST_F(VatFileTest, SettingsWithoutTheCommunicationsEntryAreToldOf) {
+  const std::string entry = company.telematic_settings[0].Encode();
+  struct Case {
+    const char* name;
+    std::string settings;  // TELTAB.SYS; none written for "missing"
+    const char* wanted;    // field 27 of the communication
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"missing", "", "1", {"Nessun Intermediario/Fornitore in F:TELTAB.SYS"}},
+      {"empty", "", "1", {"Nessun Intermediario/Fornitore in F:TELTAB.SYS"}},
+      {"part of a record",
+       entry.substr(0, 100),
+       "1",
+       {"Nessun Intermediario/Fornitore in F:TELTAB.SYS"}},
+      {"short",
+       entry + entry.substr(0, 100),
+       "2",
+       {"F:TELTAB.SYS: manca l'Intermediario/Fornitore 2",
+        "indicato nella comunicazione; voci presenti: 1"}},
+      {"far short", entry, "15", {"F:TELTAB.SYS: manca l'Intermediario/Fornitore 15"}},
+  };
+  for (const Case& c : cases) {
+    communications[0].SetField(27, c.wanted);
+    Write();
+    std::filesystem::remove(Drive() / "TELTAB.SYS");
+    if (std::string_view(c.name) != "missing")
+      testkit::WriteFile(Drive() / "TELTAB.SYS", c.settings);
+    const Outcome o = Run("<Snap told><Enter><Enter>S");
+    EXPECT_EQ(o.output, "CHAIN RIRORUZ\n") << c.name;
+    EXPECT_EQ(o.block.next_program_param, "") << c.name;
+    EXPECT_EQ(o.keys_left, 2u) << c.name;  // one key closed the box
+    const std::vector<std::string> told = Snap("told");
+    for (const std::string& line : c.lines) EXPECT_TRUE(Has(told, line)) << c.name << ": " << line;
     EXPECT_FALSE(std::filesystem::exists(OutputFile())) << c.name;
     EXPECT_FALSE(Stored(1).IsTransmitted()) << c.name;
   }
@@ -671,6 +717,273 @@ TEST_F(VatFileTest, TheWorkingFileCarriesTheWholeWorkstationNumber) {
   EXPECT_EQ(again.output, "CHAIN ZIDUZO\n");
   EXPECT_FALSE(std::filesystem::exists(Drive() / "TELANN12.TMP"));
   EXPECT_EQ(Records(OutputFile()).size(), 3u);
+}
+
+// A file whose B records cannot be counted from its length is named with
+// what is wrong and is never added to: only overwrite (S) or giving up
+// (N, n, Esc) is offered, and giving up leaves it byte for byte. Appending
+// to it would have put the new B over one of its own.
+TEST_F(VatFileTest, ADamagedFileIsNamedAndOnlyOverwrittenOrLeft) {
+  communications.push_back(Communication());
+  communications[1].SetTotal(Total::kActiveTotal, Amount::FromText("2000"));
+  const std::string a = RecordA(), b = RecordB(), z = RecordZ("000000001");
+  std::string short_b = b, long_b = b;
+  short_b.erase(1000, 1);
+  long_b.insert(1000, " ");
+  struct Case {
+    const char* name;
+    std::string file;
+    std::string problem;  // the first line of the box's list
+  };
+  const Case cases[] = {
+      {"no Z", a + b, "record 2: record di tipo \"B\" invece di \"Z\""},
+      {"short Z", a + b + z.substr(0, 1000) + "\r\n", "record 3: lunghezza 1002 invece di 1900"},
+      {"Z cut", a + b + z.substr(0, 1000), "record 3: non termina con CR LF"},
+      {"B a byte short", a + short_b + z, "record 2: lunghezza 1899 invece di 1900"},
+      {"B a byte long", a + long_b + z, "record 2: nessun fine riga nei primi 1900 caratteri"},
+      {"count", a + b + b + z,
+       "record 4: il record Z conta \"000000001\" record B, il file ne contiene 2"},
+  };
+  block.company_data[13] = kOtherTaxpayer;
+  for (const Case& c : cases) {
+    for (const char* keys : {"N", "n", "<Esc>", "x<Enter>N"}) {
+      Write();
+      testkit::WriteFile(OutputFile(), c.file);
+      const Outcome o = RunOn(" 2", std::string("<Enter><Snap damaged>") + keys);
+      EXPECT_EQ(o.output, "CHAIN RIRORUZ\n") << c.name << " " << keys;
+      EXPECT_EQ(o.keys_left, 0u) << c.name << " " << keys;
+      EXPECT_EQ(testkit::ReadFile(OutputFile()), c.file) << c.name << " " << keys;
+      EXPECT_FALSE(Stored(2).IsTransmitted()) << c.name << " " << keys;
+      EXPECT_FALSE(std::filesystem::exists(Drive() / "TELANN1.TMP")) << c.name << " " << keys;
+      const std::vector<std::string> damaged = Snap("damaged");
+      EXPECT_TRUE(Has(damaged, "File F:\\IVC\\DA001-03.IVC danneggiato:")) << c.name;
+      EXPECT_TRUE(Has(damaged, c.problem)) << c.name;
+      EXPECT_TRUE(Has(damaged, "Non si può aggiungere: sovrascriverlo ? (S/N)")) << c.name;
+      EXPECT_FALSE(Has(damaged, "Aggiungi la Dichiarazione")) << c.name;
+    }
+    // S overwrites: the new communication alone.
+    Write();
+    testkit::WriteFile(OutputFile(), c.file);
+    const Outcome o = RunOn(" 2", "<Enter><Enter>sS");
+    EXPECT_EQ(o.output, "CHAIN ZIDUZO\n") << c.name;
+    EXPECT_EQ(o.keys_left, 0u) << c.name;
+    const std::vector<std::string> records = Records(OutputFile());
+    ASSERT_EQ(records.size(), 3u) << c.name;
+    EXPECT_EQ(records[1], RecordB({{2, kOtherTaxpayer}, {247, Blanks(7) + "2000"}})) << c.name;
+    EXPECT_EQ(records[2], RecordZ("000000001")) << c.name;
+    EXPECT_TRUE(Stored(2).IsTransmitted()) << c.name;
+  }
+}
+
+// A damaged file lists its first problems and how many more there are.
+TEST_F(VatFileTest, ADamagedFileShowsItsFirstProblems) {
+  std::string file = RecordA();
+  for (int i = 0; i < 8; ++i) file += RecordB().substr(0, 1800) + "\r\n";
+  Write();
+  testkit::WriteFile(OutputFile(), file);
+  RunOn(" 1", "<Enter><Snap damaged>N");
+  const std::vector<std::string> damaged = Snap("damaged");
+  // Each short B: its length and its control character; the last is no Z.
+  EXPECT_TRUE(Has(damaged, "record 2: lunghezza 1802 invece di 1900"));
+  EXPECT_TRUE(Has(damaged, "record 4: lunghezza 1802 invece di 1900"));
+  EXPECT_FALSE(Has(damaged, "record 5:"));
+  EXPECT_TRUE(Has(damaged, "altri problemi: 12"));
+  EXPECT_EQ(testkit::ReadFile(OutputFile()), file);
+}
+
+// The layouts as a user might have corrected them: records of another
+// length, or the count of Z moved. What they produce is not the authority's
+// file; it is checked before it takes the file's place, so the old file
+// stays as it was (or no file comes) and the communication is not marked.
+TEST_F(VatFileTest, AWrittenFileThatFailsTheCheckIsNotMovedNorMarked) {
+  struct Edit {
+    const char* layout;
+    const char* from;
+    const char* to;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Edit> edits;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"record length",
+       {{"TELANN-A.TRK", "\"FILLER 630-1697\",\"C\",1068", "\"FILLER 630-1697\",\"C\",1067"},
+        {"TELANN-B.TRK", "\"FILLER 1648-1697\",\"C\",50", "\"FILLER 1648-1697\",\"C\",49"},
+        {"TELANN-Z.TRK", "\"FILLER 25-1897\",\"C\",1873", "\"FILLER 25-1897\",\"C\",1872"}},
+       "record 1: lunghezza 1899 invece di 1900"},
+      {"count moved",
+       {{"TELANN-Z.TRK", "\"FILLER 2-15\",\"C\",14", "\"FILLER 2-15\",\"C\",15"},
+        {"TELANN-Z.TRK", "\"FILLER 25-1897\",\"C\",1873", "\"FILLER 25-1897\",\"C\",1872"}},
+       "il record Z conta \" 00000000\" record B"},
+  };
+  communications.push_back(Communication());
+  for (const Case& c : cases) {
+    for (const bool append : {false, true}) {
+      const std::string what = std::string(c.name) + (append ? ", append" : ", new file");
+      block.company_data[13] = "01234560017";
+      Write();
+      std::filesystem::remove(OutputFile());
+      std::string before;
+      if (append) {
+        ASSERT_EQ(Run("<Enter>S").output, "CHAIN ZIDUZO\n") << what;
+        WriteCommunications();
+        before = testkit::ReadFile(OutputFile());
+        block.company_data[13] = kOtherTaxpayer;
+      }
+      for (const Edit& e : c.edits) {
+        const std::filesystem::path file = Drive() / "TRK" / e.layout;
+        std::string text = testkit::ReadFile(file);
+        ASSERT_NE(text.find(e.from), std::string::npos) << what;
+        text.replace(text.find(e.from), std::string_view(e.from).size(), e.to);
+        testkit::WriteFile(file, text);
+      }
+      const Outcome o = RunOn(
+          " 2", std::string(append ? "<Enter><Enter>" : "<Enter>") + "S<Snap refused><Enter>");
+      EXPECT_EQ(o.output, "CHAIN RIRORUZ\n") << what;
+      EXPECT_EQ(o.keys_left, 0u) << what;
+      const std::vector<std::string> refused = Snap("refused");
+      EXPECT_TRUE(Has(refused, "Il file generato non è conforme:")) << what;
+      EXPECT_TRUE(Has(refused, c.problem)) << what;
+      EXPECT_TRUE(Has(refused, "Nulla è stato scritto in F:\\IVC\\DA001-03.IVC")) << what;
+      if (append)
+        EXPECT_EQ(testkit::ReadFile(OutputFile()), before) << what;
+      else
+        EXPECT_FALSE(std::filesystem::exists(OutputFile())) << what;
+      EXPECT_FALSE(Stored(2).IsTransmitted()) << what;
+      EXPECT_FALSE(std::filesystem::exists(Drive() / "TELANN1.TMP")) << what;
+      EXPECT_FALSE(std::filesystem::exists(Drive() / "IVC" / "TELANN1.NEW")) << what;
+    }
+  }
+}
+
+// Keys for a run whose pace another process sets: `answer` sees the screen
+// at every poll and gives the key, "" for none. Time moves on 0.05 s a poll.
+class ScreenKeys : public input::KeySource {
+ public:
+  using Reply = std::function<std::string(const screen::Screen&)>;
+  ScreenKeys(const screen::Screen& screen, Reply answer)
+      : screen_(screen), answer_(std::move(answer)) {}
+  std::string Poll() override {
+    if (++polls_ > 100000) throw std::runtime_error("ScreenKeys: the run never ended");
+    now_ += 0.05;
+    return answer_(screen_);
+  }
+  double Now() override { return now_; }
+
+ private:
+  const screen::Screen& screen_;
+  Reply answer_;
+  int polls_ = 0;
+  double now_ = 36000.0;
+};
+
+// One byte through a pipe, between the two runs.
+void Tell(int fd) {
+  const char byte = 1;
+  ASSERT_EQ(write(fd, &byte, 1), 1);
+}
+bool Heard(int fd) {
+  char byte = 0;
+  return read(fd, &byte, 1) == 1;
+}
+
+// Two workstations append to one file at once. The first (a process of its
+// own) has the file's lock and stands at its question; the second, here,
+// comes to the file and waits in the error box, the status row naming the
+// file. Let go, the first writes its communication; the second, retrying,
+// finds the first one's file and appends after it: A, B, B, Z with count
+// 2 and both marked. Given up in the box (Esc), the second writes and
+// marks nothing, and the first's file is whole.
+TEST_F(VatFileTest, TwoRunsOnOneFileTakeTurns) {
+  for (const bool waits : {true, false}) {
+    const char* what = waits ? "waits" : "gives up";
+    communications = {Communication(), Communication()};
+    communications[1].SetTotal(Total::kActiveTotal, Amount::FromText("2000"));
+    Write();
+    std::filesystem::remove(OutputFile());
+    int at_question[2], go_on[2];
+    ASSERT_EQ(pipe(at_question), 0);
+    ASSERT_EQ(pipe(go_on), 0);
+    block.company_data[13] = "01234560017";
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+      close(at_question[0]);
+      close(go_on[1]);
+      bool named = false;
+      const Outcome o = RunOn(" 1", "", [&](core::Runtime& rt) {
+        rt.UseKeys(std::make_unique<ScreenKeys>(rt.console.screen, [&](const screen::Screen& s) {
+          if (!named) {
+            named = true;
+            return std::string("\r");
+          }
+          if (!frametest::Shows(s, 24, "Confermi (S/N) ?")) return std::string();
+          Tell(at_question[1]);
+          Heard(go_on[0]);
+          return std::string("S");
+        }));
+      });
+      _exit(o.output == "CHAIN ZIDUZO\n" ? 0 : 1);
+    }
+    close(at_question[1]);
+    close(go_on[0]);
+    ASSERT_TRUE(Heard(at_question[0])) << what;
+
+    block.company_data[13] = kOtherTaxpayer;
+    bool named = false, boxed = false;
+    int first_status = -1;
+    std::vector<std::string> status_row;
+    const auto let_first_end = [&] {
+      Tell(go_on[1]);
+      int status = 0;
+      waitpid(first, &status, 0);
+      first_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    const Outcome o = RunOn(" 2", "", [&](core::Runtime& rt) {
+      rt.UseKeys(std::make_unique<ScreenKeys>(rt.console.screen, [&](const screen::Screen& s) {
+        if (!named) {
+          named = true;
+          return std::string("\r");
+        }
+        if (frametest::Shows(s, 11, "Accesso Impedito ... Attendere")) {
+          if (boxed) return std::string();
+          boxed = true;
+          status_row.push_back(s.RowText(25));
+          if (!waits) return std::string("\x1b");
+          let_first_end();
+          return std::string("\r");  // Ritenta
+        }
+        if (frametest::Shows(s, 3, "DA001-03.IVC gi\x85 esistente")) return std::string("\r");
+        if (frametest::Shows(s, 24, "Confermi (S/N) ?")) return std::string("S");
+        return std::string();
+      }));
+    });
+    if (first_status == -1) let_first_end();
+    close(at_question[0]);
+    close(go_on[1]);
+
+    EXPECT_EQ(first_status, 0) << what;
+    EXPECT_TRUE(boxed) << what;
+    ASSERT_EQ(status_row.size(), 1u) << what;
+    EXPECT_EQ(basic::WithoutTrailingBlanks(status_row[0]),
+              "File F:\\IVC\\DA001-03.IVC in uso su un'altra postazione")
+        << what;
+    EXPECT_EQ(o.output, waits ? "CHAIN ZIDUZO\n" : "CHAIN RIRORUZ\n") << what;
+    const std::vector<std::string> records = Records(OutputFile());
+    EXPECT_TRUE(Stored(1).IsTransmitted()) << what;
+    EXPECT_EQ(Stored(2).IsTransmitted(), waits) << what;
+    if (waits) {
+      ASSERT_EQ(records.size(), 4u) << what;
+      EXPECT_EQ(records[1], RecordB()) << what;
+      EXPECT_EQ(records[2], RecordB({{2, kOtherTaxpayer}, {247, Blanks(7) + "2000"}})) << what;
+      EXPECT_EQ(records[3], RecordZ("000000002")) << what;
+    } else {
+      ASSERT_EQ(records.size(), 3u) << what;
+      EXPECT_EQ(records[1], RecordB()) << what;
+      EXPECT_EQ(records[2], RecordZ("000000001")) << what;
+    }
+  }
 }
 
 testkit::ChildResult RunCheck(const testkit::ScratchDir& dir, std::vector<std::string> arguments) {
