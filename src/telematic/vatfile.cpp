@@ -232,7 +232,8 @@ class VatFileRun {
       return input::MessageBox(rt_.console, lines, static_cast<int>(lines.size()), -1, 0, 0);
     };
     if (!AnswerIsYes(key, true)) Abandon();
-    Must(archives_.Delete(path));
+    // Nothing is copied in: the new file takes the old one's name only
+    // when whole, so a run that fails or is given up leaves it as it was.
   }
 
   void ResolveExisting(const std::string& path) {
@@ -256,9 +257,8 @@ class VatFileRun {
           Abandon();
       }
       Copy(path, archives_.working_name(), [&] { return archives_.CopyToWorking(path); });
-    } else {
-      Must(archives_.Delete(path));
     }
+    // Overwrite: the old file stays until the new one replaces it whole.
   }
 
   PersonName AskPersonName() {

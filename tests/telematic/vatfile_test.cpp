@@ -422,7 +422,7 @@ TEST_F(VatFileTest, AppendingPutsTheNewRecordBeforeANewTrailer) {
   for (int r = 1; r <= 3; ++r) EXPECT_TRUE(Stored(r).IsTransmitted()) << r;
 }
 
-TEST_F(VatFileTest, OverwriteDeletesTheOldFileFirst) {
+TEST_F(VatFileTest, OverwriteReplacesTheOldFileOnlyWhenTheNewOneIsWhole) {
   Write();
   Run("<Enter>S");
   WriteCommunications();
@@ -430,17 +430,13 @@ TEST_F(VatFileTest, OverwriteDeletesTheOldFileFirst) {
   Run("<Enter><Enter>S");
   ASSERT_EQ(Records(OutputFile()).size(), 4u);
 
-  // Overwrite, then refuse at the question: no file is left.
+  // Overwrite, then refuse at the question: the old file is left whole.
+  const std::string before = testkit::ReadFile(OutputFile());
   WriteCommunications();
   EXPECT_EQ(Run("<Enter><Down><Enter>N").output, "CHAIN RIRORUZ\n");
-  EXPECT_FALSE(std::filesystem::exists(OutputFile()));
+  EXPECT_EQ(testkit::ReadFile(OutputFile()), before);
 
-  block.company_data[13] = "01234560017";
-  Write();
-  Run("<Enter>S");
-  WriteCommunications();
-  block.company_data[13] = kOtherTaxpayer;
-  Run("<Enter><Enter>S");
+  // Overwrite and confirm: the one new communication alone.
   WriteCommunications();
   EXPECT_EQ(Run("<Enter><Down><Enter>S").output, "CHAIN ZIDUZO\n");
   const std::vector<std::string> records = Records(OutputFile());
