@@ -28,9 +28,8 @@ std::string_view BytesOf(const MDB_val& entry) {
   return {static_cast<const char*>(entry.mv_data), entry.mv_size};
 }
 
-// Steps SeekNear tries before it searches from the root: a search costs
-// about as much as a few dozen steps, and the entries a scan skips between
-// two searches are few.
+// Steps SeekNear tries before it searches from the root, which costs about
+// as much as eight of them: a scan's next key is mostly one or two on.
 constexpr int kNearSteps = 4;
 
 }  // namespace
