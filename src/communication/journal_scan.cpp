@@ -41,7 +41,7 @@ class Scanner {
         lines_file_(FileOf(ledger::Archive::kVatLines)),
         line_search_(ledger::kVatLinesChannel) {}
 
-  void Entry(std::int64_t record, const std::string& bytes) {
+  void Entry(std::int64_t record, std::string_view bytes) {
     ++counts_.entries_read;
     const ledger::JournalEntry e = ledger::JournalEntry::Decode(bytes);
     const std::string key = basic::DateKey(e.entry_date);
@@ -57,8 +57,9 @@ class Scanner {
     if (!TakesEntry(scan_.period, facts, e.IsCancelled(), key, first_key_, last_key_)) return;
     // Beyond 99 999 no LineKey can name a line, so the entry has none.
     if (!lines_available_ || record > ledger::kMaxKeyedRecord) return;
+    line_key_.SetEntry(record);
     for (int n = 0; n <= ledger::kMaxKeyedLine; ++n) {
-      const std::optional<std::int64_t> line = line_search_.Find(rt_, ledger::LineKey(record, n));
+      const std::optional<std::int64_t> line = line_search_.Find(rt_, line_key_.Line(n));
       if (!line) return;
       Line(facts, *line);
     }
@@ -68,10 +69,11 @@ class Scanner {
 
  private:
   void Line(const EntryFacts& entry, std::int64_t record) {
-    const shared::Result<std::string> bytes = shared::ReadBytes(rt_, lines_file_, record);
+    const shared::Result<std::string_view> bytes = shared::ViewBytes(rt_, lines_file_, record);
     if (!bytes) return;
     // Decoded apart from the read: a damaged amount (6) is the box's, and a
-    // retry decodes the bytes read again.
+    // retry decodes the bytes read again (nothing else reads the file in
+    // between, so the view holds them).
     const shared::Result<ledger::VatLine> line =
         shared::RunStatement(rt_, [&] { return ledger::VatLine::Decode(*bytes); });
     if (!line || !line->HasVatCode()) return;
@@ -97,6 +99,7 @@ class Scanner {
   std::string last_key_;
   int lines_file_;
   shared::RecordSearch line_search_;
+  ledger::LineKeyText line_key_;
   ScanCounts counts_;
 };
 
@@ -144,14 +147,14 @@ shared::Result<ScanCounts> RunScan(core::Runtime& rt, const ScanParameters& scan
   const int journal_file = FileOf(ledger::Archive::kJournal);
   // However the scan ends, what it visited is what the index holds from the
   // first day on: the opening made sure there is an index.
-  shared::ScanIndex(
-      rt,
-      shared::IndexScan{.channel = ledger::kJournalChannel,
-                        .from = basic::DateYymmdd(scan.first_date)},
-      [&](std::int64_t record) {
-        if (const shared::Result<std::string> bytes = shared::ReadBytes(rt, journal_file, record))
-          scanner.Entry(record, *bytes);
-      });
+  shared::ScanIndex(rt,
+                    shared::IndexScan{.channel = ledger::kJournalChannel,
+                                      .from = basic::DateYymmdd(scan.first_date)},
+                    [&](std::int64_t record) {
+                      if (const shared::Result<std::string_view> bytes =
+                              shared::ViewBytes(rt, journal_file, record))
+                        scanner.Entry(record, *bytes);
+                    });
   return scanner.Counts();
 }
 

@@ -11,15 +11,15 @@
 namespace suite::ledger {
 namespace {
 
-// Writes n (0 or more, fitting the width) right-aligned into `field`, whose
-// blanks stay on the left. In place: the scans build a key for every line
-// they look for.
+// Writes n (0 or more, fitting the width) right-aligned into `field`, the
+// rest blank.
 void PutRightAligned(std::span<char> field, std::int64_t n) {
   std::size_t at = field.size();
   do {
     field[--at] = static_cast<char>('0' + n % 10);
     n /= 10;
   } while (n > 0);
+  std::fill(field.begin(), field.begin() + static_cast<std::ptrdiff_t>(at), ' ');
 }
 
 // Code 32 or lower in the first position means "none".
@@ -30,15 +30,23 @@ bool FirstAboveBlank(std::string_view text) {
 }  // namespace
 
 std::string LineKey(std::int64_t journal_record, int line_number) {
+  LineKeyText key;
+  key.SetEntry(journal_record);
+  return std::string(key.Line(line_number));
+}
+
+void LineKeyText::SetEntry(std::int64_t journal_record) {
   if (journal_record < 1 || journal_record > kMaxKeyedRecord)
     Raise(kIllegalFunction,
           "journal record " + std::to_string(journal_record) + " cannot be keyed");
+  PutRightAligned(std::span<char>(text_).first(5), journal_record);
+}
+
+std::string_view LineKeyText::Line(int line_number) {
   if (line_number < 0 || line_number > kMaxKeyedLine)
     Raise(kIllegalFunction, "line " + std::to_string(line_number) + " cannot be keyed");
-  std::string key(kLineKeyLength, ' ');
-  PutRightAligned(std::span<char>(key).first(5), journal_record);
-  PutRightAligned(std::span<char>(key).last(3), line_number);
-  return key;
+  PutRightAligned(std::span<char>(text_).last(3), line_number);
+  return {text_.data(), text_.size()};
 }
 
 VatLine VatLine::Decode(std::span<const char> record) {

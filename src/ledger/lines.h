@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "runtime/basic/amount.h"
 
@@ -49,6 +50,22 @@ inline constexpr std::int64_t kMaxKeyedRecord = 99999;
 inline constexpr int kMaxKeyedLine = 999;
 
 std::string LineKey(std::int64_t journal_record, int line_number);
+
+// LineKey written in place, for a scan that looks for every line of the
+// entries it reads: the entry's five characters once per entry, the line
+// number's three once per line. Both raise as LineKey does.
+class LineKeyText {
+ public:
+  LineKeyText() { text_.fill(' '); }
+
+  void SetEntry(std::int64_t journal_record);
+  // The key of line `line_number` of the entry set last, valid until the
+  // next call.
+  std::string_view Line(int line_number);
+
+ private:
+  std::array<char, kLineKeyLength> text_;
+};
 
 struct VatLine {
   static constexpr int kLength = 22;

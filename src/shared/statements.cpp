@@ -99,6 +99,10 @@ Result<std::string> ReadBytes(core::Runtime& rt, int number, std::int64_t record
   return RunStatement(rt, [&] { return rt.files.Get(number, record); });
 }
 
+Result<std::string_view> ViewBytes(core::Runtime& rt, int number, std::int64_t record) {
+  return RunStatement(rt, [&] { return rt.files.View(number, record); });
+}
+
 Result<std::int64_t> LengthOf(core::Runtime& rt, int number) {
   return RunStatement(rt, [&] { return rt.files.Length(number); });
 }

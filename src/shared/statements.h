@@ -25,10 +25,10 @@
 //    3 seconds by itself), Esc gives it up. Each gives a Result
 //    (given_up.h): its value, or GivenUp. This is the one way to run a
 //    statement: RunStatement for one of the caller's own; OpenFile,
-//    OpenLocked, OpenWithIndex, ReadBytes, ReadAs, ReadOne, ReadOneAs,
-//    LengthOf, FreeFileNumber and CloseFile for the common ones. The older
-//    forms at the end (false, nothing or 0 for given up) are thin wrappers
-//    over these, kept until every program has moved.
+//    OpenLocked, OpenWithIndex, ReadBytes, ViewBytes, ReadAs, ReadOne,
+//    ReadOneAs, LengthOf, FreeFileNumber and CloseFile for the common ones.
+//    The older forms at the end (false, nothing or 0 for given up) are thin
+//    wrappers over these, kept until every program has moved.
 //  - The index scans (ScanIndex, FindRecord, RecordSearch) send DbCommand,
 //    which never raises: an index that cannot be read is a status, not a
 //    box.
@@ -142,13 +142,18 @@ auto OpenWithIndex(core::Runtime& rt, int number, std::string_view name, Open&& 
 // Record `record` of file `number`, its bytes.
 Result<std::string> ReadBytes(core::Runtime& rt, int number, std::int64_t record);
 
+// The same without a copy (FileTable::View): the bytes stay valid until the
+// next statement on file `number`. For a scan that reads a record for
+// every entry or line it visits.
+Result<std::string_view> ViewBytes(core::Runtime& rt, int number, std::int64_t record);
+
 // Record `record` of file `number` as a record of the ledger: any type with
 // `static Record Decode(std::span<const char>)`. Reading and decoding are
 // one statement, so a record that will not decode (a damaged amount, 6)
 // shows the box as well, and a retry reads it again.
 template <class Record>
 Result<Record> ReadAs(core::Runtime& rt, int number, std::int64_t record) {
-  return RunStatement(rt, [&] { return Record::Decode(rt.files.Get(number, record)); });
+  return RunStatement(rt, [&] { return Record::Decode(rt.files.View(number, record)); });
 }
 
 // The file's length in bytes: 0 for an empty file, GivenUp when it could

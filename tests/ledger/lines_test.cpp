@@ -33,6 +33,13 @@ TEST(LineKey, RecordInFiveAndLineInThreeRightAligned) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(LineKey(c.record, c.line), c.key) << c.record << "/" << c.line;
+  // The same keys written in place, one text for all of them: each entry
+  // and line overwrites the digits of the one before, longer or shorter.
+  LineKeyText text;
+  for (const Case& c : cases) {
+    text.SetEntry(c.record);
+    EXPECT_EQ(text.Line(c.line), c.key) << c.record << "/" << c.line;
+  }
 }
 
 TEST(LineKey, NumbersThatCannotBeKeyedRaiseIllegalFunction) {
@@ -41,9 +48,17 @@ TEST(LineKey, NumbersThatCannotBeKeyedRaiseIllegalFunction) {
     int line;
   };
   const Case cases[] = {{100000, 0}, {0, 0}, {-5, 1}, {1, 1000}, {1, -1}};
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(ErrorOf([&] { LineKey(c.record, c.line); }), kIllegalFunction)
         << c.record << "/" << c.line;
+    LineKeyText text;
+    EXPECT_EQ(ErrorOf([&] {
+                text.SetEntry(c.record);
+                text.Line(c.line);
+              }),
+              kIllegalFunction)
+        << c.record << "/" << c.line;
+  }
 }
 
 std::string HandWrittenVatLine() {

@@ -165,13 +165,16 @@ TEST_F(StatementsTest, LengthTellsAnEmptyFileFromOneThatCannotBeHad) {
 
 TEST_F(StatementsTest, ReadAsDecodesTheRecordInsideTheStatement) {
   Write("T.SYS", "abcX!!def");
-  core::Runtime& rt = WithKeys("<Esc>");
+  core::Runtime& rt = WithKeys("<Esc><Esc>");
   ASSERT_FALSE(OpenFile(rt, 1, "F:T.SYS", kTriples).given_up());
 
   const Result<Triple> third = ReadAs<Triple>(rt, 1, 3);
   ASSERT_FALSE(third.given_up());
   EXPECT_EQ(third->text, "def");
   EXPECT_EQ(ReadBytes(rt, 1, 1).value_or(""), "abc");
+  EXPECT_EQ(ViewBytes(rt, 1, 3).value_or(""), "def");
+  // Number 3 is not open (52): Esc in the box.
+  EXPECT_TRUE(ViewBytes(rt, 3, 1).given_up());
 
   // Record 2 will not decode: the box, and Esc gives it up.
   EXPECT_TRUE(ReadAs<Triple>(rt, 1, 2).given_up());

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +53,26 @@ class FdGuard {
   int fd_;
 };
 
+// The bytes read ahead. Its room is kept from one block to the next and
+// never cleared: only the `size` bytes read into it are served.
+struct ReadAheadBlock {
+  std::unique_ptr<char[]> bytes;
+  size_t room = 0;
+  size_t size = 0;
+
+  void clear() { size = 0; }
+  const char* data() const { return bytes.get(); }
+  // Room for `length` bytes from the start; what it held is dropped.
+  std::span<char> Room(size_t length) {
+    size = 0;
+    if (length > room) {
+      bytes = std::make_unique_for_overwrite<char[]>(length);
+      room = length;
+    }
+    return {bytes.get(), length};
+  }
+};
+
 }  // namespace
 
 struct FileTable::OpenFile final : ByteSource {
@@ -69,7 +91,8 @@ struct FileTable::OpenFile final : ByteSource {
   std::vector<Range> locks;
   std::unique_ptr<TextInput> text;
   int64_t read_ahead = 0;  // block size, 0: no read-ahead
-  std::string block;       // the bytes read ahead, from block_start
+  ReadAheadBlock block;    // the bytes read ahead, from block_start
+  std::string record;      // View's record when it is not in the block
   int64_t block_start = 0;
   int64_t last_get_end = -1;  // where the last Get ended, -1 before the first
 
@@ -295,7 +318,7 @@ void FileTable::CheckNotLockedElsewhere(OpenFile& file, int64_t start, int64_t l
     throw RuntimeError(kPermissionDenied, "locked elsewhere: " + file.name);
 }
 
-size_t FileTable::ReadAt(OpenFile& file, int64_t offset, std::string& into) {
+size_t FileTable::ReadAt(OpenFile& file, int64_t offset, std::span<char> into) {
   size_t done = 0;
   while (done < into.size()) {
     const ssize_t got = host_->PRead(file.fd, into.data() + done, into.size() - done,
@@ -347,31 +370,29 @@ void FileTable::SetReadAhead(int number, int64_t bytes) {
   file.last_get_end = -1;
 }
 
-bool FileTable::ReadFromBlock(OpenFile& file, int64_t offset, std::string& into) {
-  const auto length = static_cast<int64_t>(into.size());
+const char* FileTable::ReadFromBlock(OpenFile& file, int64_t offset, int64_t length) {
   const int64_t previous_end = file.last_get_end;
   file.last_get_end = offset + length;
-  const int64_t block_end = file.block_start + static_cast<int64_t>(file.block.size());
+  const int64_t block_end = file.block_start + static_cast<int64_t>(file.block.size);
   if (offset < file.block_start || offset + length > block_end) {
     const bool follows = previous_end >= 0 && offset >= previous_end &&
                          offset - previous_end <= file.read_ahead / 16;
-    if (!follows || !file.disk || !file.locks.empty()) return false;
+    if (!follows || !file.disk || !file.locks.empty()) return nullptr;
     file.block.clear();
     const int64_t size = std::min(file.read_ahead, kDataLimit - offset);
     if (file.share != Share::kExclusive && LockedElsewhere(*host_, file.fd, offset, size))
-      return false;
-    std::string bytes(static_cast<size_t>(size), '\0');
-    bytes.resize(ReadAt(file, offset, bytes));
-    file.block = std::move(bytes);
+      return nullptr;
+    file.block.size = ReadAt(file, offset, file.block.Room(static_cast<size_t>(size)));
     file.block_start = offset;
-    if (length > static_cast<int64_t>(file.block.size())) return false;
+    if (length > static_cast<int64_t>(file.block.size)) return nullptr;
   }
-  std::copy_n(file.block.data() + (offset - file.block_start), length, into.data());
   file.last_read_short = false;
-  return true;
+  return file.block.data() + (offset - file.block_start);
 }
 
-std::string FileTable::Get(int number, int64_t record) {
+std::string FileTable::Get(int number, int64_t record) { return std::string(View(number, record)); }
+
+std::string_view FileTable::View(int number, int64_t record) {
   OpenFile& file = NeedMode(number, OpenMode::kRandom);
   if (!Reads(file.access))
     throw RuntimeError(kPathAccessError, "not open for reading: " + file.name);
@@ -379,11 +400,14 @@ std::string FileTable::Get(int number, int64_t record) {
   if (record < 1 || record > (kDataLimit - length) / length + 1)
     throw RuntimeError(kBadRecordNumber, "record " + std::to_string(record));
   const int64_t offset = (record - 1) * length;
-  std::string bytes(static_cast<size_t>(length), '\0');
-  if (file.read_ahead > 0 && ReadFromBlock(file, offset, bytes)) return bytes;
+  const auto size = static_cast<size_t>(length);
+  if (file.read_ahead > 0) {
+    if (const char* at = ReadFromBlock(file, offset, length)) return {at, size};
+  }
   CheckNotLockedElsewhere(file, offset, length);
-  ReadAt(file, offset, bytes);
-  return bytes;
+  file.record.assign(size, '\0');
+  ReadAt(file, offset, file.record);
+  return file.record;
 }
 
 void FileTable::Put(int number, int64_t record, std::string_view bytes) {

@@ -71,6 +71,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -143,6 +144,10 @@ class FileTable {
   void SetReadAhead(int number, int64_t bytes);
 
   std::string Get(int number, int64_t record);
+  // The record as Get gives it, without a string of its own: a view of the
+  // read-ahead block or of the number's record buffer, valid until the next
+  // call on the number.
+  std::string_view View(int number, int64_t record);
   void Put(int number, int64_t record, std::string_view bytes);
   int RecordLength(int number) const;
 
@@ -179,8 +184,10 @@ class FileTable {
   OpenFile& NeedMode(int number, OpenMode mode) const;
   Range LockRangeOf(const OpenFile& file, int64_t first, int64_t last) const;
   void CheckNotLockedElsewhere(OpenFile& file, int64_t start, int64_t length);
-  bool ReadFromBlock(OpenFile& file, int64_t offset, std::string& into);
-  size_t ReadAt(OpenFile& file, int64_t offset, std::string& into);  // bytes read
+  // The record's bytes in the read-ahead block (read when the record
+  // follows the last Get closely); null when they are not served from it.
+  const char* ReadFromBlock(OpenFile& file, int64_t offset, int64_t length);
+  size_t ReadAt(OpenFile& file, int64_t offset, std::span<char> into);  // bytes read
   void WriteAt(OpenFile& file, int64_t offset, std::string_view bytes);
   void WriteAll(OpenFile& file, std::string_view bytes);
   void Lock(int number, Range range);

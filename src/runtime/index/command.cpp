@@ -16,32 +16,11 @@ Fields SplitFields(std::string_view rest) {
   }
 }
 
-bool TakeFirst(std::string_view& rest, std::string_view& field) {
-  size_t cut = rest.find('\\');
-  if (cut == std::string_view::npos) return false;
-  field = rest.substr(0, cut);
-  rest.remove_prefix(cut + 1);
-  return true;
-}
-
 bool TakeLast(std::string_view& rest, std::string_view& field) {
   size_t cut = rest.rfind('\\');
   if (cut == std::string_view::npos) return false;
   field = rest.substr(cut + 1);
   rest = rest.substr(0, cut);
-  return true;
-}
-
-bool ParseDigits(std::string_view field, uint32_t& out) {
-  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
-  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-  if (field.empty() || field.size() > 9) return false;
-  uint32_t value = 0;
-  for (char c : field) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<uint32_t>(c - '0');
-  }
-  out = value;
   return true;
 }
 

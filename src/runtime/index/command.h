@@ -28,15 +28,38 @@ struct Fields {
 Fields SplitFields(std::string_view rest);
 
 // Takes the field up to the next "\" off the front of rest; false (rest
-// unchanged) when there is no further "\".
-bool TakeFirst(std::string_view& rest, std::string_view& field);
+// unchanged) when there is no further "\". Inline, as ParseDigits: every
+// search and step of a scan parses its key number and handle with them.
+inline bool TakeFirst(std::string_view& rest, std::string_view& field) {
+  // The fields taken off the front are a digit or two: a plain loop finds
+  // their end sooner than a call to find.
+  for (size_t cut = 0; cut < rest.size(); ++cut) {
+    if (rest[cut] == '\\') {
+      field = rest.substr(0, cut);
+      rest.remove_prefix(cut + 1);
+      return true;
+    }
+  }
+  return false;
+}
 
 // Takes the field after the last "\" off the back of rest; false when
 // there is no "\".
 bool TakeLast(std::string_view& rest, std::string_view& field);
 
 // A decimal number (digits, blanks around them allowed); false otherwise.
-bool ParseDigits(std::string_view field, uint32_t& out);
+inline bool ParseDigits(std::string_view field, uint32_t& out) {
+  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+  if (field.empty() || field.size() > 9) return false;
+  uint32_t value = 0;
+  for (char c : field) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint32_t>(c - '0');
+  }
+  out = value;
+  return true;
+}
 
 // A decimal number from 1 to max; false for anything else.
 bool ParseCount(std::string_view field, uint32_t max, uint32_t& out);

@@ -4,9 +4,13 @@
 //
 // A handle's position, as a small state machine:
 //   1. kNone: nowhere (after O or C, after changing key); N and P fail.
-//   2. kAt: on the entry whose bytes are in `at`. `cursor_on_at` tells that
-//      the view's cursor still stands there, so N and P are one cursor step;
-//      otherwise they look `at` up again first.
+//   2. kAt: on the entry whose bytes are in `at`. `cursor` tells where the
+//      view's cursor stands in the same snapshot: on `at`, so that N and P
+//      are one cursor step; on the entry right after `at`, where an exact
+//      search that found no equal key past `at` left it (how a scan learns
+//      that a run of keys has ended), so that N is no step at all; or lost,
+//      and N and P look `at` up again first. From either known place a G
+//      or S for a key just beyond `at` is a step or two (SeekNear).
 //   3. kAfterLast: past the last entry (N fell off, G found none); N fails,
 //      P gives the last entry.
 //   4. kBeforeFirst: before the first entry (P fell off); P fails, N gives
@@ -27,19 +31,20 @@ namespace suite::index {
 
 struct Handle {
   enum class Where { kNone, kAt, kAfterLast, kBeforeFirst };
+  enum class Cursor { kLost, kOnAt, kAfterAt };
 
   ReadView view;
   int key = 1;
   Where where = Where::kNone;
   std::string at;
-  bool cursor_on_at = false;
+  Cursor cursor = Cursor::kLost;
 
   bool is_open() const { return view.is_open(); }
   void Close() {
     view.Close();
     key = 1;
     where = Where::kNone;
-    cursor_on_at = false;
+    cursor = Cursor::kLost;
   }
 };
 
@@ -73,6 +78,10 @@ class Engine::Impl {
   // Cursor moves on h's view; each answers the rc of mdb_cursor_get and
   // leaves the entry found in `found`.
   int Seek(Handle& h, std::string_view bytes);
+  // Seek for `sought` from the cursor's known place when that is just
+  // before it; `after_at` tells that the entry found is the one right
+  // after `at`.
+  int SeekNear(Handle& h, std::string_view sought, bool& after_at);
   int Step(Handle& h, int op);
   Status Land(Handle& h, float& number);
   // Where a step of Next or Previous (rc) leaves h: on the entry found

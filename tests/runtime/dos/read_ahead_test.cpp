@@ -62,6 +62,21 @@ TEST_F(ReadAheadTest, RecordsAndEndOfFileAreAsWithoutReadAhead) {
   }
 }
 
+// View gives the bytes Get gives, from the block or from the number's own
+// buffer, whatever size of block came before (a block's room is kept).
+TEST_F(ReadAheadTest, ViewsAreTheRecordsGetGives) {
+  for (const int bytes : {256, 64, 2048, 0}) {
+    files_.SetReadAhead(1, bytes);
+    for (int r : {1, 2, 3, 60, 61, 199, 200, 201, 202, 7}) {
+      const std::string plain = files_.Get(2, r);
+      const bool plain_eof = files_.Eof(2);
+      EXPECT_EQ(files_.View(1, r), plain) << bytes << "/" << r;
+      EXPECT_EQ(files_.Eof(1), plain_eof) << bytes << "/" << r;
+      EXPECT_EQ(files_.View(2, r), plain) << bytes << "/" << r;
+    }
+  }
+}
+
 TEST_F(ReadAheadTest, ABlockWithALockOfAnotherOpenIsNotKept) {
   files_.LockRecord(2, 40, 40);  // another open: another workstation
   for (int r = 30; r <= 39; ++r) EXPECT_EQ(files_.Get(1, r), RecordText(r)) << r;

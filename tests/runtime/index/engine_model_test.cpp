@@ -1,8 +1,12 @@
 // The engine against a plain model of what the commands mean, on a few
-// thousand random commands over two files, three handles and two keys.
+// thousand random commands over two files, three handles and two keys:
+// once with keys drawn at random, once with G and S mostly for keys just
+// after the handle's position, as a scan sends them (the engine reaches
+// those by stepping on from where its cursor stands).
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -167,6 +171,24 @@ class Model {
 
   Outcome Count(int h) { return {Status::kDone, static_cast<float>(index(h).records.size())}; }
 
+  // A key near handle h's position, as a scan looks for the next one: the
+  // key of the entry `ahead` entries after it (0: the first after it), or
+  // one just before that key (`before`: between two entries, or between
+  // the position and the next); after the last entry, one beyond every
+  // key. Nothing when h is not on an entry.
+  std::optional<std::string> KeyNear(int h, int ahead, bool before) const {
+    const ModelHandle& mh = handles_[h];
+    if (mh.where != ModelHandle::kAt) return std::nullopt;
+    const auto& table = mh.index->tables[mh.key - 1];
+    auto it = table.upper_bound(mh.at);
+    for (; ahead > 0 && it != table.end(); --ahead) ++it;
+    if (it == table.end()) return std::string(mh.index->length, '\xE1');
+    std::string key = it->first;
+    if (before) --key.back();  // the alphabet's bytes minus one are never "\"
+    return key;
+  }
+  int KeyNumber(int h) const { return handles_[h].key; }
+
  private:
   static bool SetKey(ModelHandle& mh, int k) {
     if (k < 1 || k > mh.index->keys) return false;
@@ -186,10 +208,15 @@ class Model {
   ModelHandle handles_[4];
 };
 
-class EngineModelTest : public IndexTest {};
+class EngineModelTest : public IndexTest {
+ protected:
+  // `walk`: G and S mostly for a key near the handle's position, and more
+  // of them.
+  void AgreeWithTheModel(unsigned seed, bool walk);
+};
 
-TEST_F(EngineModelTest, RandomCommandsAgreeWithTheModel) {
-  std::mt19937 rng(TestSeed(20240601));
+void EngineModelTest::AgreeWithTheModel(unsigned seed, bool walk) {
+  std::mt19937 rng(seed);
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   // Few letters, so that keys repeat; a control byte and a high byte to
   // check byte order against the blank padding; lengths beyond the keys'.
@@ -226,7 +253,9 @@ TEST_F(EngineModelTest, RandomCommandsAgreeWithTheModel) {
       rec = it->first;
       return true;
     };
-    switch (pick(10)) {
+    // The walk's mix: the same commands, four times as many G and S.
+    constexpr int kWalkMix[] = {0, 1, 2, 3, 4, 4, 4, 4, 5, 6, 7, 8, 9};
+    switch (walk ? kWalkMix[pick(13)] : pick(10)) {
       case 0:
       case 1: {
         std::vector<std::string> keys;
@@ -260,6 +289,12 @@ TEST_F(EngineModelTest, RandomCommandsAgreeWithTheModel) {
       case 4: {
         int k = 1 + pick(2);
         std::string value = key();
+        if (walk && pick(4) != 0) {
+          if (std::optional<std::string> near = model.KeyNear(h, pick(6), pick(2) == 0)) {
+            k = model.KeyNumber(h);
+            value = *near;
+          }
+        }
         bool exact = pick(2) == 0;
         command = std::string(exact ? "S\\" : "G\\") + std::to_string(k) + "\\" + hs + "\\" + value;
         want = model.Go(h, k, value, exact, in);
@@ -291,6 +326,14 @@ TEST_F(EngineModelTest, RandomCommandsAgreeWithTheModel) {
     ASSERT_EQ(status, ToInt(want.status)) << "step " << step << ": " << command;
     ASSERT_EQ(last_, want.number) << "step " << step << ": " << command;
   }
+}
+
+TEST_F(EngineModelTest, RandomCommandsAgreeWithTheModel) {
+  AgreeWithTheModel(TestSeed(20240601), false);
+}
+
+TEST_F(EngineModelTest, SearchesAlongTheIndexAgreeWithTheModel) {
+  AgreeWithTheModel(TestSeed(20240602), true);
 }
 
 }  // namespace

@@ -147,6 +147,62 @@ TEST_F(EngineTest, PositionFollowsChangesAndKeys) {
   EXPECT_EQ(Ok("T\\1"), 3);
 }
 
+// A scan looks for the lines of one entry after another ("S" for line 0,
+// 1, 2 ... until one is not there), each just after the last: the engine
+// steps on from where it stands. Every answer, and where the handle stands
+// after it, is that of a search from the start of the index.
+TEST_F(EngineTest, SearchesJustAfterThePositionGiveWhatASearchFromTheStartGives) {
+  Ok("C\\F:LINES\\8\\2\\A\\1");  // key 2's entries follow key 1's in the file
+  Ok("O\\F:LINES\\2");
+  for (const char* key : {"    1  0", "    1  1", "    1  2", "    2  0", "    2  1", "    2  1",
+                          "    2  2", "    4  0", "    9  0"})
+    Ok(std::string("I\\1\\") + key + "\\K");
+  struct Case {
+    const char* command;
+    int status;
+    float number;  // 99 = left as it was
+  } cases[] = {
+      {"S\\1\\1\\    1  0", 0, 1},
+      {"S\\1\\1\\    1  1", 0, 2},  // the next line
+      {"S\\1\\1\\    1  2", 0, 3},
+      {"S\\1\\1\\    1  3", 10, 99},  // past the entry's lines: the position stays on 3
+      {"S\\1\\1\\    2  0", 0, 4},    // the next entry's first line
+      {"S\\1\\1\\    2  1", 0, 5},    // the first of two equal keys
+      {"S\\1\\1\\    2  2", 0, 7},    // past the second
+      {"S\\1\\1\\    2  3", 10, 99},
+      {"P\\1\\1", 0, 6},  // before the position, not before where the search stopped
+      {"N\\1", 0, 7},
+      {"S\\1\\1\\    2  3", 10, 99},
+      {"N\\1", 0, 8},                 // after the position
+      {"S\\1\\1\\    3  0", 10, 99},  // a key before the position
+      {"N\\1", 0, 9},                 // the position stayed on 8
+      {"S\\1\\1\\    1  0", 0, 1},
+      {"S\\1\\1\\    9  0", 0, 9},    // many entries on
+      {"S\\1\\1\\    9  1", 10, 99},  // nothing after it in key 1, key 2 follows
+      {"N\\1", 11, 99},
+      {"P\\1\\1", 0, 9},
+      {"G\\1\\1\\    9  1", 13, 99},
+      {"P\\1\\1", 0, 9},
+      {"G\\1\\1\\    5  0", 15, 9},  // before the position
+      {"G\\1\\1\\    1  1", 0, 2},
+      {"G\\1\\1\\    1  3", 15, 4},  // a greater key two entries on
+      // A change made through another handle is seen by the next search.
+      {"S\\1\\1\\    1  1", 0, 2},
+      {"D\\3\\Y\\2\\    1  2\\K", 0, 99},
+      {"S\\1\\1\\    1  2", 10, 99},
+      {"S\\1\\1\\    2  0", 0, 4},
+      {"I\\2\\    2  1\\K", 0, 10},
+      {"S\\1\\1\\    2  1", 0, 5},
+      {"N\\1", 0, 6},
+      {"N\\1", 0, 10},
+      {"N\\1", 0, 7},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Run(c.command, 99), c.status) << c.command;
+    EXPECT_EQ(last_, c.number) << c.command;
+  }
+}
+
 TEST_F(EngineTest, TwoHandlesOnOneFileShareItsChanges) {
   Ok("C\\F:SHARED\\4\\1\\A\\1");
   Ok("O\\F:SHARED\\2");
