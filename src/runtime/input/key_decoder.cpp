@@ -40,40 +40,17 @@ std::string_view LetterKey(char letter) {
 
 // The key of a CSI number ~ sequence, "" if unknown.
 std::string Tilde(int code) {
-  switch (code) {
-    case 1:
-    case 7:
-      return std::string(key::kHome);
-    case 2:
-      return std::string(key::kIns);
-    case 3:
-      return std::string(key::kDel);
-    case 4:
-    case 8:
-      return std::string(key::kEnd);
-    case 5:
-      return std::string(key::kPgUp);
-    case 6:
-      return std::string(key::kPgDn);
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return key::Function(code - 10);
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return key::Function(code - 11);
-    case 23:
-      return std::string(key::kF11);
-    case 24:
-      return std::string(key::kF12);
-    default:
-      return {};
-  }
+  // 1 to 8: the editing block; Home and End come as 1 and 4 or as 7 and 8,
+  // as the terminal has them.
+  static constexpr std::string_view kEditingBlock[] = {
+      key::kHome, key::kIns, key::kDel, key::kEnd, key::kPgUp, key::kPgDn, key::kHome, key::kEnd};
+  if (code >= 1 && code <= 8) return std::string(kEditingBlock[code - 1]);
+  // F1 to F12: 11 to 15, 17 to 21, 23 and 24.
+  if (code >= 11 && code <= 15) return key::Function(code - 10);
+  if (code >= 17 && code <= 21) return key::Function(code - 11);
+  if (code == 23) return std::string(key::kF11);
+  if (code == 24) return std::string(key::kF12);
+  return {};
 }
 
 // With Ctrl held, the keys that have a DOS Ctrl code of their own get it.
