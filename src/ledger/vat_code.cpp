@@ -1,21 +1,13 @@
 #include "ledger/vat_code.h"
 
+#include "ledger/record_fields.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/text.h"
-#include "runtime/error.h"
 
 namespace suite::ledger {
-namespace {
-
-void CheckLength(std::size_t size) {
-  if (size != static_cast<std::size_t>(VatCodeRecord::kLength))
-    Raise(kIllegalFunction, "VAT code record of " + std::to_string(size) + " bytes, expected 40");
-}
-
-}  // namespace
 
 VatCodeRecord VatCodeRecord::Decode(std::span<const char> record) {
-  CheckLength(record.size());
+  fields::CheckLength(record, kLength, "VAT code");
   VatCodeRecord r;
   r.vat_code = basic::GetText(record, 0, 2);
   r.vat_rate = basic::GetSingle(record, 2);
@@ -27,7 +19,7 @@ VatCodeRecord VatCodeRecord::Decode(std::span<const char> record) {
 }
 
 void VatCodeRecord::Encode(std::span<char> record) const {
-  CheckLength(record.size());
+  fields::CheckLength(record, kLength, "VAT code");
   basic::PutText(record, 0, 2, vat_code);
   basic::PutSingle(record, 2, vat_rate);
   basic::PutSingle(record, 6, non_deductible_pct);

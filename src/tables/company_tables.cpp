@@ -18,11 +18,22 @@ void Edit(core::Runtime& rt, TableGrid& grid) {
 
 }  // namespace
 
+TableDescription DescriptionOf(const CompanyTable& table) {
+  TableDescription d = table.describe();
+  d.capacity = table.capacity;
+  d.rows_per_page = table.rows_per_page;
+  d.page_count = table.page_count;
+  d.help_context = table.help_context;
+  if (d.row_labels.empty() && !d.row_label.empty())
+    d.row_labels.assign(static_cast<std::size_t>(d.rows_per_page), d.row_label);
+  return d;
+}
+
 void RunTable(core::Runtime& rt, int choice, dos::HostFiles& host) {
   const CompanyTable* table = FindCompanyTable(choice);
   if (table == nullptr) return;
   TableFile file(rt, table->file, host);
-  TableGrid grid(table->describe());
+  TableGrid grid(DescriptionOf(*table));
   rt.block.help_context = static_cast<std::int16_t>(grid.description.help_context);
   if (file.RecordLength() == 0) {
     table->load(rt, file, grid);
@@ -34,7 +45,7 @@ void RunTable(core::Runtime& rt, int choice, dos::HostFiles& host) {
   // A table that cannot be read whole is not edited, so that its save
   // cannot write back less than the file holds.
   const shared::Result<> loaded = shared::RunStatement(rt, [&] {
-    grid = TableGrid(table->describe());
+    grid = TableGrid(DescriptionOf(*table));
     table->load(rt, file, grid);
   });
   if (!loaded) {

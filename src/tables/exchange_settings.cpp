@@ -27,10 +27,6 @@ bool SameRate(const std::string& a, const std::string& b) {
 
 TableDescription ExchangeSettingsDescription() {
   return {
-      .capacity = 100,
-      .rows_per_page = 2,
-      .page_count = 1,
-      .help_context = 0,
       .heading = "       Cambio       Arrotondamento    Decimali",
       .row_labels = {"LIRE", "EURO"},
       .columns = {{20, 11, "N"}, {38, 7, "N"}, {55, 1, "N"}},

@@ -19,7 +19,7 @@
 namespace suite::tables {
 namespace {
 
-constexpr int kWrittenLists = 6;
+constexpr int kWrittenLists = 6;  // the page's rows
 constexpr int kMaxDecimals = 4;
 
 // TABMONEY.SYS as file 11 and its index on channel 11, for the lookups.
@@ -43,10 +43,6 @@ bool KnownCurrency(core::Runtime& rt, const std::string& code) {
 
 TableDescription PriceListsDescription() {
   TableDescription d{
-      .capacity = 100,
-      .rows_per_page = 6,
-      .page_count = 1,
-      .help_context = 20,
       .heading = "           Valuta          Decimali     Descrizione Listino",
       .columns = {{26, 2, " "}, {43, 1, "N"}, {53, 15, " "}},
       .code_rules = false,
@@ -62,7 +58,7 @@ TableDescription PriceListsDescription() {
             return true;
           },
   };
-  for (int n = 1; n <= d.rows_per_page; ++n) d.row_labels.push_back("Listino " + std::to_string(n));
+  for (int n = 1; n <= kWrittenLists; ++n) d.row_labels.push_back("Listino " + std::to_string(n));
   return d;
 }
 

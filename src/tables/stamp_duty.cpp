@@ -29,10 +29,6 @@ std::string Record(float value) {
 
 TableDescription StampDutyDescription() {
   TableDescription d{
-      .capacity = 1000,
-      .rows_per_page = kBands + 1,
-      .page_count = 1,
-      .help_context = 12,
       .heading = std::string(12, ' ') + "Fascia Prezzi            Valore Bolli",
       .columns = {{27, 8, "N", 0, true}, {52, 8, "N", 0, true}},
       .code_rules = false,

@@ -3,7 +3,9 @@
 // A TableDescription holds every figure of one table: its capacity, its
 // columns (screen position, width, kind), its screen (heading, row labels,
 // the texts drawn once when the editor opens), its pages and its help
-// context, and the few checks a table adds to the editor's own. The loader
+// context, and the few checks a table adds to the editor's own (SETUPCO's
+// table of tables gives the capacity, the pages and the help context, the
+// table's describer the rest: company_tables.h). The loader
 // of a table fills a TableGrid from its file, TableEditor changes it, the
 // saver writes it back; none of them knows another table.
 //
@@ -53,6 +55,9 @@ struct TableDescription {
   int heading_row = kHeadingRow;        // the heading at column 13, "Pag." at column 2
   int first_data_row = kFirstDataRow;   // screen row of a page's first row
   std::vector<std::string> row_labels;  // one per screen row of a page
+  // The label of every row, for a table whose rows are all alike: the
+  // row_labels are made of it.
+  std::string row_label;
   std::vector<TableColumn> columns;
   // Texts the editor writes once, in TitleColour, when it opens (legends,
   // notes; screen.h).

@@ -10,12 +10,8 @@ namespace suite::tables {
 
 TableDescription VatCodesDescription() {
   return {
-      .capacity = 1000,
-      .rows_per_page = 13,
-      .page_count = 10,
-      .help_context = 10,
       .heading = "  Tipo   % IVA    Ind    Descrizione tipo IVA     S/P/C/D/I/T  All.",
-      .row_labels = std::vector<std::string>(13, "Codice"),
+      .row_label = "Codice",
       .columns = {{16, 2, " "},
                   {22, 5, "N", 0, true},
                   {30, 5, "N", 0, true},

@@ -158,7 +158,7 @@ TEST_F(Faults, ValueThatDoesNotFitASingleKeepsItsRecordAndTheOthersAreSaved) {
   shared::RunFrame(rt, shared::Program::kSetupCo, [](core::Runtime& r) {
     TableFile file(r, ledger::Archive::kVatCodes);
     ASSERT_TRUE(file.Open());
-    TableGrid grid(VatCodesDescription());
+    TableGrid grid(DescriptionOf(*FindCompanyTable(2)));
     LoadVatCodes(r, file, grid);
     grid.At(1, 2) = "21";
     grid.At(2, 2) = "1E+39";
