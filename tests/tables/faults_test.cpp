@@ -132,7 +132,9 @@ TEST_F(Faults, PartialRecordIsToldAndKept) {
   EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
 }
 
-TEST_F(Faults, IndexThatCannotBeBuiltIsReportedAndTheTableStillWritten) {
+// An index that cannot be built leaves the save undone: the records stay
+// the old ones, which the old index (here none at all) still fits.
+TEST_F(Faults, IndexThatCannotBeBuiltIsReportedAndTheTableLeftAsItWas) {
   Write();
   const std::string before = Table();
   std::filesystem::remove(Drive() / "TABIVA.IDX");
@@ -142,10 +144,9 @@ TEST_F(Faults, IndexThatCannotBeBuiltIsReportedAndTheTableStillWritten) {
   EXPECT_NE(LineOf(SnapText("IDX"), 11).find("Errore su Indice TABIVA"), std::string::npos)
       << SnapText("IDX");
   EXPECT_EQ(o.block.last_error_text, "Segnalato/a Errore su Indice TABIVA");
-  const ledger::VatCodeRecord first =
-      ledger::VatCodeRecord::Decode(std::string_view(Table()).substr(0, 40));
-  EXPECT_EQ(first.vat_rate, 19.0f);
-  EXPECT_EQ(Table().substr(40), before.substr(40));
+  EXPECT_EQ(Table(), before);
+  EXPECT_FALSE(std::filesystem::exists(Drive() / "TABIVA.SAV"));
+  EXPECT_FALSE(std::filesystem::exists(Drive() / "TABIVA.NEW"));
 }
 
 TEST_F(Faults, ValueThatDoesNotFitASingleKeepsItsRecordAndTheOthersAreSaved) {

@@ -41,7 +41,10 @@
 //   layout was read (the archive itself may still have failed to open, as
 //   OpenArchive says).
 // OpenArchive(name, slot): name becomes the slot's data name. Steps, each of
-//   which is skipped when it fails: close file s + 100; open the data file
+//   which is skipped when it fails: close file s + 100; finish a save of
+//   the file another run left half done (shared/table_save.h; when that
+//   fails the file and its index are not opened, as they may be of two
+//   versions); open the data file
 //   in the share mode of LockMode (dBASE III: for byte access, a header
 //   written when the file is empty, the record size taken from the header;
 //   record file: records of the layout's length); then, with keys, open the

@@ -20,6 +20,7 @@ enum class Call {
   kLock,
   kFTruncate,
   kReserve,
+  kSync,
   kFStat,
   kStat,
   kLStat,
@@ -67,6 +68,9 @@ class FaultyHostFiles final : public HostFiles {
   }
   int Reserve(int fd, off_t length) override {
     return Check(Call::kReserve, [&] { return real_.Reserve(fd, length); });
+  }
+  int Sync(int fd) override {
+    return Check(Call::kSync, [&] { return real_.Sync(fd); });
   }
   int FStat(int fd, struct stat& st) override {
     return Check(Call::kFStat, [&] { return real_.FStat(fd, st); });
