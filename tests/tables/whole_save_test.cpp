@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/change_host.h"
 #include "common/child_process.h"
 #include "common/small_disk.h"
 #include "ledger/catalogue.h"
@@ -31,76 +32,6 @@ namespace {
 // A new code typed as the first row: every record of the table and every
 // entry of its index change, and the file grows by one record.
 constexpr std::string_view kInsertFirstCode = "<Ctrl+N>77<Enter>20<Enter><Enter>nuova<Enter><Esc>";
-
-// The real host calls, except that the process is killed just before the
-// n-th call that changes a file (a write, a flush, a rename, a removal, a
-// file made, grown or cut) is made.
-class KillingHost final : public dos::HostFiles {
- public:
-  explicit KillingHost(int kill_at) : kill_at_(kill_at) {}
-  int changes() const { return changes_; }
-
-  int Open(const char* path, int flags, mode_t mode) override {
-    if ((flags & (O_CREAT | O_TRUNC)) != 0) Change();
-    return real_.Open(path, flags, mode);
-  }
-  int Close(int fd) override { return real_.Close(fd); }
-  ssize_t PRead(int fd, void* into, size_t count, off_t offset) override {
-    return real_.PRead(fd, into, count, offset);
-  }
-  ssize_t PWrite(int fd, const void* from, size_t count, off_t offset) override {
-    Change();
-    return real_.PWrite(fd, from, count, offset);
-  }
-  ssize_t Write(int fd, const void* from, size_t count) override {
-    Change();
-    return real_.Write(fd, from, count);
-  }
-  int Lock(int fd, int command, struct flock& lock) override {
-    return real_.Lock(fd, command, lock);
-  }
-  int FTruncate(int fd, off_t length) override {
-    Change();
-    return real_.FTruncate(fd, length);
-  }
-  int Reserve(int fd, off_t length) override {
-    Change();
-    return real_.Reserve(fd, length);
-  }
-  int Sync(int fd) override {
-    Change();
-    return real_.Sync(fd);
-  }
-  int FStat(int fd, struct stat& st) override { return real_.FStat(fd, st); }
-  int Stat(const char* path, struct stat& st) override { return real_.Stat(path, st); }
-  int LStat(const char* path, struct stat& st) override { return real_.LStat(path, st); }
-  int StatFs(const char* path, struct statfs& st) override { return real_.StatFs(path, st); }
-  int Rename(const char* from, const char* to) override {
-    Change();
-    return real_.Rename(from, to);
-  }
-  int Unlink(const char* path) override {
-    Change();
-    return real_.Unlink(path);
-  }
-  int MakeDir(const char* path, mode_t mode) override {
-    Change();
-    return real_.MakeDir(path, mode);
-  }
-  int GetOpenFileLimit(struct rlimit& limit) override { return real_.GetOpenFileLimit(limit); }
-  int SetOpenFileLimit(const struct rlimit& limit) override {
-    return real_.SetOpenFileLimit(limit);
-  }
-
- private:
-  void Change() {
-    if (++changes_ == kill_at_) raise(SIGKILL);
-  }
-
-  dos::HostFiles& real_ = dos::RealHostFiles();
-  int kill_at_;
-  int changes_ = 0;
-};
 
 // The files of the VAT codes table, as bytes (missing ones absent).
 using TableFiles = std::map<std::string, std::string>;
@@ -141,13 +72,13 @@ class WholeSave : public SetupCoTest {
            std::filesystem::exists(Drive() / "TABIVA.NEW");
   }
 
-  // SETUPCO saving kInsertFirstCode in a child process through a
-  // KillingHost: the number of changes it made when it was not killed, -1
+  // SETUPCO saving kInsertFirstCode in a child process, killed just before
+  // its change number `kill_at` through the host (0: never): the number of changes it made when it was not killed, -1
   // when it was.
   int SaveInChild(int kill_at) {
     const pid_t pid = fork();
     if (pid == 0) {
-      KillingHost host(kill_at);
+      testkit::ChangeHost host(kill_at, [] { raise(SIGKILL); });
       UseHost(host);
       const ProgramOutcome o = RunTable("2", kInsertFirstCode);
       _exit(o.output == "CHAIN RIRORUZ\n" ? std::min(host.changes(), 200) : 255);
