@@ -54,7 +54,10 @@
 //   failed, WorkDirToggle again. Error 70 in any step (the file held by
 //   another workstation) shows "Accesso Impedito al file " + name in a
 //   message box and leaves the program: ProgramExit with no successor.
-// StoreRecord(slot, op, rec): DbStatus 0 first, then
+// StoreRecord(slot, op, rec): DbStatus 0 first; a key to be sent that holds
+//   "\" (which parts the fields of an index command) stores nothing: 98
+//   with the index text kBackslashInKeyText ("Errore su Indice \ nella
+//   Chiave"), nothing sent or written. Then
 //   kInsert ("I")  with keys "I\" + s + "\" + key 1 + "\" + key 2 ...; rec becomes the
 //        engine's new record number. Without keys rec = RecordCount + 1.
 //   kModify ("M")  for each key whose text differs from the one read for update,
@@ -93,6 +96,9 @@
 #include "shared/archive/slot.h"
 
 namespace suite::archive {
+
+// The index text of the 98 StoreRecord raises for a key holding "\".
+inline constexpr const char* kBackslashInKeyText = "\\ nella Chiave";
 
 // What StoreRecord does; the values are the letters the library's callers
 // passed for them.
