@@ -41,6 +41,7 @@ void RunTable(core::Runtime& rt, int choice, dos::HostFiles& host) {
     file.Unlock();
     return;
   }
+  grid.description.codes_are_keys = !file.IndexName().empty();
   Edit(rt, grid);
   table->save(rt, file, grid);
   file.Unlock();
