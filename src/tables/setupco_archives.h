@@ -95,6 +95,10 @@ class TableFile {
   int RecordLength() const { return record_length_; }
   // The host calls a text file is written through.
   dos::HostFiles& Host() const { return host_; }
+  // Lines of a text file that its table does not edit, kept by its loader
+  // to be written back after the table's own (the exchange settings' lines
+  // after the sixth value).
+  std::vector<std::string>& KeptLines() { return kept_lines_; }
 
   // A record file opened and locked as above; false when the user gave up
   // in the error box (the file is not left locked then).
@@ -135,6 +139,7 @@ class TableFile {
   bool locked_ = false;
   std::map<std::int64_t, std::string> pending_;  // record -> bytes, for Save
   std::vector<std::string> codes_;               // index records 1, 2, 3 ...
+  std::vector<std::string> kept_lines_;
 };
 
 // A text file read as above, as file 1.
