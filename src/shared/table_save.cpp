@@ -276,6 +276,7 @@ std::string SaveDraftName(std::string_view data_name) {
 }
 
 void SaveWhole(core::Runtime& rt, const TableSave& save, int channel, dos::HostFiles& host) {
+  if (save.records.empty() && !save.indexed) return;  // nothing to change
   RefuseUnsendableKeys(save);
   const Paths paths = PathsOf(rt, save.data_name);
   const std::string what = "save of " + save.data_name;
