@@ -20,11 +20,11 @@
 //  An index-only archive (ALLC, ALLF) has no data file: it is created empty
 //  on its channel at every opening, as the annex program wants it.
 //
-// Failures. Step 1 raises RuntimeError (70 locked by another workstation,
+// Failures. Steps 0 and 1 raise RuntimeError (70 locked by another workstation,
 // 71 disk not ready, 55 number already open, ...): the caller runs the
 // statement inside Attempt, so the error box offers to retry it. Nothing is
-// left half done by a raise, since steps 0 and 1 are the only steps that
-// raise: a retry starts from a closed file number. The index commands never raise;
+// left half done by a raise, since steps 0 and 1 are the only ones that raise: a
+// retry starts from a closed file number. The index commands never raise;
 // their status is DbStatus (rt.db_status) and comes back in the result, and
 // the caller decides what a missing index means (an empty journal of
 // another year simply has none, and its scan ends at once). The one

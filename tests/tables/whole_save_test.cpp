@@ -73,8 +73,8 @@ class WholeSave : public SetupCoTest {
   }
 
   // SETUPCO saving kInsertFirstCode in a child process, killed just before
-  // its change number `kill_at` through the host (0: never): the number of changes it made when it was not killed, -1
-  // when it was.
+  // its change number `kill_at` through the host (0: never): the number of
+  // changes it made when it was not killed, -1 when it was.
   int SaveInChild(int kill_at) {
     const pid_t pid = fork();
     if (pid == 0) {
