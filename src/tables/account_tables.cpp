@@ -106,6 +106,7 @@ void SaveFirstBaseAccounts(core::Runtime&, TableFile& file, TableGrid& grid) {
     file.Put(record, AccountRecord(grid.Cell(running + 1)));
     running = NextRunning(running);
   }
+  file.Save();
 }
 
 TableDescription SecondBaseAccountsDescription() {
@@ -146,6 +147,7 @@ void SaveSecondBaseAccounts(core::Runtime&, TableFile& file, TableGrid& grid) {
     FillUpTo(file, record);
     file.Put(record, AccountRecord(grid.At(row, 2)));
   }
+  file.Save();
 }
 
 TableDescription CounterEntriesDescription() {

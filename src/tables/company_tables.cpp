@@ -52,6 +52,7 @@ void RunTable(core::Runtime& rt, int choice, dos::HostFiles& host) {
     file.Unlock();
     return;
   }
+  grid.description.codes_are_keys = !file.IndexName().empty();
   Edit(rt, grid);
   table->save(rt, file, grid);
   file.Unlock();
@@ -70,7 +71,6 @@ void LoadRows(TableFile& file, TableGrid& grid,
 
 void SaveCodedRows(core::Runtime& rt, TableFile& file, const TableGrid& grid,
                    const std::function<std::string(int row, const std::string& old)>& record) {
-  TableIndexBuild index(rt, file.IndexName());
   const int rows = static_cast<int>(grid.cells.size()) / grid.ColumnCount();
   for (int row = 1; row <= rows && !grid.At(row, 1).empty() && file.Writable(row); ++row) {
     const std::string old = row <= file.Records() ? file.Get(row) : std::string();
@@ -78,9 +78,10 @@ void SaveCodedRows(core::Runtime& rt, TableFile& file, const TableGrid& grid,
         shared::RunStatement(rt, [&] { return record(row, old); });
     const bool stored = bytes && file.Put(row, *bytes);
     const std::string& kept = stored ? *bytes : old;
-    index.Add(kept.empty() ? std::string(kTableKeyLength, ' ') : kept.substr(0, kTableKeyLength));
+    file.IndexCode(kept.empty() ? std::string(kTableKeyLength, ' ')
+                                : kept.substr(0, kTableKeyLength));
   }
-  index.Commit();
+  file.Save();
 }
 
 char CharOf(const std::string& cell) { return basic::FitText(cell, 1)[0]; }

@@ -118,11 +118,11 @@ void LoadRows(TableFile& file, TableGrid& grid,
 
 // SaveCodedRows: row n written as record n, from row 1 while column 1 is
 // not empty and the record may be written, and the code index built again
-// from the codes of the records as they then are. `record` makes the row's
-// record from the one the file has there (empty for a new one), under the
-// error trap: a row that cannot be stored (a value its field cannot hold)
-// keeps the record the file has, and the index keeps pointing at that
-// record's own code.
+// from the codes of the records as they then are, in one Save of the file
+// (setupco_archives.h). `record` makes the row's record from the one the
+// file has there (empty for a new one), under the error trap: a row that
+// cannot be stored (a value its field cannot hold) keeps the record the
+// file has, and the index keeps pointing at that record's own code.
 void SaveCodedRows(core::Runtime& rt, TableFile& file, const TableGrid& grid,
                    const std::function<std::string(int row, const std::string& old)>& record);
 

@@ -14,6 +14,7 @@
 #include "runtime/dos/files.h"
 #include "runtime/index/command_text.h"
 #include "shared/statements.h"
+#include "shared/table_save.h"
 #include "tables/company_tables.h"
 
 namespace suite::tables {
@@ -25,12 +26,16 @@ constexpr int kMaxDecimals = 4;
 // TABMONEY.SYS as file 11 and its index on channel 11, for the lookups.
 void OpenCurrencyIndex(core::Runtime& rt) {
   const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
-  // Given up, no code is found and only a blank currency is taken.
-  static_cast<void>(shared::OpenFile(
-      rt, ledger::kCurrencyChannel, ledger::FileName(ledger::OtherFile::kCurrencies, in),
-      dos::OpenOptions{.mode = dos::OpenMode::kRandom,
-                       .share = dos::Share::kShared,
-                       .record_length = ledger::CurrencyRecord::kLength}));
+  const std::string name = ledger::FileName(ledger::OtherFile::kCurrencies, in);
+  // Given up, no code is found and only a blank currency is taken; so too
+  // when a save of the currencies left half done cannot be finished.
+  if (!shared::RunStatement(rt, [&] { shared::FinishSave(rt, name, ledger::kCurrencyChannel); }))
+    return;
+  static_cast<void>(
+      shared::OpenFile(rt, ledger::kCurrencyChannel, name,
+                       dos::OpenOptions{.mode = dos::OpenMode::kRandom,
+                                        .share = dos::Share::kShared,
+                                        .record_length = ledger::CurrencyRecord::kLength}));
   core::DbCommand(rt, index::Open(ledger::IndexName(ledger::OtherFile::kCurrencies, in),
                                   ledger::kCurrencyChannel));
 }

@@ -31,6 +31,12 @@ inline constexpr int kLabelColumn = 2;
 inline constexpr int kOpenClearRow = 5;
 inline constexpr int kPageClearRow = 9;
 
+// The status line: why a code was refused that the refusal beep alone
+// would leave a riddle ("\" parts the fields of an index command).
+inline constexpr int kStatusRow = 25;
+inline constexpr std::string_view kBackslashInCodeText =
+    "Il carattere \\ non \x8A ammesso nel codice";
+
 // The VAT codes' legend of the special regimes and the annex kinds.
 inline constexpr shared::ScreenText kVatCodeLegends[] = {
     {5, 1, "S=Ventilaz.  P=Prorata  C=Decalage  D=Esigib.Diff. I=Iva Cee  T=Trasporti art.74"},

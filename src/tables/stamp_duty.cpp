@@ -60,6 +60,7 @@ void SaveStampDuty(core::Runtime& rt, TableFile& file, TableGrid& grid) {
     if (!band) continue;
     if (file.Put(first, Record(band->first))) file.Put(first + 1, Record(band->second));
   }
+  file.Save();
 }
 
 }  // namespace suite::tables

@@ -162,6 +162,10 @@ class Editor {
                       column.kind, shown);
     rt_.console.input_mode = 0;
     WriteLabel(kNormalColour);
+    if (status_shown_) {
+      input::StatusLine(rt_.console, "", kStatusRow);
+      status_shown_ = false;
+    }
     // A number the field was given in another form than its cell (shorter,
     // rounded or cut), confirmed as it was given: the cell itself is the
     // value, so that no Enter replaces a number with the field's form.
@@ -170,6 +174,10 @@ class Editor {
     if (column.number && given != cell && result == WithoutTrailingBlanks(given)) result = cell;
 
     const std::optional<EditorKey> key = KeyOf(result);
+    if (key == EditorKey::kLeave && GoToUnsavableCode()) {
+      input::RejectBeep(rt_.console);
+      return true;
+    }
     if (key == EditorKey::kLeave) {
       EditorReset(rt_);
       grid_.used_cells = 0;
@@ -246,6 +254,10 @@ class Editor {
   }
 
   bool Confirm(std::string value) {
+    if (column_ == 1 && d_.codes_are_keys && HoldsBackslash(value)) {
+      ShowWhyRefused();
+      return false;
+    }
     if (d_.check && !d_.check(rt_, grid_, row_, column_, value)) return false;
     if (column_ == 1 && d_.code_rules) {
       if (value.size() == 1) value += ' ';
@@ -264,6 +276,32 @@ class Editor {
     }
     if (column_ == 1 && d_.refuse_empty_code && (cell.empty() || cell == " ")) return false;
     return Advance();
+  }
+
+  static bool HoldsBackslash(const std::string& code) {
+    return code.find('\\') != std::string::npos;
+  }
+
+  void ShowWhyRefused() {
+    Select(kNormalColour);
+    input::StatusLine(rt_.console, kBackslashInCodeText, kStatusRow);
+    status_shown_ = true;
+  }
+
+  // The first code the save would write that no index can take: the
+  // cursor on it and the reason shown; false when there is none.
+  bool GoToUnsavableCode() {
+    if (!d_.codes_are_keys) return false;
+    for (int row = 1; row <= CapacityRows() && !grid_.At(row, 1).empty(); ++row) {
+      if (!HoldsBackslash(grid_.At(row, 1))) continue;
+      const int anchor = (row - 1) / RowsPerPage() * RowsPerPage() + 1;
+      if (anchor != anchor_) ChangePage(anchor);
+      row_ = row;
+      column_ = 1;
+      ShowWhyRefused();
+      return true;
+    }
+    return false;
   }
 
   // Cells loaded from a file keep their blanks ("R01       "), cells typed
@@ -318,6 +356,7 @@ class Editor {
   int anchor_ = 1;  // the page's first table row
   int row_ = 1;     // the current table row
   int column_ = 1;
+  bool status_shown_ = false;  // the status line says why a code was refused
 };
 
 }  // namespace

@@ -66,6 +66,11 @@ struct TableDescription {
   bool code_rules = true;
   // An empty or single-blank code is refused once stored.
   bool refuse_empty_code = true;
+  // Column 1 is the key of the table's index: a code holding "\", which
+  // no index command can carry, is refused with its reason in the status
+  // line, and the editor is not left while a row the save writes has one
+  // (table_editor.h). Set for the tables whose file has a code index.
+  bool codes_are_keys = false;
   // Column in which InputMode is 4 while it is edited (0: none).
   int lookup_column = 0;
   // A table's own check of a confirmed value, before the code rules; false
