@@ -38,14 +38,22 @@ std::optional<VatCodeFacts> VatCodeCache::Find(core::Runtime& rt, std::string_vi
   if (slot >= kFound) return found_[slot - kFound];
   if (slot == kMissing) return std::nullopt;
 
-  const std::optional<std::int64_t> record = Search(rt, VatCodeKey(code));
-  if (!record) {
+  // The search and the read are one statement: a read that waited in the
+  // box searches again, for the record number found before the wait may
+  // be another code's by then.
+  const std::string key = VatCodeKey(code);
+  const shared::Result<std::optional<std::string>> bytes =
+      shared::RunStatement(rt, [&]() -> std::optional<std::string> {
+        const std::optional<std::int64_t> record = Search(rt, key);
+        if (!record) return std::nullopt;
+        return rt.files.Get(file_, *record);
+      });
+  if (!bytes) return std::nullopt;
+  if (!*bytes) {
     slot = kMissing;
     return std::nullopt;
   }
-  const shared::Result<std::string> bytes = shared::ReadBytes(rt, file_, *record);
-  if (!bytes) return std::nullopt;
-  return Keep(slot, *bytes);
+  return Keep(slot, **bytes);
 }
 
 const VatCodeFacts& VatCodeCache::Require(core::Runtime& rt, std::string_view code) {

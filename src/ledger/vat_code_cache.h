@@ -1,9 +1,12 @@
 // The VAT codes of a pass, each looked up in TABIVA once.
 //
-// The table does not change while a pass reads it, so the first line that
-// names a code searches the index ("S\1\h\" + the code in upper case) and
-// reads the code's record; every later line with the same code, in either
-// case, takes the answer kept here.
+// The table does not change while a pass reads it (the pass holds it,
+// table_hold.h), so the first line that names a code searches the index
+// ("S\1\h\" + the code in upper case) and reads the code's record; every
+// later line with the same code, in either case, takes the answer kept
+// here. What is kept is the code's facts, never its record number: a
+// search and the read of what it found are one statement, so a read that
+// waits in the error box is preceded by a search again when it is retried.
 //
 // Two ways to ask, for the two ways a program treats a code the table
 // lacks:
