@@ -25,7 +25,10 @@
 //     puts a new file in the old one's place would leave the pass holding
 //     the old file: when the table's name names another file than the one
 //     open (before the slot is taken, or after), the table and its index are
-//     opened again on their numbers and the slot taken on the new file.
+//     opened again on their numbers and the slot taken on the new file. For
+//     this to hold, such a save keeps the old file locked whole until the
+//     new file and its index are both in place: the new file takes no lock
+//     of its own, so a pass may hold it as soon as it has its name.
 //  5. No deadlock: the company tables program holds nothing while it waits
 //     for a table, and waits for nothing while it holds one; a pass waits
 //     for the table only while taking its hold.
