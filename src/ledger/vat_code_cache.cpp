@@ -24,13 +24,17 @@ std::optional<std::int64_t> VatCodeCache::Search(core::Runtime& rt, std::string_
   return shared::FindRecord(rt, channel_, key);
 }
 
-const VatCodeFacts& VatCodeCache::Keep(std::uint16_t& slot, const std::string& bytes) {
-  const VatCodeRecord record = VatCodeRecord::Decode(bytes);
+VatCodeFacts VatCodeCache::FactsOf(const std::string& bytes, std::int64_t record) {
+  const VatCodeRecord code = VatCodeRecord::Decode(bytes);
+  RequireNumber(code, record, VatCodeNumber::kNonDeductible);
+  return VatCodeFacts{code.annex_kind, code.special_regime, code.non_deductible_pct};
+}
+
+const VatCodeFacts& VatCodeCache::Keep(std::uint16_t& slot, const VatCodeFacts& facts) {
   // Keys are upper case, so fewer than 65 534 codes can ever be kept and
   // their places fit a slot.
   slot = static_cast<std::uint16_t>(kFound + found_.size());
-  return found_.emplace_back(
-      VatCodeFacts{record.annex_kind, record.special_regime, record.non_deductible_pct});
+  return found_.emplace_back(facts);
 }
 
 std::optional<VatCodeFacts> VatCodeCache::Find(core::Runtime& rt, std::string_view code) {
@@ -42,18 +46,18 @@ std::optional<VatCodeFacts> VatCodeCache::Find(core::Runtime& rt, std::string_vi
   // box searches again, for the record number found before the wait may
   // be another code's by then.
   const std::string key = VatCodeKey(code);
-  const shared::Result<std::optional<std::string>> bytes =
-      shared::RunStatement(rt, [&]() -> std::optional<std::string> {
+  const shared::Result<std::optional<VatCodeFacts>> facts =
+      shared::RunStatement(rt, [&]() -> std::optional<VatCodeFacts> {
         const std::optional<std::int64_t> record = Search(rt, key);
         if (!record) return std::nullopt;
-        return rt.files.Get(file_, *record);
+        return FactsOf(rt.files.Get(file_, *record), *record);
       });
-  if (!bytes) return std::nullopt;
-  if (!*bytes) {
+  if (!facts) return std::nullopt;
+  if (!*facts) {
     slot = kMissing;
     return std::nullopt;
   }
-  return Keep(slot, **bytes);
+  return Keep(slot, **facts);
 }
 
 const VatCodeFacts& VatCodeCache::Require(core::Runtime& rt, std::string_view code) {
@@ -63,7 +67,7 @@ const VatCodeFacts& VatCodeCache::Require(core::Runtime& rt, std::string_view co
   const std::string key = VatCodeKey(code);
   const std::optional<std::int64_t> record = Search(rt, key);
   if (!record) Raise(kTableCodeMissing, "VAT code " + key);
-  return Keep(slot, rt.files.Get(file_, *record));
+  return Keep(slot, FactsOf(rt.files.Get(file_, *record), *record));
 }
 
 }  // namespace suite::ledger

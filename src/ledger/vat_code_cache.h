@@ -17,6 +17,8 @@
 //  - Require is a piece of a statement (it raises, statements.h): a
 //    missing code is error 97, "Codice Iva Mancante in Tabella", and is not
 //    kept, so Enter in the box searches again; a failed read raises too.
+// A code whose non-deductible share is no number (a damaged record) is not
+// kept either: its read fails with 6, the box naming the record.
 #pragma once
 
 #include <cstdint>
@@ -62,7 +64,10 @@ class VatCodeCache {
   std::uint16_t& SlotOf(std::string_view code);
   // The record of the code in the index; nothing when it is not there.
   std::optional<std::int64_t> Search(core::Runtime& rt, std::string_view key);
-  const VatCodeFacts& Keep(std::uint16_t& slot, const std::string& bytes);
+  // The facts of the code in record `record`; a non-deductible share that
+  // is no number raises 6 naming the record (vat_code.h).
+  static VatCodeFacts FactsOf(const std::string& bytes, std::int64_t record);
+  const VatCodeFacts& Keep(std::uint16_t& slot, const VatCodeFacts& facts);
 
   int file_;
   int channel_;
