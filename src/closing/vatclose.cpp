@@ -14,6 +14,7 @@
 #include "closing/screen.h"
 #include "closing/vatclose_archives.h"
 #include "ledger/archive_names.h"
+#include "ledger/table_hold.h"
 #include "runtime/basic/text.h"
 #include "runtime/error.h"
 #include "runtime/input/console.h"
@@ -94,15 +95,20 @@ void RunVatClose(core::Runtime& rt) {
   if (!codes_open || !OpenClosingArchives(rt)) shared::ProgramExit(rt, successor);
   const ledger::AnnexSummary summary = ReadSummary(rt);
   const std::int16_t setting = ReadProRataSetting(rt);
+  ClosingKey type = ClosingKey::kProvisional;
   if (setting != 0) {
     Show(rt, kQuestion, handover::kNormalColour);
-    const ClosingKey type = AwaitKey(rt, {ClosingKey::kFinal, ClosingKey::kProvisional});
+    type = AwaitKey(rt, {ClosingKey::kFinal, ClosingKey::kProvisional});
     Show(rt, kReading, handover::kPromptColour);
-    if (type == ClosingKey::kFinal) {
-      const FinalClosingResult closed = FinalClosing(rt, setting);
-      const std::string change = ProRataChangeText(setting, closed.written.value_or(setting));
-      Show(rt, {kProRataChange.row, kProRataChange.column, change}, handover::kNormalColour);
-    }
+  }
+  // The pass and the summary read one version of the codes.
+  const shared::Result<ledger::TableHold> held =
+      ledger::TakeTableHold(rt, ledger::Archive::kVatCodes);
+  if (!held) shared::ProgramExit(rt, successor);
+  if (type == ClosingKey::kFinal) {
+    const FinalClosingResult closed = FinalClosing(rt, setting);
+    const std::string change = ProRataChangeText(setting, closed.written.value_or(setting));
+    Show(rt, {kProRataChange.row, kProRataChange.column, change}, handover::kNormalColour);
   }
 
   Show(rt, kDevicePrompt, handover::kNormalColour);
@@ -110,6 +116,7 @@ void RunVatClose(core::Runtime& rt) {
   const PrintRoute route = BeginPrint(rt);
   if (route.ready) {
     const std::vector<ReportCode> codes = ReadReportCodes(rt);
+    ledger::ReleaseTableHold(rt, *held);
     PrinterOutput out(rt);
     ClosingReport(out, SetupFrom(rt, summary), codes);
   }

@@ -1,8 +1,11 @@
 #include "ledger/vat_code.h"
 
+#include <cmath>
+
 #include "ledger/record_fields.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/text.h"
+#include "runtime/error.h"
 
 namespace suite::ledger {
 
@@ -30,6 +33,20 @@ void VatCodeRecord::Encode(std::span<char> record) const {
 
 std::string VatCodeKey(std::string_view code) {
   return basic::FitText(basic::UpperCase(code), kVatCodeKeyLength);
+}
+
+void RequireNumber(const VatCodeRecord& code, std::int64_t record, VatCodeNumber which) {
+  const bool rate = which == VatCodeNumber::kRate;
+  if (std::isfinite(rate ? code.vat_rate : code.non_deductible_pct)) return;
+  throw RuntimeError(kOverflow,
+                     "VAT code record " + std::to_string(record) + ": a percentage is no number",
+                     "Tabella Iva Cod. " + std::string(basic::WithoutTrailingBlanks(code.vat_code)) +
+                         " Rec. " + std::to_string(record) + (rate ? " % IVA" : " Ind"));
+}
+
+void RequireNumbers(const VatCodeRecord& code, std::int64_t record) {
+  RequireNumber(code, record, VatCodeNumber::kRate);
+  RequireNumber(code, record, VatCodeNumber::kNonDeductible);
 }
 
 }  // namespace suite::ledger

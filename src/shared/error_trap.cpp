@@ -36,6 +36,16 @@ void ShowIndexNamed(core::Runtime& rt, const std::string& index_text) {
               CentringBlanks(kInnerWidth - 7, index_text.size()) + "Indice " + index_text);
 }
 
+// 6 about one record (a number in it that is none) names the record on
+// the row below the message, so the user knows what to mend.
+bool NamesRecord(const RuntimeError& error) {
+  return error.number() == kOverflow && !error.index_text().empty();
+}
+
+void ShowRecordNamed(core::Runtime& rt, const std::string& record) {
+  PrintInside(rt, kBoxTop + 2, kTextColumn, CentringBlanks(kInnerWidth, record.size()) + record);
+}
+
 // The index form: the flag set by the library, or a failure that says
 // which index is missing or will not open.
 bool NamesMissingIndex(core::Runtime& rt, const RuntimeError& error) {
@@ -46,7 +56,8 @@ bool NamesMissingIndex(core::Runtime& rt, const RuntimeError& error) {
 // What the box says, on one line, for LastErrorText.
 std::string ReportedText(core::Runtime& rt, Program program, const RuntimeError& error) {
   if (NamesMissingIndex(rt, error)) return "Indice " + error.index_text() + " Non Disponibile";
-  return ErrorMessage(program, error.number(), error.index_text());
+  const std::string message = ErrorMessage(program, error.number(), error.index_text());
+  return NamesRecord(error) ? message + " " + error.index_text() : message;
 }
 
 class ProgramErrorTrap final : public core::ErrorTrap {
@@ -109,6 +120,7 @@ std::string ErrorBox(core::Runtime& rt, Program program, const RuntimeError& err
     PrintInside(rt, kBoxTop + 1, kTextColumn,
                 CentringBlanks(kInnerWidth, message.size()) + message);
     if (number == kBadRecordNumber && !index_text.empty()) ShowIndexNamed(rt, index_text);
+    if (NamesRecord(error)) ShowRecordNamed(rt, index_text);
   }
 
   input::SetTextColour(console, Colour(rt, handover::kPromptColour));

@@ -25,6 +25,8 @@ TableDescription VatCodesDescription() {
 void LoadVatCodes(core::Runtime&, TableFile& file, TableGrid& grid) {
   LoadRows(file, grid, [&](int row, const std::string& bytes) {
     const ledger::VatCodeRecord r = ledger::VatCodeRecord::Decode(bytes);
+    // Row n is record n: a rate that is no number is named in the box.
+    ledger::RequireNumbers(r, row);
     grid.At(row, 1) = r.vat_code;
     grid.At(row, 2) = NumberCell(r.vat_rate);
     grid.At(row, 3) = NumberCell(r.non_deductible_pct);
