@@ -51,6 +51,11 @@
 //   failed, WorkDirToggle again. Error 70 in any step (the file held by
 //   another workstation) shows "Accesso Impedito al file " + name in a
 //   message box and leaves the program: ProgramExit with no successor.
+//   Read-only (SetReadOnly), for a reader that must leave the archive as it
+//   found it: the data file is opened for reading alone (a missing file is
+//   not created and stays unopened, an empty dBASE III file gets no
+//   header), and the index is only opened, when the file holds records,
+//   never created; a missing index stays unopened.
 // StoreRecord(slot, op, rec): DbStatus 0 first, then
 //   kInsert ("I")  with keys "I\" + s + "\" + key 1 + "\" + key 2 ...; rec becomes the
 //        engine's new record number. Without keys rec = RecordCount + 1.
@@ -119,6 +124,8 @@ class ArchiveLibrary {
   // 0 shared, 1 deny others reading, 2 deny others writing, 3 exclusive;
   // kept in LockMode for later opens. Another mode is 5.
   void SetLockMode(int mode);
+  // Later opens of this library for reading alone (OpenArchive above).
+  void SetReadOnly(bool read_only) { read_only_ = read_only; }
 
   std::int32_t RecordCount(int slot);
   void ReadRecord(std::int32_t rec, int slot);
@@ -169,6 +176,7 @@ class ArchiveLibrary {
   core::Runtime& rt_;
   ArchiveState& state_;      // TemplatePath, LockMode
   std::vector<Slot> slots_;  // [0] unused
+  bool read_only_ = false;
 };
 
 }  // namespace suite::archive
