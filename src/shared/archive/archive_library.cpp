@@ -108,11 +108,12 @@ void ArchiveLibrary::OpenArchive(std::string_view data_name, int slot) {
 
   dos::OpenOptions options;
   options.share = ShareOf(state_.lock_mode);
+  if (read_only_) options.access = dos::Access::kRead;
   if (s.dbf) {
     options.mode = dos::OpenMode::kBinary;
     if (finished && OpenStep(name, [&] { rt_.files.Open(file, name, options); })) {
       OpenStep(name, [&] {
-        if (rt_.files.Length(file) == 0)
+        if (!read_only_ && rt_.files.Length(file) == 0)
           rt_.files.Write(file, 0, DbaseHeader(s, rt_.block.work_date));
       });
       OpenStep(name, [&] {
@@ -142,6 +143,13 @@ void ArchiveLibrary::OpenIndex(std::string_view name, int slot) {
         create ? index::Create(base, s.key_length, s.key_count, slot) : index::Open(base, slot);
     core::DbCommand(rt_, text, number);
   };
+  if (read_only_) {
+    if (count > 0) {
+      OpenStep(name, [&] { send(false); });
+      OpenStep(name, [&] { shared::WorkDirToggle(rt_); });
+    }
+    return;
+  }
   const bool sent = OpenStep(name, [&] { send(count <= 0); });
   OpenStep(name, [&] { shared::WorkDirToggle(rt_); });
   if (!sent || rt_.db_status != 0) {

@@ -54,6 +54,11 @@
 //   failed, WorkDirToggle again. Error 70 in any step (the file held by
 //   another workstation) shows "Accesso Impedito al file " + name in a
 //   message box and leaves the program: ProgramExit with no successor.
+//   Read-only (SetReadOnly), for a reader that must leave the archive as it
+//   found it: the data file is opened for reading alone (a missing file is
+//   not created and stays unopened, an empty dBASE III file gets no
+//   header), and the index is only opened, when the file holds records,
+//   never created; a missing index stays unopened.
 // StoreRecord(slot, op, rec): DbStatus 0 first; a key to be sent that holds
 //   "\" (which parts the fields of an index command) stores nothing: 98
 //   with the index text kBackslashInKeyText ("Errore su Indice \ nella
@@ -128,6 +133,8 @@ class ArchiveLibrary {
   // 0 shared, 1 deny others reading, 2 deny others writing, 3 exclusive;
   // kept in LockMode for later opens. Another mode is 5.
   void SetLockMode(int mode);
+  // Later opens of this library for reading alone (OpenArchive above).
+  void SetReadOnly(bool read_only) { read_only_ = read_only; }
 
   std::int32_t RecordCount(int slot);
   void ReadRecord(std::int32_t rec, int slot);
@@ -178,6 +185,7 @@ class ArchiveLibrary {
   core::Runtime& rt_;
   ArchiveState& state_;      // TemplatePath, LockMode
   std::vector<Slot> slots_;  // [0] unused
+  bool read_only_ = false;
 };
 
 }  // namespace suite::archive
