@@ -96,6 +96,7 @@ void RunVatClose(core::Runtime& rt) {
   const std::int16_t setting = ReadProRataSetting(rt);
   if (setting != 0) {
     Show(rt, kQuestion, handover::kNormalColour);
+    rt.block.help_step = kStepClosingType;
     const ClosingKey type = AwaitKey(rt, {ClosingKey::kFinal, ClosingKey::kProvisional});
     Show(rt, kReading, handover::kPromptColour);
     if (type == ClosingKey::kFinal) {
@@ -106,6 +107,7 @@ void RunVatClose(core::Runtime& rt) {
   }
 
   Show(rt, kDevicePrompt, handover::kNormalColour);
+  rt.block.help_step = kStepDevice;
   AwaitKey(rt, {ClosingKey::kPrint});
   const PrintRoute route = BeginPrint(rt);
   if (route.ready) {
