@@ -237,7 +237,8 @@ constexpr ProgramTraits kPrograms[] = {
         .menu_entries = {},
         .help_context = 92,
         .help_steps = 9,
-        .help_key_row = 0,
+        // The archive screen's; the record form has its own key line.
+        .help_key_row = 25,
     },
 };
 
