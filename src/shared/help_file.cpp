@@ -120,12 +120,17 @@ const HelpText* HelpFile::Section(std::string_view heading) const {
 }
 
 const HelpText* HelpFile::Find(std::string_view program, int context, int step) const {
+  // A heading left without a text says nothing: the next one is asked.
+  const auto with_text = [this](std::string_view heading) -> const HelpText* {
+    const HelpText* text = Section(heading);
+    return text != nullptr && !text->lines.empty() ? text : nullptr;
+  };
   if (context > 0) {
     if (step > 0)
-      if (const HelpText* text = Section(HelpHeading(context, step))) return text;
-    if (const HelpText* text = Section(HelpHeading(context))) return text;
+      if (const HelpText* text = with_text(HelpHeading(context, step))) return text;
+    if (const HelpText* text = with_text(HelpHeading(context))) return text;
   }
-  return Section(basic::UpperCase(program));
+  return with_text(basic::UpperCase(program));
 }
 
 }  // namespace suite::shared

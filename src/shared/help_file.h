@@ -18,8 +18,9 @@
 // that does and is no heading is a mistake in the file.
 //
 // The point the program is at is its HelpContext and HelpStep (shared
-// block): Find looks for [context.step], then [context], then [PROGRAM];
-// a context or step of 0 (or below) has no section of its own.
+// block): Find looks for [context.step], then [context], then [PROGRAM],
+// passing over a heading without text; a context or step of 0 (or below)
+// has no section of its own.
 //
 // A damaged file, which Parse reports in damage() with its line and no
 // texts at all, has one of:
@@ -59,7 +60,7 @@ class HelpFile {
   const std::string& damage() const { return damage_; }
 
   // The text of the point, falling back from the step to the context to
-  // the program; nullptr when the file has none of the three.
+  // the program; nullptr when the file has a text for none of the three.
   const HelpText* Find(std::string_view program, int context, int step) const;
 
   // The section of `heading` (HelpHeading's form or a program's name);

@@ -81,7 +81,9 @@ TEST(HelpFile, DamageNamesItsLine) {
 }
 
 TEST(HelpFile, FindFallsBackFromStepToContextToProgram) {
-  const HelpFile file = HelpFile::Parse("[DAVUZARE]\nprogramma\n[94]\ncontesto\n[94.2]\npasso\n");
+  // [95] and [95.1] are headings without a text.
+  const HelpFile file = HelpFile::Parse(
+      "[DAVUZARE]\nprogramma\n[94]\ncontesto\n[94.2]\npasso\n[95]\n\n[95.1]\n# none\n");
   struct Case {
     const char* program;
     int context, step;
@@ -91,7 +93,8 @@ TEST(HelpFile, FindFallsBackFromStepToContextToProgram) {
       {"DAVUZARE", 94, 2, "94.2"},    {"DAVUZARE", 94, 3, "94"},
       {"DAVUZARE", 94, 0, "94"},      {"DAVUZARE", 95, 2, "DAVUZARE"},
       {"DAVUZARE", 0, 2, "DAVUZARE"}, {"davuzare", -94, 2, "DAVUZARE"},
-      {"VATCLOSE", 95, 1, nullptr},   {"VATCLOSE", 94, 2, "94.2"},
+      {"VATCLOSE", 96, 1, nullptr},   {"VATCLOSE", 94, 2, "94.2"},
+      {"VATCLOSE", 95, 1, nullptr},   {"DAVUZARE", 95, 1, "DAVUZARE"},
   };
   for (const Case& c : cases) {
     const HelpText* text = file.Find(c.program, c.context, c.step);
