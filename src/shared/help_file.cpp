@@ -82,11 +82,11 @@ HelpFile HelpFile::Parse(std::string_view bytes) {
   int number = 0;
   std::size_t at = 0;
   while (at < bytes.size()) {
-    const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
-    std::string_view line = bytes.substr(at, end - at);
-    at = end + 1;
+    // A line ends with CR LF, LF or a CR alone.
+    const std::size_t end = std::min(bytes.find_first_of("\r\n", at), bytes.size());
+    const std::string_view line = bytes.substr(at, end - at);
+    at = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
     ++number;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.find('\0') != std::string_view::npos)
       return damaged(number, "carattere non valido (codice 0)");
     if (!line.empty() && line.front() == '#') continue;

@@ -1,7 +1,7 @@
 // The help file: the texts that F1 shows (help.h), one file beside the
 // layout files in the template folder, AIUTO.TXT, kept as plain text in
 // code page 437 so that a user can change it with any text editor. Lines
-// end with CR LF or LF; a Ctrl+Z ends the file, as DOS editors leave it.
+// end with CR LF, LF or CR; a Ctrl+Z ends the file, as DOS editors leave it.
 //
 //   # A line that starts with "#" is a comment, wherever it stands.
 //   [DAVUZARE]   the text of a program, by its ProgramName: shown where

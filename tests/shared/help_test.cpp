@@ -35,6 +35,7 @@ TEST(HelpFile, SectionsAsWritten) {
       "\r\n"
       "[94.02]\n"
       "Solo LF\n"
+      "Solo CR\r"
       "\x1a"
       "[95]\n"
       "after Ctrl+Z: not read\n");
@@ -46,7 +47,7 @@ TEST(HelpFile, SectionsAsWritten) {
   EXPECT_EQ(file.texts()[1].lines,
             (std::vector<std::string>{"Primo   dopo un tab", "", "Secondo, dopo una riga vuota"}));
   EXPECT_EQ(file.texts()[2].heading, "94.2");
-  EXPECT_EQ(file.texts()[2].lines, std::vector<std::string>{"Solo LF"});
+  EXPECT_EQ(file.texts()[2].lines, (std::vector<std::string>{"Solo LF", "Solo CR"}));
   EXPECT_EQ(file.Section("95"), nullptr);
 }
 
