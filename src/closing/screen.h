@@ -14,6 +14,7 @@
 //    23  17  Seleziona Dispositivo di Stampa...Premi Enter
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "runtime/input/keys.h"
@@ -34,6 +35,12 @@ inline constexpr shared::ScreenText kDevicePrompt{23, 17,
 // Every fixed text, in the order the run shows them.
 inline constexpr shared::ScreenText kScreen[] = {kReminder, kQuestion, kReading, kProRataChange,
                                                  kDevicePrompt};
+
+// HelpStep (shared/help.h) at each question; before the first, none.
+enum HelpStep : std::int16_t {
+  kStepClosingType = 1,  // "chiusura (D)efinitiva o (P)rovvisoria ?"
+  kStepDevice,           // the device prompt and the printer choice after it
+};
 
 // The keys, looked up in upper case: the closing type at the question, the
 // print at the device prompt. Each step waits for its own and passes over

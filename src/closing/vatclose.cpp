@@ -98,6 +98,7 @@ void RunVatClose(core::Runtime& rt) {
   ClosingKey type = ClosingKey::kProvisional;
   if (setting != 0) {
     Show(rt, kQuestion, handover::kNormalColour);
+    rt.block.help_step = kStepClosingType;
     type = AwaitKey(rt, {ClosingKey::kFinal, ClosingKey::kProvisional});
     Show(rt, kReading, handover::kPromptColour);
   }
@@ -112,6 +113,7 @@ void RunVatClose(core::Runtime& rt) {
   }
 
   Show(rt, kDevicePrompt, handover::kNormalColour);
+  rt.block.help_step = kStepDevice;
   AwaitKey(rt, {ClosingKey::kPrint});
   const PrintRoute route = BeginPrint(rt);
   if (route.ready) {

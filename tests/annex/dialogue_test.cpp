@@ -61,7 +61,7 @@ TEST_F(Dialogue, ScreenOfTheDialogueTheInitialisationAndThePass) {
       "",
       "",
       "",
-      "",
+      " F1 Aiuto",
   };
   EXPECT_EQ(dialogue, expected_dialogue);
 

@@ -569,7 +569,7 @@ TEST_F(ExportTest, EveryArchiveOfTheDemoReadsBackEqual) {
   const std::map<std::string, std::string> before = DriveFiles();
   std::vector<std::string> layouts;
   for (const auto& entry : fs::directory_iterator(Drive() / "TRK"))
-    layouts.push_back(entry.path().filename().string());
+    if (entry.path().extension() == ".TRK") layouts.push_back(entry.path().filename().string());
   std::sort(layouts.begin(), layouts.end());
   ASSERT_GE(layouts.size(), 20u);
   for (const std::string& layout : layouts) {
