@@ -176,10 +176,11 @@ std::vector<shared::CsvRow> TableRows(const TableGrid& grid) {
   const int last_row = (grid.used_cells + columns - 1) / columns;
   for (int row = 1; row <= last_row; ++row) {
     const auto place = static_cast<std::size_t>((row - 1) % d.rows_per_page);
-    std::string_view label = place < d.row_labels.size() ? d.row_labels[place] : "";
+    std::string_view label;
+    if (place < d.row_labels.size()) label = d.row_labels[place];
     const std::size_t first = label.find_first_not_of(' ');
-    label =
-        first == std::string_view::npos ? "" : basic::WithoutTrailingBlanks(label.substr(first));
+    label = first == std::string_view::npos ? std::string_view()
+                                            : basic::WithoutTrailingBlanks(label.substr(first));
     shared::CsvRow r{std::string(label)};
     for (int c = 1; c <= columns; ++c)
       r.emplace_back(basic::WithoutTrailingBlanks(grid.At(row, c)));
