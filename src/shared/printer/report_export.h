@@ -28,8 +28,6 @@
 
 namespace suite::shared {
 
-inline constexpr std::string_view kExportVariable = "SUITE_EXPORT";
-
 using CsvRow = std::vector<std::string>;  // code page 437 fields
 
 std::string CsvText(const std::vector<CsvRow>& rows);
