@@ -116,13 +116,22 @@ void RunVatClose(core::Runtime& rt) {
   rt.block.help_step = kStepDevice;
   AwaitKey(rt, {ClosingKey::kPrint});
   const PrintRoute route = BeginPrint(rt);
+  std::vector<ReportCode> codes;
+  ReportSetup setup;
   if (route.ready) {
-    const std::vector<ReportCode> codes = ReadReportCodes(rt);
+    codes = ReadReportCodes(rt);
     ledger::ReleaseTableHold(rt, *held);
     PrinterOutput out(rt);
-    ClosingReport(out, SetupFrom(rt, summary), codes);
+    setup = SetupFrom(rt, summary);
+    ClosingReport(out, setup, codes);
   }
   EndPrint(rt, route);
+  // The CSV copy once the print is out, so a box for the export folder
+  // never holds the print back.
+  if (route.ready)
+    shared::ExportReport(
+        rt, shared::ExportFileName(kSummaryExportName, rt.block.company_code, rt.block.work_date),
+        SummaryRows(setup, codes));
   shared::ProgramExit(rt, successor);
 }
 

@@ -7,6 +7,7 @@
 #include "shared/colour.h"
 #include "shared/statements.h"
 #include "tables/table_editor.h"
+#include "tables/table_printing.h"
 
 namespace suite::tables {
 namespace {
@@ -24,6 +25,7 @@ TableDescription DescriptionOf(const CompanyTable& table) {
   d.rows_per_page = table.rows_per_page;
   d.page_count = table.page_count;
   d.help_context = table.help_context;
+  d.export_name = ExportNameOf(table.caption);
   if (d.row_labels.empty() && !d.row_label.empty())
     d.row_labels.assign(static_cast<std::size_t>(d.rows_per_page), d.row_label);
   return d;

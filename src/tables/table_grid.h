@@ -85,6 +85,9 @@ struct TableDescription {
   // narrow print on a printer below kNarrowPrintWidth columns. Empty: the
   // screen heading, from column 11.
   std::string print_heading;
+  // The name of the printout's CSV copy (table_printing.h); set from the
+  // table's caption.
+  std::string export_name;
   // What a table does once a confirmed value is stored (the currency table
   // computes the row's lira value again); the editor then draws the row's
   // other cells again. Empty: nothing.
