@@ -24,7 +24,7 @@ void RunDavuzare(core::Runtime& rt) {
   if (answers) {
     // A hold given up (Esc in the box) goes back to the menu, nothing done.
     if (const shared::Result<AnnexHold> hold = AnnexInitialisation(rt))
-      AnnexUpdate(rt, *answers, *hold);
+      rt.block.SetExitSummary(UpdateSummary(AnnexUpdate(rt, *answers, *hold)));
   }
   shared::ProgramExit(rt, shared::Successor(kDavuzare));
 }

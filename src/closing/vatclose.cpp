@@ -94,14 +94,18 @@ void RunVatClose(core::Runtime& rt) {
   if (!codes_open || !OpenClosingArchives(rt)) shared::ProgramExit(rt, successor);
   const ledger::AnnexSummary summary = ReadSummary(rt);
   const std::int16_t setting = ReadProRataSetting(rt);
+  std::string closing = "riepilogo annuale";  // what the menu is told, without the pro-rata rule
   if (setting != 0) {
     Show(rt, kQuestion, handover::kNormalColour);
     const ClosingKey type = AwaitKey(rt, {ClosingKey::kFinal, ClosingKey::kProvisional});
     Show(rt, kReading, handover::kPromptColour);
+    closing = "chiusura provvisoria";
     if (type == ClosingKey::kFinal) {
       const FinalClosingResult closed = FinalClosing(rt, setting);
       const std::string change = ProRataChangeText(setting, closed.written.value_or(setting));
       Show(rt, {kProRataChange.row, kProRataChange.column, change}, handover::kNormalColour);
+      closing = "chiusura definitiva, pro-rata " +
+                std::to_string(closed.written.value_or(setting));  // as the screen says
     }
   }
 
@@ -114,6 +118,7 @@ void RunVatClose(core::Runtime& rt) {
     ClosingReport(out, SetupFrom(rt, summary), codes);
   }
   EndPrint(rt, route);
+  rt.block.SetExitSummary(closing + (route.ready ? "" : ", riepilogo non stampato"));
   shared::ProgramExit(rt, successor);
 }
 
