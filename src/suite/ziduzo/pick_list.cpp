@@ -13,7 +13,6 @@
 #include "runtime/input/choice_box.h"
 #include "runtime/input/console.h"
 #include "runtime/input/input_field.h"
-#include "runtime/input/keys.h"
 #include "shared/archive/archive_library.h"
 #include "shared/colour.h"
 #include "shared/screen_table.h"
@@ -27,7 +26,6 @@ namespace suite::ziduzo {
 namespace {
 
 using ledger::CommunicationRecord;
-namespace key = input::key;
 
 constexpr char kMarkLeft = '\x10';   // 16, the current line's left mark
 constexpr char kMarkRight = '\x11';  // 17, its right mark
@@ -59,7 +57,7 @@ class CommunicationList {
                         kStartYearCells, "N", start);
       SelectNormalColours(rt_);
       if (!typed.empty() && static_cast<unsigned char>(typed[0]) < ' ') {
-        if (typed == key::kEsc) return 0;
+        if (kStartKeys.ActionOf(typed) == StartAction::kLeave) return 0;
         continue;  // another key that leaves the field: the field again
       }
       const std::string year(basic::WithoutOuterBlanks(typed));

@@ -59,7 +59,6 @@ struct FormField {
 inline constexpr int kHeaderRow = 4;
 inline constexpr int kKeysRow = 23;
 inline constexpr int kStatusRow = 25;
-inline constexpr int kStatusWidth = 80;
 
 inline constexpr handover::ColourName kValueColour = handover::kPromptColour;
 inline constexpr handover::ColourName kFieldBackColour = handover::kWindowColour;
@@ -227,8 +226,8 @@ constexpr int ValueColumn(const ListColumn& c) {
 inline constexpr shared::ScreenText kListScreen[] = {kListCompanyText, kStartYearText,
                                                      kStartYearHint};
 
-// The keys of the start key (the line editor takes Enter and Esc; the
-// table gives their key line), then of the lines.
+// The keys of the start key (the line editor gives back the text on
+// Enter, Esc as its code), then of the lines.
 enum class StartAction { kList, kLeave };
 inline constexpr shared::KeyBinding<StartAction> kStartKeyRows[] = {
     {input::key::kEnter, StartAction::kList, "Invio Elenca"},
