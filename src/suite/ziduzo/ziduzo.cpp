@@ -13,7 +13,6 @@
 #include "runtime/input/console.h"
 #include "runtime/input/input_field.h"
 #include "shared/archive/archive_state.h"
-#include "shared/colour.h"
 #include "shared/frame.h"
 #include "shared/printer/channel.h"
 #include "shared/printer/routing.h"
@@ -30,7 +29,6 @@
 namespace suite::ziduzo {
 namespace {
 
-using shared::Colour;
 
 constexpr std::string_view kPrintTarget = "*DOS";
 
