@@ -29,7 +29,6 @@
 namespace suite::ziduzo {
 namespace {
 
-
 constexpr std::string_view kPrintTarget = "*DOS";
 
 // A key the user typed to leave a field, rather than its text.
