@@ -27,7 +27,7 @@ void RunDavuzare(core::Runtime& rt) {
     if (const shared::Result<ledger::TableHold> codes =
             ledger::TakeTableHold(rt, ledger::Archive::kVatCodes)) {
       if (const shared::Result<AnnexHold> hold = AnnexInitialisation(rt))
-        AnnexUpdate(rt, *answers, *hold);
+        rt.block.SetExitSummary(UpdateSummary(AnnexUpdate(rt, *answers, *hold)));
       ledger::ReleaseTableHold(rt, *codes);
     }
   }

@@ -160,12 +160,13 @@ void Pass::WriteSums() {
     for (const auto& entry : parties_sums_[customers ? 0 : 1]) {
       const std::int64_t record = entry.first;
       const PartySum& sum = entry.second;
-      (void)shared::RunStatement(rt_, [&] {
+      const shared::Result<> added = shared::RunStatement(rt_, [&] {
         if (customers)
           AddToParty<ledger::CustomerRecord>(rt_, hold_.kind, side, record, sum);
         else
           AddToParty<ledger::SupplierRecord>(rt_, hold_.kind, side, record, sum);
       });
+      if (added) ++(customers ? result_.customers_updated : result_.suppliers_updated);
     }
   }
 }
@@ -193,6 +194,7 @@ bool Pass::Entry(std::int64_t record) {
   if (!ReadNow(rt_, Archive::kAccountLines, *line0, account_line) || !account_line.HasAccount())
     return true;
 
+  ++result_.entries_taken;
   ShowNumber(rt_, layout::kRecord.row, layout::kValueColumn, record);
   ShowText(rt_, layout::kAccount.row, layout::kCodeColumn, account_line.line_account,
            layout::kAccountWidth);
@@ -277,6 +279,15 @@ void Pass::Line(std::int64_t line_record, RegisterType type, bool has_party, boo
 PassResult AnnexUpdate(core::Runtime& rt, const DialogueAnswers& answers, const AnnexHold& hold) {
   Pass pass(rt, answers, hold);
   return pass.Run();
+}
+
+std::string UpdateSummary(const PassResult& result) {
+  const auto count = [](std::int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  return "aggiornati " + count(result.entries_taken, "movimento", "movimenti") + ", " +
+         count(result.customers_updated, "cliente", "clienti") + ", " +
+         count(result.suppliers_updated, "fornitore", "fornitori");
 }
 
 }  // namespace suite::annex

@@ -45,6 +45,9 @@
 // a later record has no line 0 on file and is skipped as such.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "annex/annex_hold.h"
 #include "annex/dialogue.h"
 #include "annex/entry_totals.h"
@@ -55,9 +58,16 @@ namespace suite::annex {
 struct PassResult {
   std::int64_t entries_read = 0;  // the counter of row 13
   RunFigures figures;
+  std::int64_t entries_taken = 0;      // entries whose lines were added (past 3c)
+  std::int64_t customers_updated = 0;  // customer records changed in step 4
+  std::int64_t suppliers_updated = 0;  // supplier records changed in step 4
 };
 
 // `hold`: the one AnnexInitialisation took, which the pass lets go.
 PassResult AnnexUpdate(core::Runtime& rt, const DialogueAnswers& answers, const AnnexHold& hold);
+
+// What the run did, for the menu: "aggiornati 2000 movimenti, 200 clienti,
+// 80 fornitori" (a count of 1 in the singular).
+std::string UpdateSummary(const PassResult& result);
 
 }  // namespace suite::annex

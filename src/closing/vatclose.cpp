@@ -96,11 +96,13 @@ void RunVatClose(core::Runtime& rt) {
   const ledger::AnnexSummary summary = ReadSummary(rt);
   const std::int16_t setting = ReadProRataSetting(rt);
   ClosingKey type = ClosingKey::kProvisional;
+  std::string closing = "riepilogo annuale";  // what the menu is told, without the pro-rata rule
   if (setting != 0) {
     Show(rt, kQuestion, handover::kNormalColour);
     rt.block.help_step = kStepClosingType;
     type = AwaitKey(rt, {ClosingKey::kFinal, ClosingKey::kProvisional});
     Show(rt, kReading, handover::kPromptColour);
+    closing = "chiusura provvisoria";
   }
   // The pass and the summary read one version of the codes.
   const shared::Result<ledger::TableHold> held =
@@ -110,6 +112,8 @@ void RunVatClose(core::Runtime& rt) {
     const FinalClosingResult closed = FinalClosing(rt, setting);
     const std::string change = ProRataChangeText(setting, closed.written.value_or(setting));
     Show(rt, {kProRataChange.row, kProRataChange.column, change}, handover::kNormalColour);
+    closing = "chiusura definitiva, pro-rata " +
+              std::to_string(closed.written.value_or(setting));  // as the screen says
   }
 
   Show(rt, kDevicePrompt, handover::kNormalColour);
@@ -132,6 +136,7 @@ void RunVatClose(core::Runtime& rt) {
     shared::ExportReport(
         rt, shared::ExportFileName(kSummaryExportName, rt.block.company_code, rt.block.work_date),
         SummaryRows(setup, codes));
+  rt.block.SetExitSummary(closing + (route.ready ? "" : ", riepilogo non stampato"));
   shared::ProgramExit(rt, successor);
 }
 

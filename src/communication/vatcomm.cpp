@@ -92,6 +92,7 @@ void RunVatComm(core::Runtime& rt) {
   const shared::Result<std::int64_t> record = AppendCommunication(rt, c.totals);
   if (!record) shared::ProgramExit(rt, "");
   rt.block.next_program_param = ledger::CommunicationHandOverParam(*record);
+  rt.block.SetExitSummary("comunicazione n. " + std::to_string(*record) + " registrata");
   shared::ProgramExit(rt, shared::HandsOnTo(shared::Program::kVatComm));
 }
 

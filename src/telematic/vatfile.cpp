@@ -77,7 +77,7 @@ class VatFileRun {
     rt_.block.help_step = kStepConfirm;
     if (!AnswerIsYes([&] { return input::WaitKey(rt_.console); }, false)) Abandon();
 
-    WriteWorkingFile(person);
+    const std::int32_t communications = WriteWorkingFile(person);
     CheckWorkingFile(path);
     Copy(archives_.working_name(), path, [&] { return archives_.CopyOut(directory, path); });
     Must(archives_.DeleteWorkingFile());
@@ -85,6 +85,8 @@ class VatFileRun {
     library_.SetField(kCommunicationSlot, kTransmittedField, "1");
     Must(archives_.WriteRecord(kCommunicationSlot, record_));
     rt_.block.next_program_param = ledger::CommunicationHandOverParam(record_);
+    rt_.block.SetExitSummary(path + " scritto, " + std::to_string(communications) +
+                             (communications == 1 ? " comunicazione" : " comunicazioni"));
     shared::ProgramExit(rt_, shared::HandsOnTo(shared::Program::kVatFile));
   }
 
@@ -281,7 +283,8 @@ class VatFileRun {
     return person;
   }
 
-  void WriteWorkingFile(const PersonName& person) {
+  // The communications the file holds, the one added included.
+  std::int32_t WriteWorkingFile(const PersonName& person) {
     if (const std::optional<Refusal> refused = archives_.OpenWorkingFile()) Refuse(*refused);
     const std::int32_t records = Must(archives_.RecordCount(kSlotB));
     const std::int32_t existing = records - 2 > 0 ? records - 2 : 0;
@@ -293,6 +296,7 @@ class VatFileRun {
     BuildRecordZ(library_, existing + 1);
     Must(archives_.WriteRecord(kSlotZ, existing + 3));
     Must(archives_.CloseWorkingFile());
+    return existing + 1;
   }
 
   // What was written goes into place only as a telematic file: a layout

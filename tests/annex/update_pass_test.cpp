@@ -41,6 +41,7 @@ TEST_F(UpdatePass, SaleToAFinalConsumer) {
   EXPECT_EQ(s.consumer_vat, Money("20"));
   EXPECT_EQ(s.subject_taxable, Money("0"));
   EXPECT_EQ(out.block.last_error_text, "");
+  EXPECT_EQ(out.block.exit_summary, "DAVUZARE: aggiornati 1 movimento, 1 cliente, 0 fornitori");
 }
 
 TEST_F(UpdatePass, StopsAtTheFirstEntryAfterTheEndDate) {

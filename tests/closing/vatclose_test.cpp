@@ -145,6 +145,7 @@ TEST_F(VatCloseTest, SettingZeroAsksNothingAndLeavesTheSettingsFile) {
   EXPECT_FALSE(frametest::Shows(o.screen, 10, "chiusura"));
   EXPECT_FALSE(frametest::Shows(o.screen, 20, "Lettura dati"));
   EXPECT_EQ(FileBytes("POINT01.SYS"), settings);
+  EXPECT_EQ(o.block.exit_summary, "VATCLOSE: riepilogo annuale");
   // The summary waited for Enter at the device prompt.
   EXPECT_TRUE(Has(SnapText("ask"), "Seleziona Dispositivo di Stampa"));
   const std::string print = Print();
@@ -246,6 +247,10 @@ TEST_P(FinalClosing, WritesTheNewValueOnDAndKeepsTheSettingOnP) {
     EXPECT_TRUE(Has(asked, "                   Lettura dati in corso, Attendere...")) << answer;
     EXPECT_EQ(o.screen.At(20, 20).attr, screen::Attribute(11, 1)) << answer;
     EXPECT_EQ(Setting(), final_closing ? GetParam().after : GetParam().setting) << answer;
+    EXPECT_EQ(o.block.exit_summary, final_closing ? "VATCLOSE: chiusura definitiva, pro-rata " +
+                                                        std::to_string(GetParam().after)
+                                                  : std::string("VATCLOSE: chiusura provvisoria"))
+        << answer;
     // The final closing shows the setting before and after, with the
     // device prompt.
     const std::string shown = "Pro-rata: " + std::to_string(GetParam().setting) + " -> " +

@@ -35,12 +35,14 @@ TEST_P(Dialogue, AsksUntilTheAnswerIsSOrN) {
   if (GetParam().appends) {
     EXPECT_EQ(o.output, "CHAIN ZIDUZO\n");
     EXPECT_EQ(o.block.next_program_param, "VATCOMM.DBG\\!NR 1");
+    EXPECT_EQ(o.block.exit_summary, "VATCOMM: comunicazione n. 1 registrata");
     EXPECT_EQ(Records().size(), 1u);
     EXPECT_EQ(frametest::ColumnOf(o.screen, 10, "Lettura dati in corso, Attendere..."), 20);
     EXPECT_EQ(o.screen.At(10, 20).attr, screen::Attribute(11, 1));  // PromptColour
   } else {
     EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
     EXPECT_EQ(o.block.next_program_param, "");
+    EXPECT_EQ(o.block.exit_summary, "");
     EXPECT_TRUE(Records().empty());
     EXPECT_FALSE(frametest::Shows(o.screen, 10, "Lettura dati"));
   }

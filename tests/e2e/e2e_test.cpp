@@ -57,10 +57,10 @@ TEST_F(EndToEnd, MenuStartsAProgramGetsItBackAndEnds) {
   EXPECT_NE(t.Screen().find("Azienda 01 DEMO SRL"), std::string::npos) << t.Screen();
   t.Keys("Enter");
 
-  // Back in the menu, which opens on DAVUZARE; the next entry is VATCLOSE.
-  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
-  t.Keys("Enter");
+  // Back in the menu, on the company's program list at DAVUZARE; the next
+  // entry is VATCLOSE.
   ASSERT_TRUE(t.WaitFor("Scelta Programma")) << t.Screen();
+  EXPECT_NE(t.Screen().find("Azienda 01  DEMO SRL"), std::string::npos) << t.Screen();
   t.Keys("Down Enter");
   ASSERT_TRUE(t.WaitFor("Programma non Disponibile")) << t.Screen();
   EXPECT_NE(t.Screen().find("<Enter> Ritenta ... <Esc> Continua"), std::string::npos);

@@ -96,13 +96,13 @@ TEST_F(ProgramsEndToEnd, DavuzareThenVatcommAndTheFormFromTheMenu) {
   ASSERT_TRUE(t.WaitFor("Effettuo Aggiornamento")) << t.Screen();
   t.Keys("Enter");  // S
   ASSERT_TRUE(t.WaitFor("Eseguo Inizializzazione")) << t.Screen();
-  t.Keys("Enter");                                         // S
-  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();  // back in the menu
+  t.Keys("Enter");  // S
+  // Back in the menu, on the program list, with what DAVUZARE did.
+  ASSERT_TRUE(t.WaitFor("DAVUZARE: aggiornati ")) << t.Screen();
+  ASSERT_TRUE(t.WaitFor("Scelta Programma")) << t.Screen();
   EXPECT_FALSE(AllZero(ReadFile(dir_ / "F" / "PROGV01.SYS")));
 
   // VATCOMM, two entries further down.
-  t.Keys("Enter");
-  ASSERT_TRUE(t.WaitFor("Scelta Programma")) << t.Screen();
   t.Keys("Down Down Enter");
   ASSERT_TRUE(t.WaitFor("GENERAZIONE MODELLO COMUNICAZIONE ANNUALE DATI IVA")) << t.Screen();
   ASSERT_TRUE(t.WaitFor("Confermi (S/N)")) << t.Screen();
@@ -123,7 +123,10 @@ TEST_F(ProgramsEndToEnd, DavuzareThenVatcommAndTheFormFromTheMenu) {
   EXPECT_EQ(record.substr(7, 16), "RSSMRA85T10A562S");
   EXPECT_EQ(record.substr(160, 2), "1 ");
 
-  // Esc: back to the menu, and the end of the day.
+  // Esc: back to the menu, which says what VATCOMM did, and the end of the
+  // day.
+  t.Keys("Escape");
+  ASSERT_TRUE(t.WaitFor("VATCOMM: comunicazione n. 1 registrata")) << t.Screen();
   t.Keys("Escape");
   ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
   t.Keys("Escape");
@@ -151,11 +154,13 @@ TEST_F(ProgramsEndToEnd, VatcloseProvisionalToAFileThenFinalThroughAPipe) {
     t.Keys("p");
     ASSERT_TRUE(t.WaitFor("Seleziona Dispositivo di Stampa...Premi Enter")) << t.Screen();
     t.Keys("Enter");
-    ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();  // back in the menu
+    ASSERT_TRUE(t.WaitFor("VATCLOSE: chiusura provvisoria")) << t.Screen();  // back in the menu
     EXPECT_EQ(ProRata(), demo_setting);
     const std::string print = ReadFile(dir_ / "stampa.txt");
     EXPECT_NE(print.find("DICHIARAZIONE IVA ANNUALE"), std::string::npos);
     EXPECT_EQ(print.back(), '\f');
+    t.Keys("Escape");
+    ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
     t.Keys("Escape");
     ASSERT_TRUE(t.WaitFor("Confermi")) << t.Screen();
     t.Keys("S");
@@ -174,7 +179,8 @@ TEST_F(ProgramsEndToEnd, VatcloseProvisionalToAFileThenFinalThroughAPipe) {
   t.Keys("D");
   ASSERT_TRUE(t.WaitFor("Seleziona Dispositivo di Stampa...Premi Enter")) << t.Screen();
   t.Keys("Enter");
-  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
+  ASSERT_TRUE(t.WaitFor("VATCLOSE: chiusura definitiva, pro-rata " + std::to_string(ProRata())))
+      << t.Screen();
   EXPECT_NE(ProRata(), demo_setting);  // the demo's journal gives another value
   EXPECT_GT(ProRata(), 0);
   EXPECT_LE(ProRata(), 100);  // a percentage of VAT deducted
@@ -209,8 +215,10 @@ TEST_F(ProgramsEndToEnd, VatcloseOnAHangingPrinterEscStopsItAndTheRetryPrints) {
   ASSERT_TRUE(t.WaitFor("Stampante Spenta o senza Carta")) << t.Screen();
   for (const pid_t pid : started) EXPECT_TRUE(suite::testkit::EventuallyGone(pid)) << pid;
   t.Keys("Enter");
-  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();  // printed, back in the menu
+  ASSERT_TRUE(t.WaitFor("VATCLOSE: chiusura provvisoria")) << t.Screen();  // printed, back
   EXPECT_NE(ReadFile(piped).find("DICHIARAZIONE IVA ANNUALE"), std::string::npos);
+  t.Keys("Escape");
+  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
   t.Keys("Escape");
   ASSERT_TRUE(t.WaitFor("Confermi")) << t.Screen();
   t.Keys("S");
@@ -276,6 +284,8 @@ TEST_F(ProgramsEndToEnd, RebuildShowsItsBoxAndTheBarGrowing) {
   t.Keys("Escape");  // leaves the archive menu
   ASSERT_TRUE(t.WaitFor("Tracciato")) << t.Screen();
   t.Keys("Escape");  // the end of the work: back to the menu, which ends the day
+  ASSERT_TRUE(t.WaitFor("Scelta Programma")) << t.Screen();
+  t.Keys("Escape");
   ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
   t.Keys("Escape");
   ASSERT_TRUE(t.WaitFor("Confermi (S/N)")) << t.Screen();

@@ -127,7 +127,22 @@ class RoadEndToEnd : public testing::Test {
     ASSERT_TRUE(t.WaitFor("Scelta Programma")) << t.Screen();
   }
 
+  // Back from a program: the menu on the company's program list, with what
+  // the program did on its status line (row 24) when it said (`summary`).
+  static void BackOnProgramList(Terminal& t, const std::string& summary = {}) {
+    ASSERT_TRUE(t.WaitFor("Scelta Programma")) << t.Screen();
+    ASSERT_TRUE(t.WaitFor("Azienda 01")) << t.Screen();
+    if (summary.empty()) return;
+    ASSERT_TRUE(t.WaitFor(summary)) << t.Screen();
+    const std::vector<std::string> rows = Split(t.Screen(), '\n');
+    ASSERT_GE(rows.size(), 24u);
+    EXPECT_TRUE(rows[23].starts_with(summary)) << t.Screen();
+  }
+
+  // From the program list: the company list, then the end of the day.
   static void EndOfDay(Terminal& t, const fs::path& status) {
+    ASSERT_TRUE(t.WaitFor("Scelta Programma")) << t.Screen();
+    t.Keys("Escape");
     ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
     t.Keys("Escape");
     ASSERT_TRUE(t.WaitFor("Confermi (S/N)")) << t.Screen();
@@ -135,7 +150,8 @@ class RoadEndToEnd : public testing::Test {
     ASSERT_TRUE(t.WaitForFile(status)) << t.Screen();
   }
 
-  // From the menu's list (`keys_to_vatcomm` move its cursor onto VATCOMM):
+  // From the menu's program list (`keys_to_vatcomm` move its cursor onto
+  // VATCOMM):
   // communication `number`, completed in the form and sent to the
   // telematic file under the proposed name, appended when the file is
   // there; back in the form, marked as sent, and Esc to the menu.
@@ -173,7 +189,8 @@ class RoadEndToEnd : public testing::Test {
     ASSERT_TRUE(t.WaitFor("Trasmessa: SI")) << t.Screen();
     ASSERT_TRUE(t.WaitFor("Comunicazione N. " + std::to_string(number))) << t.Screen();
     t.Keys("Escape");
-    ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
+    BackOnProgramList(t, std::string("VATFILE: F:\\IVC\\DA001-03.IVC scritto, ") +
+                             (appended ? "2 comunicazioni" : "1 comunicazione"));
   }
 
   // The telematic file where the settings entry 1 sends it (field 34, a
@@ -195,10 +212,10 @@ class RoadEndToEnd : public testing::Test {
                   Environment() + Bin("dbcmd"));
   }
 
-  // The VAT codes table from the menu, its cursor on the code column of
-  // row 21 (page 2 holds rows 14 to 26).
+  // The VAT codes table from the menu's program list, its cursor on the
+  // VAT codes entry; the table's cursor on the code column of row 21 (page
+  // 2 holds rows 14 to 26).
   static void OpenVatCodesOnRow21(Terminal& t) {
-    ToProgramList(t);
     t.Keys("Enter");
     ASSERT_TRUE(t.WaitFor("Pag.    1")) << t.Screen();
     t.Keys("PgDn");
@@ -220,6 +237,7 @@ TEST_F(RoadEndToEnd, YearEndToTheTelematicFileAndASecondCommunicationAppended) {
   Terminal t;
   ASSERT_TRUE(t.Start(Menu()));
   ToProgramList(t);
+  EXPECT_NE(t.Screen().find("Data di lavoro 31/12/2003"), std::string::npos) << t.Screen();
 
   // DAVUZARE: the whole year, every register, with the initialisation.
   t.Keys(Downs(kDavuzareEntry) + "Enter");
@@ -233,7 +251,7 @@ TEST_F(RoadEndToEnd, YearEndToTheTelematicFileAndASecondCommunicationAppended) {
 
   // VATCLOSE, the next entry: a final closing, the summary to the printer
   // file.
-  ToProgramList(t);
+  BackOnProgramList(t, "DAVUZARE: aggiornati ");
   t.Keys("Down Enter");
   ASSERT_TRUE(t.WaitFor("chiusura (D)efinitiva o (P)rovvisoria ?")) << t.Screen();
   t.Keys("D");
@@ -244,7 +262,7 @@ TEST_F(RoadEndToEnd, YearEndToTheTelematicFileAndASecondCommunicationAppended) {
   EXPECT_TRUE(pro_rata == 0 || pro_rata == 999 || (pro_rata >= 1 && pro_rata <= 100)) << pro_rata;
   EXPECT_TRUE(t.WaitFor("Pro-rata: 80 -> " + std::to_string(pro_rata))) << t.Screen();
   t.Keys("Enter");
-  ToProgramList(t);
+  BackOnProgramList(t, "VATCLOSE: chiusura definitiva, pro-rata " + std::to_string(pro_rata));
   EXPECT_NE(ReadFile(dir_ / "stampa.txt").find("DICHIARAZIONE IVA ANNUALE"), std::string::npos);
 
   // VATCOMM, the next entry, then the form and the file.
@@ -282,9 +300,8 @@ TEST_F(RoadEndToEnd, YearEndToTheTelematicFileAndASecondCommunicationAppended) {
     EXPECT_GT(deducted, 0) << pro_rata;
   }
 
-  // A second communication, appended to the same file; the form was left
+  // A second communication, appended to the same file; the menu came back
   // on the telematic entry, one below VATCOMM.
-  ToProgramList(t);
   CommunicationToTheFile(t, "Up ", 2, true);
   telematic = ReadFile(file);
   ASSERT_EQ(telematic.size(), 4 * kTelematicRecord);
@@ -329,7 +346,7 @@ TEST_F(RoadEndToEnd, CompanyTablesChangedFromTheMenu) {
   t.Keys("'ALIQUOTA PROVA 22%' Enter Enter 1 Enter");
   ASSERT_TRUE(t.WaitFor("ALIQUOTA PROVA 22%")) << t.Screen();
   t.Keys("Escape");  // leaving saves
-  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
+  BackOnProgramList(t);
 
   const std::vector<std::string> listed = Arcfix("list TABIVA.TRK");
   EXPECT_EQ(listed.size(), codes + 1);
@@ -353,7 +370,7 @@ TEST_F(RoadEndToEnd, CompanyTablesChangedFromTheMenu) {
   t.Keys("Enter 21 Enter");
   ASSERT_TRUE(t.WaitFor("Z9    21")) << t.Screen();
   t.Keys("Escape");
-  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
+  BackOnProgramList(t);
   const std::vector<std::string> changed = Split(Arcfix("get TABIVA.TRK 21").at(0), '\t');
   EXPECT_EQ(changed.at(1), "Z9");
   EXPECT_EQ(changed.at(2), "21");
@@ -364,34 +381,32 @@ TEST_F(RoadEndToEnd, CompanyTablesChangedFromTheMenu) {
   t.Keys("C-y");
   ASSERT_TRUE(t.WaitFor("ALIQUOTA PROVA", false)) << t.Screen();
   t.Keys("Escape");
-  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
+  BackOnProgramList(t);
   EXPECT_EQ(Split(Arcfix("get TABIVA.TRK 21").at(0), '\t').at(1), "  ");
   EXPECT_EQ(LookUpZ9(), "0\t0\n10\t0\n0\t21\n");
   EXPECT_EQ(fs::file_size(dir_ / "F" / "TABIVA.SYS"), 21u * 40u);
 
   // The first base-account table: the first cell, the customers' first
   // account.
-  ToProgramList(t);
   t.Keys(Downs(kBaseAccountsEntry - kVatCodesEntry) + "Enter");
   ASSERT_TRUE(t.WaitFor("Conto Iniziale")) << t.Screen();
   ASSERT_TRUE(t.WaitFor("12010001")) << t.Screen();
   t.Keys("12010002 Enter");
   ASSERT_TRUE(t.WaitFor("12010002")) << t.Screen();
   t.Keys("Escape");
-  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
+  BackOnProgramList(t);
   std::string expected = accounts;
   expected[7] = '2';
   EXPECT_EQ(ReadFile(dir_ / "F" / "TCONTI01.SYS"), expected);
 
   // The counter-entries: the account of the first type.
-  ToProgramList(t);
   t.Keys(Downs(kCounterEntriesEntry - kBaseAccountsEntry) + "Enter");
   ASSERT_TRUE(t.WaitFor("Contropartita")) << t.Screen();
   ASSERT_TRUE(t.WaitFor("60010001")) << t.Screen();
   t.Keys("Enter 60010009 Enter");
   ASSERT_TRUE(t.WaitFor("60010009")) << t.Screen();
   t.Keys("Escape");
-  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
+  BackOnProgramList(t);
   expected = counters;
   expected[9] = '9';
   EXPECT_EQ(ReadFile(dir_ / "F" / "TCPAR01.SYS"), expected);

@@ -189,6 +189,7 @@ TEST_F(VatFileTest, NewFileHoldsRecordsABAndZAndTheCommunicationIsMarked) {
   const Outcome o = Run("<Snap name><Enter><Snap confirm>S");
   EXPECT_EQ(o.output, "CHAIN ZIDUZO\n");
   EXPECT_EQ(o.block.next_program_param, "VATCOMM.DBG\\!NR 1");
+  EXPECT_EQ(o.block.exit_summary, "VATFILE: F:\\IVC\\DA001-03.IVC scritto, 1 comunicazione");
   EXPECT_EQ(o.keys_left, 0u);
 
   const std::vector<std::string> records = Records(OutputFile());
@@ -225,6 +226,7 @@ TEST_F(VatFileTest, RunsThatEndAtOnceWithoutAWord) {
     const Outcome o = RunOn(c.param, "S");
     EXPECT_EQ(o.output, "CHAIN RIRORUZ\n") << c.name;
     EXPECT_EQ(o.block.next_program_param, "") << c.name;
+    EXPECT_EQ(o.block.exit_summary, "") << c.name;
     EXPECT_EQ(o.keys_left, 1u) << c.name;
     EXPECT_FALSE(std::filesystem::exists(OutputFile())) << c.name;
     EXPECT_FALSE(Stored(1).IsTransmitted()) << c.name;
@@ -316,6 +318,8 @@ TEST_F(VatFileTest, SOrNInEitherCaseAnswersTheQuestionAndOtherKeysAreIgnored) {
     EXPECT_EQ(o.output, c.generated ? "CHAIN ZIDUZO\n" : "CHAIN RIRORUZ\n") << c.keys;
     if (c.generated) {
       EXPECT_EQ(Records(OutputFile()).size(), 4u) << c.keys;
+      EXPECT_EQ(o.block.exit_summary, "VATFILE: F:\\IVC\\DA001-03.IVC scritto, 2 comunicazioni")
+          << c.keys;
       EXPECT_TRUE(Stored(2).IsTransmitted()) << c.keys;
     } else {
       EXPECT_EQ(testkit::ReadFile(OutputFile()), file_before) << c.keys;

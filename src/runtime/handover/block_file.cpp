@@ -61,6 +61,7 @@ void VisitMembers(Block& b, Visit&& visit) {
   visit("PrintCtlTitleOn", kScalar, b.print_ctl_title_on);
   visit("PrintCtlTitleOff", kScalar, b.print_ctl_title_off);
   visit("PrintCtlRuleStart", kScalar, b.print_ctl_rule_start);
+  visit("ExitSummary", kScalar, b.exit_summary);
 }
 
 // ---- values ---------------------------------------------------------------

@@ -26,6 +26,7 @@
 //   CurrencyRate(g) CurrencyRounding(g) CurrencyDecimals(g) for g = 1, 2, 3
 //   HelpContext HelpStep AmountFormat AmountSeparator1 AmountSeparator2
 //   PrintCtlLineStart PrintCtlTitleOn PrintCtlTitleOff PrintCtlRuleStart
+//   ExitSummary
 // The reader takes lines in any order; a member without a line is empty or
 // zero. So a file this writer wrote reads and rewrites byte for byte.
 //

@@ -11,6 +11,10 @@ const CurrencySetting& SharedBlock::Currency(int g) const {
   return currency[static_cast<size_t>(g - 1)];
 }
 
+void SharedBlock::SetExitSummary(std::string_view what) {
+  exit_summary = program_name + ": " + std::string(what);
+}
+
 CurrencySetting& SharedBlock::Currency(int g) {
   return const_cast<CurrencySetting&>(std::as_const(*this).Currency(g));
 }

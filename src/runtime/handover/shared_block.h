@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace suite::handover {
 
@@ -75,6 +76,12 @@ struct SharedBlock {
   std::string print_ctl_title_on;
   std::string print_ctl_title_off;
   std::string print_ctl_rule_start;
+  // What the program that ended last did, "PROGRAM: what", for the menu's
+  // status line; the menu shows it once and empties it.
+  std::string exit_summary;
+
+  // exit_summary = ProgramName + ": " + what.
+  void SetExitSummary(std::string_view what);
 
   // The currency group g (1..3); another g is RuntimeError 9.
   CurrencySetting& Currency(int g);

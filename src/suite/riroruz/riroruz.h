@@ -19,13 +19,22 @@
 //      configuration and the company (DataDrive, CompanyCode, CompanyData,
 //      WorkDate, WorkstationNo, ArcFixFlag, colours, printer, currency and
 //      amount settings), NextProgramParam gets the table number for a
-//      SETUPCO entry ("1".."10") and is emptied otherwise, and the program
+//      SETUPCO entry ("1".."10") and is emptied otherwise, ExitSummary is
+//      emptied, and the program
 //      is started through the frame's hand-over. A program that is not
 //      installed shows "Programma non Disponibile" (53): Enter tries again,
 //      Esc comes back to the program list.
-// Returning to the menu, the lists open on the company and program of the
-// block the last program left. The screen and the keys are screen.h's;
-// the configuration is read as riroruz_archives.h says.
+// Returning to the menu from a program (the block names one of the suite's
+// programs, other than the menu, as the one that ran, and a company of the
+// configuration), the menu opens at once on that company's program list,
+// its cursor on the program that ran (on the form program's entry for the
+// telematic file, which the form program hands on to); Esc there goes
+// back to the company list. The summary the program left in the block
+// (ExitSummary) stands on the status line until the next program starts;
+// the menu empties it in the block, so a program that leaves none shows
+// none. The working date is shown day, month, year ("31/12/2003"); the
+// block keeps its own order. The screen and the keys are screen.h's; the
+// configuration is read as riroruz_archives.h says.
 #pragma once
 
 #include <string_view>
@@ -49,7 +58,7 @@ struct MenuItem {
 std::vector<MenuItem> MenuItems();
 
 // Copies the configuration's values, the company's and the entry's into the
-// block (step 4 above).
+// block, and empties its ExitSummary (step 4 above).
 void FillBlock(handover::SharedBlock& block, const MenuConfig& config, const MenuCompany& company,
                const MenuItem& item);
 

@@ -1,9 +1,11 @@
 // The menu's screen and keys.
 //
 //  row  2     the title bar
-//  rows 5-6   the company chosen: "Azienda" code and name, "Data di lavoro"
-//  row  8     the company list ("Scelta Azienda"), and the program list
-//             ("Scelta Programma") one row above it
+//  rows 4-5   the company chosen: "Azienda" code and name, "Data di lavoro"
+//             (day, month, year)
+//  row  7     the company list ("Scelta Azienda"), and the program list
+//             ("Scelta Programma") one row above it, down to row 23
+//  row  24    the status line: what the program that ended last did
 //  row  25    the keys of the lists (kListKeys)
 #pragma once
 
@@ -17,14 +19,14 @@
 namespace suite::riroruz {
 
 // Each with its value after it.
-inline constexpr shared::ScreenText kCompanyText{5, 3, "Azienda "};
-inline constexpr shared::ScreenText kWorkDateText{6, 3, "Data di lavoro "};
+inline constexpr shared::ScreenText kCompanyText{4, 3, "Azienda "};
+inline constexpr shared::ScreenText kWorkDateText{5, 3, "Data di lavoro "};
 // Drawn once a company is chosen.
 inline constexpr shared::ScreenText kCompanyScreen[] = {kCompanyText, kWorkDateText};
 // Between the code and the name of a company, here and in the list.
 inline constexpr std::string_view kCodeNameGap = "  ";
 
-inline constexpr int kListTop = 8;        // below the company's two lines
+inline constexpr int kListTop = 7;        // below the company's two lines
 inline constexpr int kProgramWidth = 36;  // the longest caption and a blank each side
 inline constexpr std::string_view kCompanyListTitle = "Scelta Azienda";
 inline constexpr std::string_view kProgramListTitle = "Scelta Programma";
@@ -48,6 +50,13 @@ enum HelpStep : std::int16_t {
   kStepProgramList,
   kStepEndQuestion,
 };
+
+// The summary a program left (SharedBlock::exit_summary) stands here until
+// the next program starts; one longer than the line is shown whole in a
+// message box instead, as wide as kSummaryBoxWidth.
+inline constexpr int kStatusRow = 24;
+inline constexpr int kStatusWidth = 80;
+inline constexpr int kSummaryBoxWidth = 76;
 
 // Esc on the company list asks before the suite ends; the answers it
 // takes (any other key is refused with a beep).

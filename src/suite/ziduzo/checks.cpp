@@ -1,6 +1,7 @@
 #include "suite/ziduzo/checks.h"
 
 #include <string_view>
+#include <utility>
 
 #include "ledger/fiscal_code.h"
 #include "runtime/basic/date.h"
@@ -10,6 +11,7 @@ namespace suite::ziduzo {
 namespace {
 
 constexpr std::size_t kLineWidth = 80;
+constexpr std::string_view kToCheck = "Registrata - da controllare: ";
 
 std::string_view Stored(const ledger::CommunicationRecord& record, int field) {
   return basic::WithoutTrailingBlanks(record.Field(field));
@@ -40,6 +42,16 @@ void AddCodeFinding(std::vector<std::string>& findings, std::string_view what,
     findings.push_back(std::string(what) + " errato");
 }
 
+// "Registrata - da controllare: " and the findings joined by "; ".
+std::string Joined(const std::vector<std::string>& findings) {
+  std::string text(kToCheck);
+  for (size_t i = 0; i < findings.size(); ++i) {
+    if (i > 0) text += "; ";
+    text += findings[i];
+  }
+  return text;
+}
+
 }  // namespace
 
 std::vector<std::string> CheckRecord(const ledger::CommunicationRecord& record,
@@ -53,27 +65,34 @@ std::vector<std::string> CheckRecord(const ledger::CommunicationRecord& record,
   if (!date.empty() && basic::CheckDate(date) == basic::kBadDate)
     findings.emplace_back("data impegno errata");
 
-  const std::optional<long> entry = EntryNumber(Stored(record, 27));
-  if (!entry) {
-    findings.emplace_back("N. intermediario mancante");
-  } else if (!settings.records) {
+  if (std::optional<std::string> refusal = EntryRefusal(record, settings))
+    findings.push_back(std::move(*refusal));
+  else if (!settings.records)
     findings.emplace_back("TEL-TAB assente: N. intermediario non controllato");
-  } else if (*entry > *settings.records) {
-    findings.emplace_back("N. intermediario " + std::to_string(*entry) + " oltre TEL-TAB (" +
-                          std::to_string(*settings.records) + ")");
-  }
   return findings;
+}
+
+std::optional<std::string> EntryRefusal(const ledger::CommunicationRecord& record,
+                                        const SettingsTable& settings) {
+  const std::optional<long> entry = EntryNumber(Stored(record, 27));
+  if (!entry) return "N. intermediario mancante";
+  if (settings.records && *entry > *settings.records)
+    return "N. intermediario " + std::to_string(*entry) + " oltre TEL-TAB (" +
+           std::to_string(*settings.records) + ")";
+  return std::nullopt;
 }
 
 std::string StatusText(const std::vector<std::string>& findings) {
   if (findings.empty()) return "Registrata.";
-  std::string text = "Registrata - da controllare: ";
-  for (size_t i = 0; i < findings.size(); ++i) {
-    if (i > 0) text += "; ";
-    text += findings[i];
-  }
-  if (text.size() > kLineWidth) text.resize(kLineWidth);
-  return text;
+  if (const std::string all = Joined(findings); all.size() <= kLineWidth) return all;
+  return std::string(kToCheck) + std::to_string(findings.size()) + " punti, elencati nel riquadro";
+}
+
+std::vector<std::string> FindingsBox(const std::vector<std::string>& findings) {
+  if (findings.empty() || Joined(findings).size() <= kLineWidth) return {};
+  std::vector<std::string> lines = {std::string(kToCheck.substr(0, kToCheck.size() - 1))};
+  lines.insert(lines.end(), findings.begin(), findings.end());
+  return lines;
 }
 
 }  // namespace suite::ziduzo

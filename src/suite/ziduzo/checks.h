@@ -21,9 +21,17 @@
 // Blank texts are not findings: a communication is completed a step at a
 // time. Texts are taken without their trailing blanks.
 //
+// EntryRefusal(record, settings) is the finding of field 27 that keeps the
+// telematic file from being made (the form's F5 says it and stays): the
+// entry missing, or beyond the table when its count is known.
+//
 // StatusText(findings) is the status line after a store: "Registrata." or
-// "Registrata - da controllare: " + the findings joined by "; ", cut to the
-// 80 columns of the line.
+// "Registrata - da controllare: " + the findings joined by "; ". Never cut:
+// when they do not fit the 80 columns of the line it holds their count
+// ("Registrata - da controllare: 4 punti, elencati nel riquadro") and
+// FindingsBox gives the lines of the box the form shows them in:
+// "Registrata - da controllare:" and one finding a line (none when the
+// status line holds them all).
 #pragma once
 
 #include <optional>
@@ -43,6 +51,11 @@ struct SettingsTable {
 std::vector<std::string> CheckRecord(const ledger::CommunicationRecord& record,
                                      const SettingsTable& settings);
 
+std::optional<std::string> EntryRefusal(const ledger::CommunicationRecord& record,
+                                        const SettingsTable& settings);
+
 std::string StatusText(const std::vector<std::string>& findings);
+
+std::vector<std::string> FindingsBox(const std::vector<std::string>& findings);
 
 }  // namespace suite::ziduzo

@@ -40,6 +40,8 @@ constexpr ProblemText kProblemTexts[] = {
     {basic::TypedAmountProblem::kTooLarge, "importo troppo grande"},
 };
 
+constexpr std::string_view kMarkRule = "solo X (s\x8D) o spazio (no)";
+
 std::string_view TextOf(basic::TypedAmountProblem problem) {
   for (const ProblemText& row : kProblemTexts)
     if (row.problem == problem) return row.text;
@@ -76,6 +78,15 @@ std::string EditText(const ledger::CommunicationRecord& record, const FormField&
 std::string TakeValue(ledger::CommunicationRecord& record, const FormField& f,
                       std::string_view typed) {
   if (f.kind == FieldKind::kFigure) return std::string(f.label.text) + ": non modificabile";
+  if (f.kind == FieldKind::kMark) {
+    // A mark is set or not: any other letter would be stored as no mark.
+    const std::string mark = basic::UpperCase(basic::WithoutOuterBlanks(typed));
+    if (!mark.empty() && mark != "X")
+      return std::string(f.label.text) + ": \"" + std::string(basic::WithoutOuterBlanks(typed)) +
+             "\" non valido, " + std::string(kMarkRule);
+    record.SetField(f.field, mark);
+    return "";
+  }
   if (f.kind != FieldKind::kAmount) {
     record.SetField(f.field, typed);
     return "";

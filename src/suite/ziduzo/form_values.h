@@ -1,8 +1,8 @@
 // The values of the form's fields (screen.h): how each is shown, edited and
 // put back into the communication record.
 //
-// The editable values: a mark is one character (the form upper-cases it;
-// "X" sets it); texts are the field's bytes without trailing blanks; an
+// The editable values: a mark is "X" (set, typed in either case) or blank
+// (not set), anything else refused; texts are the field's bytes without trailing blanks; an
 // amount is typed as a bookkeeper writes it ("2.641.768", "1.234,56",
 // "1234.56", "-500": ReadTypedAmount, amount_text.h) and stored rounded to
 // the unit, halves away from zero, as the communication program stores its
@@ -36,8 +36,9 @@ std::string EditText(const ledger::CommunicationRecord& record, const FormField&
 // non valido, punti delle migliaia ogni tre cifre"). An amount is read by
 // ReadTypedAmount to whole units and stored as a double; it is refused
 // when the reading refuses it or when its grouped text would not fit the
-// field's cells. Other kinds are stored as their text, blank-padded or
-// cut; a figure is never typed.
+// field's cells. A mark takes "X" or blank only ("Correttiva: \"S\" non
+// valido, solo X (s\x8D) o spazio (no)"). Other kinds are stored as their
+// text, blank-padded or cut; a figure is never typed.
 std::string TakeValue(ledger::CommunicationRecord& record, const FormField& f,
                       std::string_view typed);
 

@@ -9,17 +9,27 @@
 //     non Presente" with the count the archive holds), then the list.
 // It gives the record number, or 0 to go back to the menu.
 //
-// The list (PickCommunication) is the selection list of the archive library
-// over the layout VATCOMM.TRK, newest first, on a scratch index of its own
-// (ziduzo_archives.h), as the communication archive has none (its programs
-// address it by number). PickCommunication(rt) -> the record number chosen
-// (Enter or Tab), 0 when the user left the list with Esc. Told in a message
-// box, and 0:
-//  - the layout cannot be read: "Tracciato non Leggibile" and its path;
+// The list (PickCommunication) is a screen of its own (screen.h): the
+// company, the start key "Dall'anno" with the line that says what Enter on
+// it empty does, the heading of the columns (the record number, the year,
+// transmitted, the active operations, the VAT due and the VAT deducted)
+// and the communications under it, a page of kListLines at a time, newest
+// first, in the order of a scratch index of its own (ziduzo_archives.h), as
+// the communication archive has none (its programs address it by number).
+//  - The start key: empty lists every communication; a year of four digits
+//    lists from that year back; anything else is refused on the status
+//    line, as is a year with nothing from it back. Esc goes back to the
+//    menu (0).
+//  - The lines (kBrowseKeys): Enter or Tab opens the current one; Up and
+//    Down move, wrapping round the page; PgDn and PgUp turn the page when
+//    there is one; Esc goes back to the start key.
+// PickCommunication(rt) -> the record number chosen, 0 to go back to the
+// menu. Told in a message box, and 0:
 //  - the archive holds no communication: "Nessuna Comunicazione" for the
 //    company;
 //  - the scratch index cannot be built: "Indice non Creato" and the
-//    engine's status.
+//    engine's status (a full disk is the error box's "Disco Pieno", whose
+//    Esc goes back to the menu).
 #pragma once
 
 #include <cstdint>
@@ -41,6 +51,6 @@ Request ParseParam(std::string_view param);
 
 std::int64_t ChooseCommunication(core::Runtime& rt);
 
-std::int32_t PickCommunication(core::Runtime& rt);
+std::int64_t PickCommunication(core::Runtime& rt);
 
 }  // namespace suite::ziduzo

@@ -18,6 +18,11 @@
 //  row 23   the keys of the moment (kFormKeys, or kEditKeys while editing)
 //  row 25   the status line: what the checks found, what was done
 //
+// Colours: the values in PromptColour; an editable field's cells on a
+// WindowColour background, so that an empty one shows where it is (the
+// figures, never typed, on the screen's own); the key line in
+// PromptColour, the status line in NormalColour.
+//
 // The keys of the form are the README's table of them
 // (kFormKeys.Documentation()).
 #pragma once
@@ -28,6 +33,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "runtime/handover/shared_block.h"
 #include "runtime/input/keys.h"
 #include "shared/key_bindings.h"
 #include "shared/screen_table.h"
@@ -54,6 +60,10 @@ struct FormField {
 inline constexpr int kHeaderRow = 4;
 inline constexpr int kKeysRow = 23;
 inline constexpr int kStatusRow = 25;
+
+inline constexpr handover::ColourName kValueColour = handover::kPromptColour;
+inline constexpr handover::ColourName kFieldBackColour = handover::kWindowColour;
+inline constexpr handover::ColourName kKeysColour = handover::kPromptColour;
 inline constexpr int kAmountCells = 15;
 // Shown for an amount field whose bytes hold no number.
 inline constexpr std::string_view kNoAmount = "***";
@@ -141,8 +151,8 @@ inline constexpr std::array<shared::ScreenText, std::size(kHeaderTexts) + kFormF
 enum class FormKey { kEdit, kStore, kPrint, kTelematic, kLeave };
 inline constexpr shared::KeyBinding<FormKey> kFormKeyRows[] = {
     {input::key::kEnter, FormKey::kEdit, "Invio Modifica", "Enter",
-     "edit the fields: Enter takes a value and goes on, Up/Down (or Tab) move, Esc or PgDn stop "
-     "editing"},
+     "edit the fields: Enter takes a value and goes on, Up/Down (or Tab) take it and move, PgDn "
+     "takes it and stops editing, Esc puts the field back as it was and stops editing"},
     {shared::FunctionKey(2), FormKey::kStore, "F2 Registra", "F2",
      "store the record (under its record lock)"},
     {shared::FunctionKey(4), FormKey::kPrint, "F4 Stampa", "F4",
@@ -150,8 +160,9 @@ inline constexpr shared::KeyBinding<FormKey> kFormKeyRows[] = {
     {shared::FunctionKey(5), FormKey::kTelematic, "F5 Genera File Telematico", "F5",
      "\"Genera File Telematico\": store what changed, then start VATFILE on this record; when the "
      "file is written VATFILE comes back to this form, now \"Trasmessa: SI\". VATFILE needs the "
-     "settings entry (\"N. intermediario\", 1 in the demo): blank, 0 or beyond the table, it goes "
-     "back to the menu without a message"},
+     "settings entry (\"N. intermediario\", 1 in the demo): blank, 0 or beyond the table, the "
+     "status line says so (\"File Telematico non generato: N. intermediario mancante\") and the "
+     "form stays"},
     {input::key::kEsc, FormKey::kLeave, "Esc Menu", "Esc",
      "back to the menu; with changes not stored it asks \"Registrare le Modifiche (S/N) ?\" (S "
      "stores, N drops them, another key goes back to the form)"},
@@ -159,20 +170,95 @@ inline constexpr shared::KeyBinding<FormKey> kFormKeyRows[] = {
 inline constexpr shared::KeyBindings kFormKeys{kFormKeyRows};
 inline constexpr std::string_view kFormKeyGap = "  ";
 
+// F5 refused, with the finding of the settings entry after it.
+inline constexpr std::string_view kTelematicRefused = "File Telematico non generato: ";
+
 // The keys while a field is edited (Enter takes the value and goes on:
-// the field gives it as the text typed, not as a key).
-enum class EditKey { kNext, kPrevious, kStop, kHelp };
+// the field gives it as the text typed, not as a key). Every key but Esc
+// takes what was typed in the field, as Enter does, before it moves; Esc
+// puts the field back as it was and stops editing.
+enum class EditKey { kNext, kPrevious, kStop, kCancel, kHelp };
 inline constexpr shared::KeyBinding<EditKey> kEditKeyRows[] = {
     {input::key::kEnter, EditKey::kNext, "Invio Campo Seguente"},
     {input::key::kUp, EditKey::kPrevious, "\x18 \x19 Campo"},
     {input::key::kDown, EditKey::kNext},
     {input::key::kTab, EditKey::kNext},
-    {input::key::kEsc, EditKey::kStop, "Esc Fine Modifica"},
-    {input::key::kPgDn, EditKey::kStop},
+    {input::key::kPgDn, EditKey::kStop, "PgDn Fine Modifica"},
+    {input::key::kEsc, EditKey::kCancel, "Esc Annulla"},
     // Answered by the help wherever a key is read (shared/help.h).
     {shared::FunctionKey(1), EditKey::kHelp, "F1 Aiuto"},
 };
 inline constexpr shared::KeyBindings kEditKeys{kEditKeyRows};
 inline constexpr std::string_view kEditKeyGap = "   ";
+
+// ---- the list of the company's communications (pick_list.h) -------------
+//
+//  row  4      "Azienda" code and name
+//  row  6      "Dall'anno" and the start key (a year), "Pag." on the right
+//  row  7      what Enter on an empty start key does
+//  row  9      the heading of the columns, a rule under it on row 10
+//  rows 11-21  the communications, kListLines to a page, newest first
+//  row  23     the keys of the moment; row 25 the status line
+inline constexpr shared::ScreenText kListCompanyText{4, 2, "Azienda "};
+inline constexpr shared::ScreenText kStartYearText{6, 2, "Dall'anno "};
+inline constexpr int kStartYearCells = 4;
+inline constexpr shared::ScreenText kStartYearHint{
+    7, 2, "Invio con l'anno vuoto: tutte le comunicazioni, dalla pi\x97 recente"};
+inline constexpr shared::ScreenText kPageText{6, 70, "Pag. "};
+inline constexpr int kHeadingRow = 9;
+inline constexpr int kFirstListRow = 11;
+inline constexpr int kListLines = 11;
+// A line's cells; the current one is marked at both ends.
+inline constexpr int kListLeft = 2, kListRight = 79;
+inline constexpr char kListRule = '\xC4';  // 196, a single line
+
+// The columns of a line under the heading: a value ends where its heading
+// ends, but the year and the mark start where theirs starts.
+enum class ListValue { kNumber, kYear, kTransmitted, kActiveTotal, kVatDue, kVatDeducted };
+struct ListColumn {
+  ListValue value;
+  shared::ScreenText heading;
+  int cells;  // the value's; right-aligned but for the year and the mark
+};
+inline constexpr ListColumn kListColumns[] = {
+    {ListValue::kNumber, {kHeadingRow, 6, "N."}, 5},
+    {ListValue::kYear, {kHeadingRow, 10, "Anno"}, 4},
+    {ListValue::kTransmitted, {kHeadingRow, 16, "Trasmessa"}, 2},
+    {ListValue::kActiveTotal, {kHeadingRow, 27, "Operazioni attive"}, kAmountCells},
+    {ListValue::kVatDue, {kHeadingRow, 48, "Iva esigibile"}, kAmountCells},
+    {ListValue::kVatDeducted, {kHeadingRow, 66, "Iva detratta"}, kAmountCells},
+};
+// Where a column's value starts: the year and the mark under the start of
+// their heading, the others ending with it.
+constexpr int ValueColumn(const ListColumn& c) {
+  return c.value == ListValue::kYear || c.value == ListValue::kTransmitted
+             ? c.heading.column
+             : c.heading.EndColumn() - c.cells;
+}
+
+inline constexpr shared::ScreenText kListScreen[] = {kListCompanyText, kStartYearText,
+                                                     kStartYearHint};
+
+// The keys of the start key (the line editor gives back the text on
+// Enter, Esc as its code), then of the lines.
+enum class StartAction { kList, kLeave };
+inline constexpr shared::KeyBinding<StartAction> kStartKeyRows[] = {
+    {input::key::kEnter, StartAction::kList, "Invio Elenca"},
+    {input::key::kEsc, StartAction::kLeave, "Esc Menu"},
+};
+inline constexpr shared::KeyBindings kStartKeys{kStartKeyRows};
+
+enum class BrowseAction { kOpen, kUp, kDown, kPageUp, kPageDown, kBack };
+inline constexpr shared::KeyBinding<BrowseAction> kBrowseKeyRows[] = {
+    {input::key::kEnter, BrowseAction::kOpen, "Invio Apre"},
+    {input::key::kTab, BrowseAction::kOpen},
+    {input::key::kUp, BrowseAction::kUp, "\x18 \x19 Riga"},
+    {input::key::kDown, BrowseAction::kDown},
+    {input::key::kPgUp, BrowseAction::kPageUp, "PgUp PgDn Pagina"},
+    {input::key::kPgDn, BrowseAction::kPageDown},
+    {input::key::kEsc, BrowseAction::kBack, "Esc Anno"},
+};
+inline constexpr shared::KeyBindings kBrowseKeys{kBrowseKeyRows};
+inline constexpr std::string_view kListKeyGap = "   ";
 
 }  // namespace suite::ziduzo

@@ -13,7 +13,6 @@
 #include "runtime/input/console.h"
 #include "runtime/input/input_field.h"
 #include "shared/archive/archive_state.h"
-#include "shared/colour.h"
 #include "shared/frame.h"
 #include "shared/printer/channel.h"
 #include "shared/printer/routing.h"
@@ -24,12 +23,11 @@
 #include "suite/ziduzo/form_values.h"
 #include "suite/ziduzo/pick_list.h"
 #include "suite/ziduzo/screen.h"
+#include "suite/ziduzo/screen_lines.h"
 #include "suite/ziduzo/ziduzo_archives.h"
 
 namespace suite::ziduzo {
 namespace {
-
-using shared::Colour;
 
 constexpr std::string_view kPrintTarget = "*DOS";
 
@@ -37,6 +35,58 @@ constexpr std::string_view kPrintTarget = "*DOS";
 bool IsControlKey(const std::string& result) {
   return !result.empty() && static_cast<unsigned char>(result[0]) < ' ';
 }
+
+// The text field `f` shows, as the line editor gives it on Enter: without
+// trailing blanks, a date without any digit none.
+std::string FieldText(const screen::Screen& screen, const FormField& f) {
+  std::string text;
+  for (int i = 0; i < f.cells; ++i) text += static_cast<char>(screen.At(f.row, f.column + i).ch);
+  text.resize(basic::WithoutTrailingBlanks(text).size());
+  if (f.kind == FieldKind::kDate && text.find_first_of("0123456789") == std::string::npos)
+    text.clear();
+  return text;
+}
+
+// Over the console's key source while one field is edited: keeps the text
+// the field showed when the last key came. The line editor answers a key
+// that leaves the field with the field's old text; this is what was typed
+// before it.
+class TypedText final : public input::KeySource {
+ public:
+  TypedText(input::Console& console, const FormField& field)
+      : console_(console), inner_(*console.keys), field_(field) {
+    console_.keys = this;
+  }
+  ~TypedText() override { console_.keys = &inner_; }
+  TypedText(const TypedText&) = delete;
+  TypedText& operator=(const TypedText&) = delete;
+
+  std::string Poll() override { return Seen(inner_.Poll()); }
+  std::string Wait() override { return Seen(inner_.Wait()); }
+  double Now() override { return inner_.Now(); }
+  void Idle() override { inner_.Idle(); }
+
+  // What the field held when `key` came, if it was the last key read.
+  std::optional<std::string> Before(std::string_view key) const {
+    if (key != last_key_) return std::nullopt;
+    return text_;
+  }
+
+ private:
+  std::string Seen(std::string key) {
+    if (!key.empty()) {
+      last_key_ = key;
+      text_ = FieldText(console_.screen, field_);
+    }
+    return key;
+  }
+
+  input::Console& console_;
+  input::KeySource& inner_;
+  const FormField& field_;
+  std::string last_key_;
+  std::string text_;
+};
 
 class Form {
  public:
@@ -61,6 +111,11 @@ class Form {
           Print();
           break;
         case FormKey::kTelematic:
+          if (const std::optional<std::string> refused =
+                  EntryRefusal(record_, ReadSettingsTable(rt_))) {
+            Status(std::string(kTelematicRefused) + *refused);
+            break;
+          }
           if (!changed_ || Store()) HandOn();
           break;
         case FormKey::kLeave:
@@ -80,16 +135,13 @@ class Form {
     shared::ProgramExit(rt_, shared::HandsOnTo(shared::Program::kZiduzo));
   }
 
-  void Status(std::string_view text) {
-    input::SetTextColour(rt_.console, Colour(rt_, handover::kNormalColour));
-    input::StatusLine(rt_.console, text, kStatusRow);
-  }
+  void Status(std::string_view text) { ShowStatus(rt_, text); }
 
-  void ShowKeys(std::string_view keys) {
-    input::SetTextColour(rt_.console, Colour(rt_, handover::kAccentColour));
-    input::StatusLine(rt_.console, "  " + std::string(keys), kKeysRow);
-    input::SetTextColour(rt_.console, Colour(rt_, handover::kNormalColour));
-  }
+  void ShowKeys(std::string_view keys) { ShowKeyLine(rt_, keys); }
+
+  void SelectValueColours(const FormField& f) { ziduzo::SelectValueColours(rt_, IsEditable(f)); }
+
+  void SelectNormalColours() { ziduzo::SelectNormalColours(rt_); }
 
   char Thousands() const {
     const int code = rt_.block.amount_separator1;
@@ -97,12 +149,12 @@ class Form {
   }
 
   void DrawValue(const FormField& f) {
-    input::SetTextColour(rt_.console, Colour(rt_, handover::kPromptColour));
+    SelectValueColours(f);
     rt_.console.screen.PrintAt(f.row, f.column,
                                basic::LeftText(ShownValue(record_, f, Thousands()) +
                                                    std::string(static_cast<size_t>(f.cells), ' '),
                                                f.cells));
-    input::SetTextColour(rt_.console, Colour(rt_, handover::kNormalColour));
+    SelectNormalColours();
   }
 
   // The value after a text of the header.
@@ -142,19 +194,23 @@ class Form {
       const std::string before = EditText(record_, f);
       std::string result;
       rt_.block.help_step = static_cast<std::int16_t>(kStepFirstField + current_);
-      input::SetTextColour(rt_.console, Colour(rt_, handover::kPromptColour));
-      input::InputField(rt_.console, result, f.column, f.row, f.cells, InputKind(f), before);
-      input::SetTextColour(rt_.console, Colour(rt_, handover::kNormalColour));
-      if (IsControlKey(result)) {
-        DrawValue(f);  // as shown outside editing, not as edited
-        const std::optional<EditKey> action = kEditKeys.ActionOf(result);
-        if (action == EditKey::kStop) return;
-        if (action == EditKey::kPrevious && current_ > 0) --current_;
-        if (action == EditKey::kNext && current_ < kEditableCount - 1) ++current_;
-        continue;
+      std::optional<std::string> typed;
+      {
+        TypedText keys(rt_.console, f);
+        SelectValueColours(f);
+        input::InputField(rt_.console, result, f.column, f.row, f.cells, InputKind(f), before);
+        SelectNormalColours();
+        typed = IsControlKey(result) ? keys.Before(result) : result;
       }
-      if (result != before) {
-        const std::string refused = TakeValue(record_, f, result);
+      const std::optional<EditKey> action =
+          IsControlKey(result) ? kEditKeys.ActionOf(result) : EditKey::kNext;
+      if (!action || *action == EditKey::kCancel) {
+        DrawValue(f);  // as it was
+        if (action) return;
+        continue;  // a key the form does not bind: the field again
+      }
+      if (typed && *typed != before) {
+        const std::string refused = TakeValue(record_, f, *typed);
         if (!refused.empty()) {
           Status(refused);
           DrawValue(f);
@@ -164,11 +220,15 @@ class Form {
         Status("Modifiche da registrare (F2)");
       }
       DrawValue(f);
-      if (current_ == kEditableCount - 1) {
-        current_ = 0;
+      if (*action == EditKey::kStop) return;
+      if (*action == EditKey::kPrevious) {
+        if (current_ > 0) --current_;
+      } else if (current_ < kEditableCount - 1) {
+        ++current_;
+      } else if (!IsControlKey(result)) {
+        current_ = 0;  // Enter on the last field: back to the form's keys
         return;
       }
-      ++current_;
     }
   }
 
@@ -185,6 +245,8 @@ class Form {
     DrawHeader();
     for (const FormField& f : kFormFields) DrawValue(f);
     Status(StatusText(findings));
+    if (const std::vector<std::string> box = FindingsBox(findings); !box.empty())
+      input::MessageBox(rt_.console, box, static_cast<int>(box.size()), 0, 0, 0);
     return true;
   }
 

@@ -10,19 +10,25 @@
 // The form (screen.h) opens with the keys of row 23 (kFormKeys):
 //   Invio  edit the fields, from the one edited last (kEditKeys): Enter
 //          takes a value and goes to the next field (after the last one
-//          back to the keys), Up and Down (or Tab) move, Esc or PgDn go back
-//          to the keys
+//          back to the keys); Up and Down (or Tab) take what was typed and
+//          move, PgDn takes it and goes back to the keys; Esc puts the field
+//          back as it was and goes back to the keys. A value refused
+//          (form_values.h TakeValue) says why on the status line and the
+//          field is edited again
 //   F2     store (checks.h, ziduzo_archives.h): the checks' findings or
-//          "Registrata." in the status line; the record is stored whatever
-//          they find; "Comunicazione non Registrata" when the store was
-//          given up in the error box
+//          "Registrata." in the status line, and when the findings do not
+//          fit it their count there and every one in a box; the record is
+//          stored whatever they find; "Comunicazione non Registrata" when
+//          the store was given up in the error box
 //   F4     print the form on the printer channel (printer selection for the
 //          target "*DOS", the print finish after it)
-//   F5     "Genera File Telematico": the record stored first when it was
-//          changed, then the program it hands on to (VATFILE, the program
-//          table's HandsOnTo) started with NextProgramParam the record
-//          number as the number-to-text conversion writes it (" 1"); a
-//          store given up stays in the form
+//   F5     "Genera File Telematico": with the settings entry (field 27)
+//          blank, 0 or beyond the settings table (checks.h EntryRefusal)
+//          the status line says so and the form stays; otherwise the record
+//          stored first when it was changed, then the program it hands on
+//          to (VATFILE, the program table's HandsOnTo) started with
+//          NextProgramParam the record number as the number-to-text
+//          conversion writes it (" 1"); a store given up stays in the form
 //   Esc    back to the menu (NextProgramParam emptied); with changes not
 //          stored, "Registrare le Modifiche (S/N) ?" first: S stores and
 //          leaves (stays when the store was given up), N leaves without,

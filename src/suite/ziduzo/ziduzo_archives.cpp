@@ -2,10 +2,14 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "ledger/archive_names.h"
 #include "ledger/catalogue.h"
 #include "ledger/open_archives.h"
+#include "runtime/basic/text.h"
 #include "runtime/index/command_text.h"
 #include "shared/frame.h"
 #include "shared/statements.h"
@@ -19,6 +23,7 @@ using ledger::CommunicationRecord;
 constexpr ledger::Archive kArchive = ledger::Archive::kCommunication;
 constexpr int kSettingsSlot = 2;
 constexpr std::int64_t kKeyTop = 9999999;
+constexpr int kYearTop = 9999;
 
 int FileNumber() { return ledger::EntryOf(kArchive).file_number; }
 
@@ -67,6 +72,24 @@ std::optional<CommunicationRecord> ReadCommunication(core::Runtime& rt, std::int
   return record;
 }
 
+std::optional<std::vector<CommunicationRecord>> ReadCommunications(core::Runtime& rt) {
+  if (!Open(rt)) return std::nullopt;
+  std::optional<std::vector<CommunicationRecord>> all;
+  if (const shared::Result<std::int64_t> count = Count(rt)) {
+    std::vector<CommunicationRecord> records;
+    bool whole = true;
+    for (std::int64_t rec = 1; whole && rec <= *count; ++rec) {
+      shared::Result<CommunicationRecord> record =
+          shared::ReadAs<CommunicationRecord>(rt, FileNumber(), rec);
+      whole = static_cast<bool>(record);
+      if (whole) records.push_back(*std::move(record));
+    }
+    if (whole) all = std::move(records);
+  }
+  Close(rt);
+  return all;
+}
+
 std::optional<CommunicationRecord> StoreCommunication(core::Runtime& rt, std::int64_t rec,
                                                       const CommunicationRecord& edited) {
   if (!Open(rt)) return std::nullopt;
@@ -98,29 +121,45 @@ SettingsTable ReadSettingsTable(core::Runtime& rt) {
   return table;
 }
 
-std::string ListKey(std::int64_t rec) {
+std::string YearKey(std::string_view year) {
+  int value = 0;
+  const std::string_view digits = basic::WithoutOuterBlanks(year);
+  if (digits.size() == 4 && digits.find_first_not_of("0123456789") == std::string_view::npos)
+    value = std::stoi(std::string(digits));
+  const std::string text = std::to_string(kYearTop - value);
+  return std::string(4 - text.size(), '0') + text;
+}
+
+std::string ListKey(std::string_view year, std::int64_t rec) {
   char text[24];
   std::snprintf(text, sizeof text, "%07lld", static_cast<long long>(kKeyTop - rec));
-  return text;
+  return YearKey(year) + text;
 }
 
 std::string ListIndexName(const core::Runtime& rt) {
   return ledger::OnDataDrive(rt.block, "ZIDLST" + std::to_string(rt.block.workstation_no));
 }
 
-int BuildListIndex(core::Runtime& rt, archive::ArchiveLibrary& library, std::int64_t count) {
+shared::Result<int> BuildListIndex(core::Runtime& rt, archive::ArchiveLibrary& library,
+                                   const std::vector<CommunicationRecord>& records) {
   const shared::Result<std::string> base =
       shared::RunStatement(rt, [&] { return library.IndexBaseName(ListIndexName(rt)); });
-  if (!base) return -1;
-  float number = 0;
-  core::DbCommand(rt, index::BeginRebuild(), number);
-  int status = core::DbCommand(rt, index::Create(*base, kListKeyLength, 1, kListSlot), number);
-  static_cast<void>(shared::RunStatement(rt, [&] { shared::WorkDirToggle(rt); }));
-  for (std::int64_t rec = 1; status == 0 && rec <= count; ++rec)
-    status = core::DbCommand(rt, index::Build(ListKey(rec)), number);
-  if (status == 0) status = core::DbCommand(rt, index::Commit(), number);
-  core::DbCommand(rt, index::EndRebuild(), number);
-  return status;
+  if (!base) return shared::kGivenUp;
+  // A full disk is the box's (Enter builds it again); any other status is
+  // the caller's to tell.
+  return shared::RunStatement(rt, [&] {
+    float number = 0;
+    core::DbCommand(rt, index::BeginRebuild(), number);
+    int status = core::DbCommand(rt, index::Create(*base, kListKeyLength, 1, kListSlot), number);
+    static_cast<void>(shared::RunStatement(rt, [&] { shared::WorkDirToggle(rt); }));
+    for (std::size_t i = 0; status == 0 && i < records.size(); ++i)
+      status = core::DbCommand(
+          rt, index::Build(ListKey(records[i].Year(), static_cast<std::int64_t>(i) + 1)), number);
+    if (status == 0) status = core::DbCommand(rt, index::Commit(), number);
+    core::DbCommand(rt, index::EndRebuild(), number);
+    ledger::RaiseWhenDiskFull(static_cast<std::int16_t>(status), ListIndexName(rt));
+    return status;
+  });
 }
 
 }  // namespace suite::ziduzo

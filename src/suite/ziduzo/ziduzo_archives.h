@@ -19,24 +19,35 @@
 //   not there or the statement was given up: a record is never written
 //   without its lock.
 //
+// - ReadCommunications: every whole record, in record order; nothing when
+//   a read was given up (a list must not leave a record out).
+//
 // The telematic settings table (the layout TEL-TAB.TRK names it):
 // ReadSettingsTable counts its entries, for the check of field 27.
 //
 // The list's scratch index (pick_list.h): ZIDLST + the workstation number
-// on the data drive, on the list's slot, one key of seven characters per
-// record, 9999999 less the record number, so that key order is newest
-// first. BuildListIndex rebuilds it the way the library rebuilds an index
-// ("Y\0", "C", one "B" per record, "W\1", "Y\3") and leaves it on the drive
-// for the next time.
+// on the data drive, on the list's handle, one key of eleven characters
+// per record: 9999 less its year (YearKey; a year that is not four digits
+// counts as 0, after every year), then 9999999 less the record number, so
+// that key order is the newest year first and, within a year, the newest
+// record first; positioned on YearKey(y) it starts with year y or the one
+// before it. BuildListIndex rebuilds it the way the library rebuilds an
+// index ("Y\0", "C", one "B" per record, "W\1", "Y\3") and leaves it on the
+// drive for the next time. A full disk (the engine's status 18, on "C" or
+// "W\1") is error 61 in the error box, "Disco Pieno": Enter builds it
+// again, Esc gives the build up.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ledger/communication_record.h"
 #include "runtime/core/runtime.h"
 #include "shared/archive/archive_library.h"
+#include "shared/given_up.h"
 #include "suite/ziduzo/checks.h"
 
 namespace suite::ziduzo {
@@ -52,17 +63,25 @@ std::optional<ledger::CommunicationRecord> StoreCommunication(
 // installed or the count was given up.
 SettingsTable ReadSettingsTable(core::Runtime& rt);
 
-inline constexpr int kListSlot = 1;
-inline constexpr int kListKeyLength = 7;
+std::optional<std::vector<ledger::CommunicationRecord>> ReadCommunications(core::Runtime& rt);
 
-// The scratch key of record `rec`: "9999998" for record 1.
-std::string ListKey(std::int64_t rec);
+inline constexpr int kListSlot = 1;
+inline constexpr int kListKeyLength = 11;
+
+// "7996" for "2003"; "9999" for a year that is not four digits.
+std::string YearKey(std::string_view year);
+
+// The scratch key of record `rec` of year `year`: "79969999998" for record
+// 1 of 2003.
+std::string ListKey(std::string_view year, std::int64_t rec);
 
 // DataDrive + ":ZIDLST" + the workstation number without blanks.
 std::string ListIndexName(const core::Runtime& rt);
 
-// The scratch index over records 1..count on the list's slot of `library`;
-// the engine's status, 0 when it is built (-1 when its name was given up).
-int BuildListIndex(core::Runtime& rt, archive::ArchiveLibrary& library, std::int64_t count);
+// The scratch index over `records` (record 1 first) on the list's handle:
+// the engine's status, 0 when it is built; given up when its name or a
+// full disk was given up in the error box.
+shared::Result<int> BuildListIndex(core::Runtime& rt, archive::ArchiveLibrary& library,
+                                   const std::vector<ledger::CommunicationRecord>& records);
 
 }  // namespace suite::ziduzo

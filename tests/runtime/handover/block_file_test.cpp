@@ -40,8 +40,8 @@ TEST(BlockFile, WritesEveryMemberInTableOrder) {
   const std::string text = FormatBlock(SharedBlock{});
   // Members equal to empty or zero are written too: 10 plain members, the
   // arrays 9 + 9 + 16 + 9, 2 more, CompanyData 31, three currency groups of
-  // three, and the last 9.
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10 + 43 + 2 + 31 + 9 + 9);
+  // three, and the last 10.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10 + 43 + 2 + 31 + 9 + 10);
   const char* const order[] = {
       "DataDrive=",         "WorkstationNo=0",       "CurrentPrinter=0",
       "PrinterWidth(0)=0",  "PrinterWidth(8)=0",     "PrinterPageLength(0)=0",
@@ -49,7 +49,7 @@ TEST(BlockFile, WritesEveryMemberInTableOrder) {
       "ScreenRows=0",       "CompanyData(0)=",       "CompanyData(30)=",
       "CurrencyRate(1)=0",  "CurrencyRounding(1)=",  "CurrencyDecimals(1)=0",
       "CurrencyRate(2)=0",  "CurrencyDecimals(3)=0", "HelpContext=0",
-      "AmountSeparator2=0", "PrintCtlRuleStart=",
+      "AmountSeparator2=0", "PrintCtlRuleStart=",    "ExitSummary=",
   };
   size_t at = 0;
   for (const char* line : order) {
@@ -58,7 +58,7 @@ TEST(BlockFile, WritesEveryMemberInTableOrder) {
     EXPECT_GE(found, at) << line << " out of order";
     at = found;
   }
-  EXPECT_TRUE(text.ends_with("PrintCtlRuleStart=\n"));
+  EXPECT_TRUE(text.ends_with("PrintCtlRuleStart=\nExitSummary=\n"));
 }
 
 TEST(BlockFile, TextValuesAreEscapedUtf8) {

@@ -54,6 +54,7 @@ inline SharedBlock FilledBlock() {
       "\x1B"
       "W0";
   b.print_ctl_rule_start = "\x0F";
+  b.exit_summary = "VATFILE: F:\\IVC\\DA001-03.IVC scritto, 2 comunicazioni";
   return b;
 }
 

@@ -25,5 +25,12 @@ TEST(SharedBlock, CurrencyGroupsAreNumberedOneToThree) {
   }
 }
 
+TEST(SharedBlock, TheExitSummaryIsNamedAfterTheProgram) {
+  SharedBlock block{};
+  block.program_name = "VATCOMM";
+  block.SetExitSummary("comunicazione n. 3 registrata");
+  EXPECT_EQ(block.exit_summary, "VATCOMM: comunicazione n. 3 registrata");
+}
+
 }  // namespace
 }  // namespace suite::handover

@@ -101,11 +101,12 @@ TEST_F(ChainTest, BlockSurvivesMenuProgramMenu) {
   back.help_step = sent.help_step;
   EXPECT_EQ(back, sent);
 
-  // The menu opens again on the same company and program.
-  ChildResult again = Run(kMenu, "<Snap MENU><Enter><Enter>");
+  // The menu opens again on the same company's program list, on the program.
+  ChildResult again = Run(kMenu, "<Snap MENU><Enter>");
   ASSERT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(again.out, "CHAIN VATCLOSE\n");
-  EXPECT_NE(Screen("MENU").find("Scelta Azienda"), std::string::npos) << Screen("MENU");
+  EXPECT_NE(Screen("MENU").find("Scelta Programma"), std::string::npos) << Screen("MENU");
+  EXPECT_NE(Screen("MENU").find("Azienda 01  ALFA SRL"), std::string::npos) << Screen("MENU");
 }
 
 // Without SUITE_NO_CHAIN the programs really replace each other, and one key
@@ -123,7 +124,7 @@ TEST_F(ChainTest, OneScriptDrivesARealChain) {
   const std::string vatclose =
       "<Enter><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down><Down>";
   WriteFile(work_ / "keys.txt",
-            vatclose + "<Enter>" + "<Snap PROGRAM><Enter>" + "<Snap BACK><Esc>S");
+            vatclose + "<Enter>" + "<Snap PROGRAM><Enter>" + "<Snap BACK><Esc><Esc>S");
   const std::vector<std::string> env = {
       "SUITE_DRIVE_F=" + drive_.path().string(),
       "SUITE_KEYS=" + (work_ / "keys.txt").string(),
@@ -134,7 +135,7 @@ TEST_F(ChainTest, OneScriptDrivesARealChain) {
   ChildResult run = RunProgram(bin / "watched", env, work_.path());
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(Screen("PROGRAM").find("Azienda 01 ALFA SRL"), std::string::npos) << Screen("PROGRAM");
-  EXPECT_NE(Screen("BACK").find("Scelta Azienda"), std::string::npos) << Screen("BACK");
+  EXPECT_NE(Screen("BACK").find("Scelta Programma"), std::string::npos) << Screen("BACK");
   EXPECT_EQ(Block().program_name, "VATCLOSE");  // the last block written, by the program
 }
 

@@ -156,8 +156,9 @@ TEST_F(MenuTest, TheCompanyChosenAndTheKeysOfTheLists) {
   }
   EXPECT_NE(SnapText("COMPANIES").find("02  BETA SPA"), std::string::npos) << SnapText("COMPANIES");
   EXPECT_EQ(Snap("COMPANIES").at(4), "") << "no company chosen yet";
-  EXPECT_EQ(Snap("PROGRAMS").at(4), "  Azienda 02  BETA SPA");
-  EXPECT_EQ(Snap("PROGRAMS").at(5), "  Data di lavoro 12-31-2003");
+  EXPECT_EQ(Snap("PROGRAMS").at(3), "  Azienda 02  BETA SPA");
+  EXPECT_EQ(Snap("PROGRAMS").at(4), "  Data di lavoro 31/12/2003") << "day, month, year";
+  EXPECT_EQ(ended.block.work_date, "12-31-2003") << "the block keeps its own order";
 }
 
 TEST_F(MenuTest, CompanyOnAnUnmappedDriveIsDiskNotReady) {
@@ -167,16 +168,104 @@ TEST_F(MenuTest, CompanyOnAnUnmappedDriveIsDiskNotReady) {
   EXPECT_NE(SnapText("LIST").find("Scelta Azienda"), std::string::npos) << SnapText("LIST");
 }
 
-TEST_F(MenuTest, ReturningToTheMenuOpensOnTheLastCompanyAndProgram) {
+TEST_F(MenuTest, BackFromAProgramTheProgramListOpensOnIt) {
+  struct Case {
+    std::string program_name;  // the one that ran
+    std::string company;
+    std::string param;
+    std::string started;  // by Enter on what the menu opens
+  };
+  const Case cases[] = {
+      {"SETUPCO", "02", "7", "setupco"}, {"DAVUZARE", "02", "", "davuzare"},
+      {"VATCOMM", "02", "", "vatcomm"},  {"ZIDUZO", "02", "", "ziduzo"},
+      {"VATFILE", "02", "", "ziduzo"},  // through the form program that hands on to it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program_name);
+    launcher_.requests.clear();
+    block.company_code = c.company;
+    block.program_name = c.program_name;
+    block.next_program_param = c.param;
+    const ProgramOutcome ended = Run("<Snap OPENED><Enter>");
+    EXPECT_EQ(ended.status, 0);
+    EXPECT_NE(SnapText("OPENED").find("Scelta Programma"), std::string::npos) << SnapText("OPENED");
+    EXPECT_EQ(Snap("OPENED").at(3), "  Azienda 02  BETA SPA");
+    ASSERT_EQ(launcher_.requests.size(), 1u);
+    EXPECT_EQ(launcher_.requests[0].program, Bin() / c.started);
+    EXPECT_EQ(ended.block.company_code, "02");
+    EXPECT_EQ(ended.block.next_program_param, c.param);
+  }
+}
+
+TEST_F(MenuTest, EscOnTheProgramListGoesBackToTheCompanyList) {
   block.company_code = "02";
-  block.program_name = "SETUPCO";
-  block.next_program_param = "7";
-  const ProgramOutcome ended = Run("<Enter><Enter>");
-  EXPECT_EQ(ended.status, 0);
+  block.program_name = "DAVUZARE";
+  // The company list opens on the company, the program list again on the
+  // program.
+  const ProgramOutcome ended = Run("<Esc><Snap COMPANIES><Enter><Enter>");
+  EXPECT_NE(SnapText("COMPANIES").find("Scelta Azienda"), std::string::npos)
+      << SnapText("COMPANIES");
+  EXPECT_EQ(SnapText("COMPANIES").find("Scelta Programma"), std::string::npos);
   ASSERT_EQ(launcher_.requests.size(), 1u);
-  EXPECT_EQ(launcher_.requests[0].program, Bin() / "setupco");
+  EXPECT_EQ(launcher_.requests[0].program, Bin() / "davuzare");
   EXPECT_EQ(ended.block.company_code, "02");
-  EXPECT_EQ(ended.block.next_program_param, "7");
+}
+
+TEST_F(MenuTest, WithoutAProgramBehindItTheMenuOpensOnTheCompanyList) {
+  struct Case {
+    std::string program_name;
+    std::string company;
+  };
+  const Case cases[] = {
+      {"", "02"},          // a fresh session
+      {"RIRORUZ", "02"},   // the menu's own block
+      {"DAVUZARE", "77"},  // a company the configuration no longer has
+      {"NESSUNO", "02"},   // no program of the suite
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program_name + " " + c.company);
+    block.company_code = c.company;
+    block.program_name = c.program_name;
+    const ProgramOutcome ended = Run("<Snap OPENED><Esc>S");
+    EXPECT_EQ(ended.status, 0);
+    EXPECT_NE(SnapText("OPENED").find("Scelta Azienda"), std::string::npos) << SnapText("OPENED");
+    EXPECT_TRUE(launcher_.requests.empty());
+  }
+}
+
+TEST_F(MenuTest, TheStatusLineSaysWhatTheProgramDidUntilTheNextStarts) {
+  const std::string summary = "DAVUZARE: aggiornati 2000 movimenti, 200 clienti, 80 fornitori";
+  block.company_code = "02";
+  block.program_name = "DAVUZARE";
+  block.exit_summary = summary;
+  const ProgramOutcome ended =
+      Run("<Snap BACK><Esc><Snap COMPANIES><Enter><Snap AGAIN><Up><Enter>");
+  for (const char* snap : {"BACK", "COMPANIES", "AGAIN"}) {
+    SCOPED_TRACE(snap);
+    EXPECT_EQ(Snap(snap).at(23), summary);
+    EXPECT_EQ(Snap(snap).at(24), " <Invio> Sceglie    <Esc> Ritorna    <F1> Aiuto");
+  }
+  ASSERT_EQ(launcher_.requests.size(), 1u);
+  EXPECT_EQ(launcher_.requests[0].program, Bin() / "setupco") << "the entry above DAVUZARE";
+  EXPECT_EQ(ended.block.exit_summary, "") << "the next program starts without it";
+  EXPECT_EQ(handover::ReadBlockFile(BlockPath()).exit_summary, "");
+}
+
+TEST_F(MenuTest, ASummaryLongerThanTheLineIsShownWholeInABox) {
+  const std::string path = "F:\\" + std::string(50, 'D') + "\\DA001-03.IVC";
+  const std::string summary = "VATFILE: " + path + " scritto, 2 comunicazioni";
+  ASSERT_GT(summary.size(), 80u);
+  block.company_code = "02";
+  block.program_name = "VATFILE";
+  block.exit_summary = summary;
+  const ProgramOutcome ended = Run("<Snap BOX><Enter><Snap LIST><Esc><Esc>S");
+  EXPECT_EQ(ended.status, 0);
+  const std::string box = SnapText("BOX");
+  EXPECT_NE(box.find("VATFILE: " + path), std::string::npos) << box;
+  EXPECT_NE(box.find("scritto, 2 comunicazioni"), std::string::npos) << box;
+  EXPECT_NE(SnapText("LIST").find("Scelta Programma"), std::string::npos) << SnapText("LIST");
+  EXPECT_EQ(Snap("LIST").at(23), "") << "not cut on the line";
+  EXPECT_TRUE(launcher_.requests.empty());
 }
 
 TEST_F(MenuTest, ExhaustedScriptDoesNotHang) {

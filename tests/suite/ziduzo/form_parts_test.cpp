@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,15 +95,49 @@ TEST(CheckRecord, FindingsInFieldOrder) {
   }
 }
 
+TEST(EntryRefusal, WhatKeepsTheTelematicFileFromBeingMade) {
+  struct Case {
+    std::string entry;
+    SettingsTable table;
+    std::optional<std::string> refusal;
+  };
+  const Case cases[] = {
+      {"", {3}, "N. intermediario mancante"},
+      {"0", {3}, "N. intermediario mancante"},
+      {"A", {3}, "N. intermediario mancante"},
+      {"4", {3}, "N. intermediario 4 oltre TEL-TAB (3)"},
+      {"1", {0}, "N. intermediario 1 oltre TEL-TAB (0)"},
+      {"3", {3}, std::nullopt},
+      {" 1", {3}, std::nullopt},
+      {"9", {}, std::nullopt},  // no table to hold it to: the telematic program's to say
+      {"", {}, "N. intermediario mancante"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("\"" + c.entry + "\"");
+    EXPECT_EQ(EntryRefusal(WithFields({{27, c.entry}}), c.table), c.refusal);
+  }
+}
+
 TEST(StatusText, StoredWithWhatToLookAt) {
   EXPECT_EQ(StatusText({}), "Registrata.");
   EXPECT_EQ(StatusText({"data impegno errata"}),
             "Registrata - da controllare: data impegno errata");
-  const std::string all =
-      StatusText({"C.F. dichiarante errato", "C.F. societ\x85 errato", "data impegno errata",
-                  "N. intermediario 12 oltre TEL-TAB (3)"});
-  EXPECT_EQ(all.size(), 80u) << "cut to the status line";
-  EXPECT_EQ(all.substr(0, 53), "Registrata - da controllare: C.F. dichiarante errato;");
+  EXPECT_TRUE(FindingsBox({}).empty());
+  EXPECT_TRUE(FindingsBox({"data impegno errata"}).empty()) << "the line holds it";
+  // More than the line holds: their count there, every one in the box.
+  const std::vector<std::string> four = {"C.F. dichiarante errato", "C.F. societ\x85 errato",
+                                         "data impegno errata",
+                                         "N. intermediario 12 oltre TEL-TAB (3)"};
+  EXPECT_EQ(StatusText(four), "Registrata - da controllare: 4 punti, elencati nel riquadro");
+  std::vector<std::string> box = {"Registrata - da controllare:"};
+  box.insert(box.end(), four.begin(), four.end());
+  EXPECT_EQ(FindingsBox(four), box);
+  // Up to the 80 columns on the line, whole.
+  const std::string fits(80 - 29, 'x');
+  EXPECT_EQ(StatusText({fits}), "Registrata - da controllare: " + fits);
+  EXPECT_TRUE(FindingsBox({fits}).empty());
+  EXPECT_EQ(StatusText({fits + "x"}),
+            "Registrata - da controllare: 1 punti, elencati nel riquadro");
 }
 
 TEST(TakeValue, WhatTheFieldsStore) {
@@ -113,6 +148,9 @@ TEST(TakeValue, WhatTheFieldsStore) {
   };
   const Case cases[] = {
       {2, "X", "X"},
+      {3, "x", "X"},
+      {4, "", " "},
+      {22, " ", " "},
       {5, "RSSMRA85T10A562S", "RSSMRA85T10A562S"},
       {6, "123", "123        "},
       {25, "15/02/03", "15/02/03"},
@@ -186,6 +224,23 @@ TEST(TakeValue, AnAmountItCannotReadIsRefusedWithTheReason) {
   }
 }
 
+TEST(TakeValue, AMarkTakesXOrBlankOnly) {
+  for (const char* typed : {"S", "0", "N", "1", "XX"}) {
+    SCOPED_TRACE(typed);
+    for (const int field : {2, 22, 24}) {
+      CommunicationRecord r = CommunicationRecord::NewForYear("12-31-2003");
+      r.SetField(field, "X");
+      const CommunicationRecord before = r;
+      const FormField& f = *FindFormField(field);
+      const std::string status = TakeValue(r, f, typed);
+      EXPECT_EQ(status, std::string(f.label.text) + ": \"" + typed +
+                            "\" non valido, solo X (s\x8D) o spazio (no)");
+      EXPECT_LE(status.size(), 80u) << "within the status line";
+      EXPECT_EQ(r.bytes, before.bytes) << "the mark keeps its value";
+    }
+  }
+}
+
 TEST(ShownValue, EveryAmountGroupedRightAlignedAndTypedBackAsItIs) {
   CommunicationRecord r = CommunicationRecord::NewForYear("12-31-2003");
   basic::PutDouble(r.bytes, CommunicationRecord::FieldOffset(8), 2641768.0);
@@ -235,7 +290,10 @@ TEST(FormKeys, TheKeyLinesOfRow23) {
             "  Invio Modifica  F2 Registra  F4 Stampa  F5 Genera File Telematico  Esc Menu");
   EXPECT_LE(kFormKeys.Line(kFormKeyGap).size() + 2, 80u);
   EXPECT_EQ(kEditKeys.Line(kEditKeyGap),
-            "Invio Campo Seguente   \x18 \x19 Campo   Esc Fine Modifica   F1 Aiuto");
+            "Invio Campo Seguente   \x18 \x19 Campo   PgDn Fine Modifica   Esc Annulla   F1 Aiuto");
+  EXPECT_EQ(kStartKeys.Line(kListKeyGap), "Invio Elenca   Esc Menu");
+  EXPECT_EQ(kBrowseKeys.Line(kListKeyGap),
+            "Invio Apre   \x18 \x19 Riga   PgUp PgDn Pagina   Esc Anno");
 }
 
 // The README's table of the form's keys is the one the dispatch reads.
@@ -265,10 +323,17 @@ TEST(FormScreen, NoTextCoversAnotherOrAValue) {
   }
 }
 
-TEST(ListKey, NewestFirst) {
-  EXPECT_EQ(ListKey(1), "9999998");
-  EXPECT_EQ(ListKey(12), "9999987");
-  EXPECT_LT(ListKey(3), ListKey(2));
+TEST(ListKey, TheNewestYearFirstAndWithinAYearTheNewestRecord) {
+  EXPECT_EQ(ListKey("2003", 1), "79969999998");
+  EXPECT_EQ(ListKey("2003", 12), "79969999987");
+  EXPECT_LT(ListKey("2003", 3), ListKey("2003", 2));
+  EXPECT_LT(ListKey("2003", 1), ListKey("2002", 2)) << "a later year before a later record";
+  EXPECT_EQ(YearKey("2003"), "7996");
+  EXPECT_EQ(ListKey("2002", 2).substr(0, 4), YearKey("2002")) << "the start key of its year";
+  for (const char* bad : {"    ", "20X3", "203", ""}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(YearKey(bad), "9999") << "after every year";
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,14 +13,18 @@
 #include <tuple>
 #include <vector>
 
+#include "common/faulty_host.h"
 #include "common/frame_fixture.h"
 #include "common/host_files.h"
 #include "common/program_harness.h"
 #include "ledger/communication_record.h"
 #include "runtime/basic/codec.h"
+#include "runtime/basic/text.h"
 #include "runtime/handover/block_file.h"
+#include "runtime/index/engine.h"
 #include "runtime/input/keys.h"
 #include "suite/mkcompany/company.h"
+#include "suite/ziduzo/screen.h"
 
 namespace suite::ziduzo {
 namespace {
@@ -37,6 +42,12 @@ CommunicationRecord Appended(int year, std::int64_t active) {
   r.SetTotal(Total::kVatDue, Amount::FromWhole(20000));
   r.SetTotal(Total::kVatDeducted, Amount::FromWhole(15000));
   r.SetTotal(Total::kScrapVat, Amount::FromWhole(7));
+  return r;
+}
+
+// The record with its telematic settings entry, field 27.
+CommunicationRecord WithEntry(CommunicationRecord r, std::string_view entry) {
+  r.SetField(27, entry);
   return r;
 }
 
@@ -107,6 +118,19 @@ class ZiduzoTest : public testkit::ProgramTest {
     return ProgramTest::Run(keys, {}, prepare);
   }
 
+  // The record numbers a snapshot of the list shows, top to bottom.
+  std::vector<int> Listed(const std::string& name) const {
+    std::vector<int> numbers;
+    for (int row = kFirstListRow; row < kFirstListRow + kListLines; ++row) {
+      const std::string text = SnapRow(name, row);
+      // The current line's marks are three bytes each in UTF-8.
+      const std::size_t at = text.starts_with(" \xe2\x96\xba") ? 4 : 2;
+      if (text.size() < at + 5) continue;
+      numbers.push_back(std::stoi(text.substr(at, 5)));
+    }
+    return numbers;
+  }
+
   // Row `row` (1..25) of a snapshot, as UTF-8.
   std::string SnapRow(const std::string& name, int row) const {
     const std::vector<std::string> rows = Snap(name);
@@ -116,6 +140,9 @@ class ZiduzoTest : public testkit::ProgramTest {
 
 constexpr std::string_view kRecord1 = "VATCOMM.DBG\\!NR 1";
 constexpr std::string_view kRecord2 = "VATCOMM.DBG\\!NR 2";
+// The heading of the list's columns, row 9.
+constexpr std::string_view kHeading =
+    "     N.  Anno  Trasmessa  Operazioni attive    Iva esigibile     Iva detratta";
 
 TEST_F(ZiduzoTest, TheFormShowsTheRecordTheCommunicationProgramWrote) {
   CommunicationRecord sent = Appended(2003, 7654321);
@@ -233,9 +260,9 @@ TEST_F(ZiduzoTest, TheEditKeysMoveBetweenTheFields) {
     WriteRecords({Appended(2003, 2)});
     const ProgramOutcome o = Run("<Enter><Snap EDIT>" + c.keys + "<F2><Esc>", kRecord1);
     EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
-    EXPECT_EQ(
-        SnapRow("EDIT", 23),
-        "  Invio Campo Seguente   \xe2\x86\x91 \xe2\x86\x93 Campo   Esc Fine Modifica   F1 Aiuto");
+    EXPECT_EQ(SnapRow("EDIT", 23),
+              "  Invio Campo Seguente   \xe2\x86\x91 \xe2\x86\x93 Campo   PgDn Fine Modifica   "
+              "Esc Annulla   F1 Aiuto");
     EXPECT_EQ(std::string(Records()[0].Field(2)), c.correttiva);
     EXPECT_EQ(std::string(Records()[0].Field(3)), c.integrativa);
   }
@@ -353,7 +380,7 @@ TEST_F(ZiduzoTest, F5StartsTheTelematicProgramOnTheRecordStoredFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
-    WriteRecords({Appended(2002, 1), Appended(2003, 2)});
+    WriteRecords({Appended(2002, 1), WithEntry(Appended(2003, 2), "1")});
     const ProgramOutcome o = Run(c.keys, kRecord2);
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.output, "CHAIN VATFILE\n");
@@ -390,7 +417,7 @@ TEST_F(ZiduzoTest, FromTheMenuTheCommunicationsAreListedNewestFirst) {
   WriteRecords({Appended(2001, 111), Appended(2002, 222), Appended(2003, 333)});
   const ProgramOutcome o = Run("<Enter><Snap LIST><Down><Enter><Snap FORM><Esc>", "");
   EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
-  EXPECT_NE(SnapRow("LIST", 5).find("SELEZIONE VATCOMM.TRK"), std::string::npos);
+  EXPECT_EQ(SnapRow("LIST", 9), kHeading);
   const std::string list = SnapText("LIST");
   const size_t y2003 = list.find(" 2003 "), y2002 = list.find(" 2002 "),
                y2001 = list.find(" 2001 ");
@@ -399,6 +426,238 @@ TEST_F(ZiduzoTest, FromTheMenuTheCommunicationsAreListedNewestFirst) {
   EXPECT_LT(y2002, y2001);
   EXPECT_NE(SnapRow("FORM", 4).find("Comunicazione N. 2"), std::string::npos) << SnapText("FORM");
   EXPECT_NE(SnapRow("FORM", 9).find("222"), std::string::npos);
+}
+
+TEST_F(ZiduzoTest, TheListHasAHeadingAndALabelledStartKeyThatSaysWhatEnterDoes) {
+  CommunicationRecord sent = Appended(2003, 1234567);
+  sent.MarkTransmitted();
+  WriteRecords({Appended(2001, 111), Appended(2002, 222), sent});
+  const ProgramOutcome o = Run("<Snap START><Enter><Snap LIST><Esc><Snap AGAIN><Esc>", "");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n") << "Esc on the lines, then on the start key";
+  for (const char* snap : {"START", "AGAIN"}) {
+    SCOPED_TRACE(snap);
+    EXPECT_EQ(SnapRow(snap, 4), " Azienda 01 DEMO S.R.L.");
+    EXPECT_EQ(SnapRow(snap, 6), " Dall'anno");
+    EXPECT_EQ(SnapRow(snap, 7),
+              " Invio con l'anno vuoto: tutte le comunicazioni, dalla pi\xc3\xb9 recente");
+    EXPECT_EQ(SnapRow(snap, 9), kHeading);
+    EXPECT_EQ(SnapRow(snap, 11), "") << "no lines before Enter";
+    EXPECT_EQ(SnapRow(snap, 23), "  Invio Elenca   Esc Menu");
+  }
+  EXPECT_EQ(SnapRow("LIST", 9), kHeading);
+  // Each value under its heading: the amounts end with theirs.
+  EXPECT_EQ(SnapRow("LIST", 11),
+            " \xe2\x96\xba    3  2003  SI                 1.234.567           20.000"
+            "           15.000 \xe2\x97\x84");
+  EXPECT_EQ(SnapRow("LIST", 12),
+            "      2  2002  NO                       222           20.000           15.000");
+  EXPECT_EQ(Listed("LIST"), (std::vector<int>{3, 2, 1}));
+  EXPECT_TRUE(testkit::Shows(o.screen, 6, "Dall'anno")) << "the screen at the end";
+  EXPECT_EQ(SnapRow("LIST", 23),
+            "  Invio Apre   \xe2\x86\x91 \xe2\x86\x93 Riga   PgUp PgDn Pagina   Esc Anno");
+  EXPECT_NE(SnapRow("LIST", 6).find("Pag.   1"), std::string::npos) << SnapRow("LIST", 6);
+}
+
+TEST_F(ZiduzoTest, TheStartKeyFieldShowsWhereItIs) {
+  WriteRecords({Appended(2003, 1)});
+  const ProgramOutcome o = Run("<Esc>", "");
+  const unsigned char field = screen::Attribute(block.colour[handover::kPromptColour],
+                                                block.colour[handover::kWindowColour]);
+  for (int column = 12; column < 12 + kStartYearCells; ++column)
+    EXPECT_EQ(o.screen.At(6, column).attr, field) << column;
+  EXPECT_NE(o.screen.At(6, 16).attr, field) << "the field ends there";
+}
+
+TEST_F(ZiduzoTest, AStartYearListsFromThatYearBack) {
+  // Records 1..4: 2001, 2003, 2002, 2003.
+  struct Case {
+    std::string year;
+    std::vector<int> listed;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"", {4, 2, 3, 1}, ""},
+      {"2003", {4, 2, 3, 1}, ""},
+      {"2002", {3, 1}, ""},
+      {"2009", {4, 2, 3, 1}, ""},
+      {"2000", {}, "Nessuna comunicazione dell'anno 2000 o precedenti"},
+      {"20", {}, "Anno \"20\" non valido: quattro cifre (2003), o vuoto per tutte"},
+      {"2.03", {}, "Anno \"2.03\" non valido: quattro cifre (2003), o vuoto per tutte"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year);
+    WriteRecords({Appended(2001, 1), Appended(2003, 2), Appended(2002, 3), Appended(2003, 4)});
+    const std::string leave = c.listed.empty() ? "<Esc>" : "<Esc><Esc>";
+    const ProgramOutcome o = Run(c.year + "<Enter><Snap LIST>" + leave, "");
+    EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+    EXPECT_EQ(Listed("LIST"), c.listed) << SnapText("LIST");
+    EXPECT_EQ(SnapRow("LIST", 25), c.status);
+  }
+}
+
+TEST_F(ZiduzoTest, TheListTurnsItsPagesAndOpensTheLineChosen) {
+  std::vector<CommunicationRecord> records;
+  for (int i = 1; i <= kListLines + 2; ++i) records.push_back(Appended(2003, i));
+  WriteRecords(records);
+  const ProgramOutcome o =
+      Run("<Enter><Up><Snap WRAPPED><PgUp><Snap FIRST><PgDn><Snap SECOND><PgDn><Snap STILL>"
+          "<Down><Down><Down><Snap WRAPPED2><PgUp><Snap BACK><PgDn><Down><Enter><Snap FORM><Esc>",
+          "");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+  std::vector<int> first;
+  for (int n = kListLines + 2; n > 2; --n) first.push_back(n);
+  EXPECT_EQ(Listed("FIRST"), first);
+  EXPECT_EQ(Listed("BACK"), first);
+  EXPECT_NE(SnapRow("FIRST", 6).find("Pag.   1"), std::string::npos);
+  EXPECT_EQ(Listed("SECOND"), (std::vector<int>{2, 1}));
+  EXPECT_NE(SnapRow("SECOND", 6).find("Pag.   2"), std::string::npos);
+  EXPECT_EQ(SnapText("STILL"), SnapText("SECOND")) << "no page after the last";
+  // Up from the first line is the last of the page; Down past the last the
+  // first.
+  EXPECT_TRUE(SnapRow("WRAPPED", kFirstListRow + kListLines - 1).starts_with(" \xe2\x96\xba"))
+      << SnapText("WRAPPED");
+  EXPECT_TRUE(SnapRow("WRAPPED2", kFirstListRow + 1).starts_with(" \xe2\x96\xba"))
+      << SnapText("WRAPPED2");
+  EXPECT_NE(SnapRow("FORM", 4).find("Comunicazione N. 1"), std::string::npos) << SnapText("FORM");
+}
+
+TEST_F(ZiduzoTest, AFullDiskIsToldAsSuchAndEscGoesBackToTheMenu) {
+  WriteRecords({Appended(2003, 1)});
+  const std::string before = testkit::ReadFile(Drive() / "IVAAN01.DAT");
+  testkit::FaultyHostFiles host;
+  host.Fail(testkit::HostCall::kReserve, ENOSPC);
+  const ProgramOutcome o = Run("<Snap FULL><Enter><Snap AGAIN><Esc>", "", [&](core::Runtime& rt) {
+    rt.index = index::Engine(
+        [&rt](std::string_view name, bool create) { return rt.drives.Resolve(name, create); },
+        index::EngineOptions{.host = &host});
+  });
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+  for (const char* snap : {"FULL", "AGAIN"}) {
+    SCOPED_TRACE(snap);
+    EXPECT_NE(SnapText(snap).find("Disco Pieno"), std::string::npos) << SnapText(snap);
+    EXPECT_EQ(SnapText(snap).find("Indice non Creato"), std::string::npos);
+    EXPECT_EQ(SnapText(snap).find("stato 18"), std::string::npos);
+  }
+  EXPECT_EQ(testkit::ReadFile(Drive() / "IVAAN01.DAT"), before);
+}
+
+TEST_F(ZiduzoTest, EmptyFieldsShowWhereTheyAreAndTheKeyLineReads) {
+  WriteRecords({Appended(2003, 1)});
+  const ProgramOutcome o = Run("<Esc>", kRecord1);
+  const auto colour = [&](handover::ColourName name) { return block.colour[name]; };
+  const unsigned char field =
+      screen::Attribute(colour(handover::kPromptColour), colour(handover::kWindowColour));
+  for (const FormField& f : kFormFields) {
+    SCOPED_TRACE(f.field);
+    const unsigned char attr = o.screen.At(f.row, f.column).attr;
+    if (IsEditable(f))
+      EXPECT_EQ(attr, field);
+    else
+      EXPECT_EQ(attr, screen::Attribute(colour(handover::kPromptColour),
+                                        colour(handover::kStartBackColour)));
+  }
+  EXPECT_EQ(o.screen.At(kKeysRow, 3).attr,
+            screen::Attribute(colour(handover::kPromptColour), colour(handover::kStartBackColour)))
+      << "the keys in the prompt colour on the screen's background";
+}
+
+TEST_F(ZiduzoTest, WhatIsTypedStaysWhenTheFieldIsLeftAndEscPutsItBack) {
+  struct Case {
+    std::string keys;  // after the first Enter, up to the form's keys again
+    int field;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"X<PgDn>", 2, "X"},
+      {"X<Down><PgDn>", 2, "X"},
+      {"X<Tab><PgDn>", 2, "X"},
+      {"<Down>X<Up><PgDn>", 3, "X"},
+      {"X<Esc>", 2, " "},
+      {"<Down><Down><Down>ZZZ<Esc>", 5, "ABC             "},
+      {"<Down><Down><Down>RSSMRA85T10A562S<Up><PgDn>", 5, "RSSMRA85T10A562S"},
+      {Repeat("<Down>", 12) + "150204<PgDn>", 25, "15/02/04"},
+      {Repeat("<Down>", 13) + "2<Up><PgDn>", 27, "2 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    CommunicationRecord r = Appended(2003, 1);
+    r.SetField(5, "ABC");
+    WriteRecords({r});
+    const ProgramOutcome o = Run("<Enter>" + c.keys + "<Snap LEFT><F2><Esc>", kRecord1);
+    EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+    EXPECT_EQ(std::string(Records()[0].Field(c.field)), c.stored);
+    const FormField& f = *FindFormField(c.field);
+    const std::string shown(basic::WithoutTrailingBlanks(c.stored));
+    EXPECT_EQ(SnapRow("LEFT", f.row).substr(static_cast<std::size_t>(f.column - 1), shown.size()),
+              shown)
+        << "as the field shows it";
+  }
+}
+
+TEST_F(ZiduzoTest, AnAmountLeftWithPgDnIsCheckedAsOnEnter) {
+  WriteRecords({Appended(2003, 1)});
+  const ProgramOutcome o = Run(
+      "<Enter>" + Repeat("<Down>", 6) + "1.23.4<PgDn><Snap REFUSED>1.500<PgDn><F2><Esc>", kRecord1);
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(SnapRow("REFUSED", 25),
+            "Iva dovuta: \"1.23.4\" non valido, punti delle migliaia ogni tre cifre");
+  EXPECT_EQ(SnapRow("REFUSED", 23).substr(0, 22), "  Invio Campo Seguente") << "still editing";
+  EXPECT_EQ(Records()[0].AmountField(20), Amount::FromWhole(1500));
+}
+
+TEST_F(ZiduzoTest, AMarkTakesXOrBlankAndSaysWhyItRefusesAnythingElse) {
+  WriteRecords({Appended(2003, 1)});
+  const ProgramOutcome o = Run("<Enter>S<Enter><Snap REFUSED>x<Enter><Esc><F2><Esc>", kRecord1);
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(SnapRow("REFUSED", 25),
+            "Correttiva: \"S\" non valido, solo X (s\xc3\xac) o spazio (no)");
+  EXPECT_EQ(std::string(Records()[0].Field(2)), "X");
+}
+
+TEST_F(ZiduzoTest, MoreFindingsThanTheStatusLineHoldsAreCountedThereAndListedInABox) {
+  CommunicationRecord r = Appended(2003, 1);
+  r.SetField(5, "X");
+  r.SetField(6, "1");
+  r.SetField(25, "31/02/03");
+  r.SetField(27, "12");
+  WriteRecords({r});
+  const ProgramOutcome o = Run("<F2><Snap BOX><Enter><Snap AFTER><Esc>", kRecord1);
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+  const std::string box = SnapText("BOX");
+  for (const char* finding :
+       {"Registrata - da controllare:", "C.F. dichiarante errato", "C.F. societ\xc3\xa0 errato",
+        "data impegno errata", "N. intermediario 12 oltre TEL-TAB (3)"}) {
+    EXPECT_NE(box.find(finding), std::string::npos) << finding << "\n" << box;
+  }
+  EXPECT_EQ(SnapRow("AFTER", 25), "Registrata - da controllare: 4 punti, elencati nel riquadro");
+  EXPECT_EQ(SnapText("AFTER").find("C.F. dichiarante errato"), std::string::npos)
+      << "the box closed";
+}
+
+TEST_F(ZiduzoTest, F5WithoutAUsableSettingsEntrySaysSoAndStaysOnTheForm) {
+  struct Case {
+    std::string entry;
+    std::string keys;  // from the form's keys, F5 last
+    std::string status;
+  };
+  const Case cases[] = {
+      {"", "<F5>", "File Telematico non generato: N. intermediario mancante"},
+      {"0", "<F5>", "File Telematico non generato: N. intermediario mancante"},
+      {"4", "<F5>", "File Telematico non generato: N. intermediario 4 oltre TEL-TAB (3)"},
+      // A change not stored stays so.
+      {"1", "<Enter>" + Repeat("<Down>", 13) + "7<Enter><F5>",
+       "File Telematico non generato: N. intermediario 7 oltre TEL-TAB (3)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry + " " + c.keys);
+    WriteRecords({WithEntry(Appended(2003, 1), c.entry)});
+    const std::string before = testkit::ReadFile(Drive() / "IVAAN01.DAT");
+    const ProgramOutcome o = Run(c.keys + "<Snap REFUSED><Esc>N", kRecord1);
+    EXPECT_EQ(o.output, "CHAIN RIRORUZ\n") << "back to the menu by Esc, not to VATFILE";
+    EXPECT_EQ(SnapRow("REFUSED", 25), c.status);
+    EXPECT_TRUE(SnapRow("REFUSED", 23).starts_with("  Invio Modifica")) << "on the form";
+    EXPECT_EQ(testkit::ReadFile(Drive() / "IVAAN01.DAT"), before);
+  }
 }
 
 TEST_F(ZiduzoTest, EscInTheListGoesBackToTheMenu) {
@@ -435,8 +694,7 @@ TEST_F(ZiduzoTest, ABadOrOutOfRangeParameterIsToldThenTheListIsOffered) {
     const ProgramOutcome o = Run("<Snap MSG><Enter><Snap LIST><Esc>", c.param);
     EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
     EXPECT_NE(SnapText("MSG").find(c.message), std::string::npos) << SnapText("MSG");
-    EXPECT_NE(SnapText("LIST").find("SELEZIONE VATCOMM.TRK"), std::string::npos)
-        << SnapText("LIST");
+    EXPECT_EQ(SnapRow("LIST", 9), kHeading) << SnapText("LIST");
   }
   EXPECT_NE(SnapText("MSG").find(" 1"), std::string::npos) << "the parameter is shown";
 }
