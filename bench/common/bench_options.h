@@ -58,8 +58,8 @@ inline std::string UsageText(const BenchUsage& u) {
   if (u.seeded)
     out << "  --seed S       the company generator's seed (default: " << u.seed << ")\n";
   out << "  --runs N       pairs of runs per size, program and floor alternated\n"
-      << "                 (default: " << u.runs << "); the median and the spread of\n"
-      << "                 the ratio are shown\n"
+      << "                 (default: " << u.runs << "), of which the median and the\n"
+      << "                 spread of the ratio are shown\n"
       << "  --tsv          one tab-separated line per size: entries, program seconds,\n"
       << "                 floor seconds, median ratio, lowest ratio, highest ratio\n"
       << "                 (medians of the runs)\n"

@@ -111,7 +111,11 @@ class Report {
       std::printf("%ld\t%.6f\t%.6f\t%.4f\t%.4f\t%.4f%s%s\n", size, f.program, f.floor, f.median,
                   f.lowest, f.highest, label.empty() ? "" : "\t", label.c_str());
     } else {
-      const std::string named = label.empty() ? label : label + std::string(" ");
+      std::string named = label;
+      if (!named.empty()) {
+        named.resize(std::max<std::size_t>(named.size(), 7), ' ');
+        named += ' ';
+      }
       std::printf("%9ld %sprogram %9.4f s  floor %9.4f s  ratio %6.2f (%.2f-%.2f, %d pairs)%s%s\n",
                   size, named.c_str(), f.program, f.floor, f.median, f.lowest, f.highest, f.pairs,
                   extra.empty() ? "" : "  ", extra.c_str());
