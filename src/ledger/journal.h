@@ -74,8 +74,8 @@ struct JournalEntry {
 // A journal record read where it lies, for a pass that decides by a few
 // fields of every entry of the year: the fields and readings of
 // JournalEntry, without a copy of the record or a text of its own (decoding
-// every entry whole cost such a pass a sixth of its time). Valid while the
-// bytes it was made of are.
+// every entry whole cost VATCLOSE's pass a fifth of its time). Valid while
+// the bytes it was made of are.
 class JournalView {
  public:
   // Raises as JournalEntry::Decode does for a record of another length.
