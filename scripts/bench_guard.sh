@@ -3,7 +3,10 @@
 # build's bin folder, and fails when a median ratio is above twice its
 # target. A guard against a change that multiplies the time, not a timed
 # test: each figure is the median of a few alternated runs, and twice the
-# target leaves room for a loaded machine.
+# target leaves room for a loaded machine. The program benchmarks run at
+# 30 000 entries: at fewer, what a run costs whatever its size (the files'
+# syncs, milliseconds instead of a third of one when the disk is busy)
+# weighs more than the entries.
 #
 #   scripts/bench_guard.sh [BIN]     (default: build/werror/bin)
 #
@@ -52,11 +55,11 @@ run() {
 }
 
 echo "bench_guard: median ratios (index_bench: the engine's microseconds an operation; startup_bench: the own start-up in seconds)"
-run davuzare_bench --sizes 10000 --runs 5 --tsv --cache "$scratch/davuzare"
+run davuzare_bench --sizes 30000 --runs 7 --tsv --cache "$scratch/davuzare"
 check davuzare_bench 3.0 4
-run vatclose_bench --sizes 10000 --runs 5 --tsv --cache "$scratch/vatclose"
+run vatclose_bench --sizes 30000 --runs 7 --tsv --cache "$scratch/vatclose"
 check vatclose_bench 3.0 4
-run vatcomm_bench --sizes 10000 --runs 5 --tsv --cache "$scratch/vatcomm"
+run vatcomm_bench --sizes 30000 --runs 7 --tsv --cache "$scratch/vatcomm"
 check vatcomm_bench 4.0 4
 run vatfile_bench --sizes 10000 --runs 5 --tsv --cache "$scratch/vatfile"
 check vatfile_bench 10 4 sound
