@@ -6,7 +6,8 @@
 // the caller makes of the options that shape it: the seed, and a version
 // of its own where the benchmark adds to the company). `after` may add
 // what the benchmark needs besides, on the drive, before the stamp is
-// written; a company cut short is written again on the next run.
+// written; a company cut short is written again on the next run. The note
+// that it was written goes to standard error, out of the figures' way.
 #pragma once
 
 #include <chrono>
@@ -52,8 +53,9 @@ inline void EnsureCompany(const std::filesystem::path& dir,
     if (after) after(written);
   }
   std::ofstream(marker) << stamp << "\n";
-  std::printf("  company of %ld entries written in %.2f s\n", static_cast<long>(options.entries),
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  std::fprintf(stderr, "  company of %ld entries written in %.2f s\n",
+               static_cast<long>(options.entries),
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 }  // namespace suite::bench

@@ -1,19 +1,28 @@
-// How fast the company writer lays a benchmark company on a drive.
+// How fast the company writer lays a benchmark company on a drive, against
+// a floor that writes the same bytes with one write a file.
 //
-// Writes the demo company of N working-year entries (1 000 000 unless
-// given) into a folder (a fresh temporary one unless given) and times each
-// step: the tables and parties, then per journal year the entries (drawn and
-// written in sequential pieces) and the three index loads. Prints the
-// seconds, the data written and its rate. The target: a million entries in
-// well under a minute.
+// A run of the program writes the demo company of N working-year entries
+// afresh into DIR/company: the tables and parties, then per journal year the
+// entries (drawn and written in sequential pieces) and the three index
+// loads. A run of the floor writes every file the company holds, its bytes
+// read beforehand, into DIR/floor with one write each. Both in this
+// process, the folder emptied before each run, untimed; the runs are paired
+// and alternated (paired_runs.h). The seconds of each step of the program's
+// last run, the data written and its rate follow. No ratio target: the
+// writer's target is a million entries in well under a minute.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/bench_folder.h"
+#include "common/bench_options.h"
+#include "common/paired_runs.h"
 #include "common/timing.h"
 #include "runtime/dos/drives.h"
 #include "runtime/dos/files.h"
@@ -30,31 +39,39 @@ namespace co = suite::company;
 using suite::bench::Clock;
 using suite::bench::Seconds;
 
-std::uintmax_t FolderBytes(const fs::path& dir) {
-  std::uintmax_t bytes = 0;
-  for (const auto& e : fs::recursive_directory_iterator(dir))
-    if (e.is_regular_file()) bytes += e.file_size();
-  return bytes;
-}
+const suite::bench::BenchUsage kUsage{
+    .name = "company_bench",
+    .about =
+        "The company writer (mkcompany's steps) writing a benchmark company, against\n"
+        "writing the same bytes with one write a file; both in this process. The\n"
+        "steps of the last run follow. Target: a million entries in well under a\n"
+        "minute (no ratio target).",
+    .sizes_are = "journal entries of the working year",
+    .sizes = {1000000},
+    .runs = 3,
+    .seeded = false,
+};
 
-}  // namespace
+struct Steps {
+  std::vector<std::pair<std::string, double>> seconds;  // step, seconds (-1: a heading)
+};
 
-int main(int argc, char** argv) {
-  const long long entries = argc > 1 ? std::atoll(argv[1]) : 1000000;
-  const suite::bench::BenchFolder dir(argc > 2 ? argv[2] : "", "company_bench");
+// The program's run: the company into `dir`, which is empty.
+double WriteCompany(const fs::path& dir, long long entries, Steps& steps) {
+  steps.seconds.clear();
+  const auto all = Clock::now();
   suite::dos::Drives drives;
-  drives.Map('F', dir.path());
+  drives.Map('F', dir);
   suite::dos::FileTable files(drives);
   suite::index::Engine index([&](std::string_view n, bool c) { return drives.Resolve(n, c); });
   const co::DriveAccess drive{drives, files, index, 'F'};
 
   co::GeneratorOptions o;
   o.entries = entries;
-  const auto all = Clock::now();
   auto t = Clock::now();
   const co::Company tables = co::RandomTables(o);
   co::WriteTables(drive, tables);
-  std::printf("%-28s %8.2f s\n", "tables and parties", Seconds(t));
+  steps.seconds.emplace_back("tables and parties", Seconds(t));
 
   const co::JournalSources sources = co::SourcesOf(tables);
   const co::JournalPeriod periods[] = {
@@ -71,15 +88,84 @@ int main(int argc, char** argv) {
     writer.Finish();
     const double finish = Seconds(t);
     const co::JournalCounts& n = writer.Counts();
-    std::printf("journal %d: %lld entries, %lld VAT lines, %lld account lines\n", p.year,
-                static_cast<long long>(n.entries), static_cast<long long>(n.vat_lines),
-                static_cast<long long>(n.account_lines));
-    std::printf("  %-26s %8.2f s\n", "entries drawn and written", add);
-    std::printf("  %-26s %8.2f s\n", "three indexes loaded", finish);
+    steps.seconds.emplace_back("journal " + std::to_string(p.year) + ": " +
+                                   std::to_string(n.entries) + " entries, " +
+                                   std::to_string(n.vat_lines) + " VAT lines, " +
+                                   std::to_string(n.account_lines) + " account lines",
+                               -1);
+    steps.seconds.emplace_back("  entries drawn and written", add);
+    steps.seconds.emplace_back("  three indexes loaded", finish);
   }
-  const double total = Seconds(all);
-  const double mb = static_cast<double>(FolderBytes(dir.path())) / 1e6;
-  std::printf("%-28s %8.2f s, %.1f MB on disk (%.1f MB/s)\n", "whole company", total, mb,
-              mb / total);
-  return 0;
+  float number = 0;
+  index.Command("K\\0", number);
+  return Seconds(all);
+}
+
+// What the company holds: each file's path below the folder and its bytes.
+std::vector<std::pair<fs::path, std::string>> FilesOf(const fs::path& dir) {
+  std::vector<std::pair<fs::path, std::string>> out;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    out.emplace_back(fs::relative(e.path(), dir),
+                     std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  return out;
+}
+
+// The floor's run: the same bytes into `dir`, which is empty.
+double WriteBytes(const fs::path& dir, const std::vector<std::pair<fs::path, std::string>>& files) {
+  const auto start = Clock::now();
+  for (const auto& [path, bytes] : files) {
+    fs::create_directories((dir / path).parent_path());
+    std::ofstream(dir / path, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  return Seconds(start);
+}
+
+void Empty(const fs::path& dir) {
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const suite::bench::BenchOptions options = suite::bench::ParseBenchOptions(argc, argv, kUsage);
+  const suite::bench::BenchFolder root(options.cache, "company_bench");
+  suite::bench::Report report(options.tsv);
+  report.Note("company_bench: %d pairs of runs, companies in %s\n", options.runs,
+              root.path().c_str());
+  for (long entries : options.sizes) {
+    const fs::path program_dir = root / "company", floor_dir = root / "floor";
+    Steps steps;
+    Empty(program_dir);
+    WriteCompany(program_dir, entries, steps);
+    const auto files = FilesOf(program_dir);
+    std::uintmax_t bytes = 0;
+    for (const auto& f : files) bytes += f.second.size();
+    const suite::bench::RatioFigures figures = suite::bench::Alternate(
+        options.runs,
+        [&] {
+          Empty(program_dir);
+          return WriteCompany(program_dir, entries, steps);
+        },
+        [&] {
+          Empty(floor_dir);
+          return WriteBytes(floor_dir, files);
+        });
+    char extra[96];
+    std::snprintf(extra, sizeof extra, "%.1f MB in %zu files (%.1f MB/s)",
+                  static_cast<double>(bytes) / 1e6, files.size(),
+                  static_cast<double>(bytes) / 1e6 / figures.program);
+    report.Row(entries, figures, {}, extra);
+    for (const auto& [step, seconds] : steps.seconds) {
+      if (seconds < 0)
+        report.Note("  %s\n", step.c_str());
+      else
+        report.Note("  %-30s %8.3f s\n", step.c_str(), seconds);
+    }
+  }
+  return report.Status();
 }

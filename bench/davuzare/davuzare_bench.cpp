@@ -1,42 +1,38 @@
-// The update pass of DAVUZARE on generated companies of 10 000, 100 000 and
-// 1 000 000 journal entries, against a floor that computes the same totals
-// from the files read whole into memory (floor.h). The company writer gives
-// lines only to the first 99 999 records of a journal (no LineKey names a
-// later one), so of a million entries about a tenth are posted; the others
-// are read and passed over. "posted" says how many went past the skip rules.
-//
-//   davuzare_bench [--cache DIR] [--sizes 10000,100000,1000000] [--seed S] [--repeat 3]
+// The update pass of DAVUZARE on generated companies, against a floor that
+// computes the same totals from the files read whole into memory (floor.h).
 //
 // Each company is written once by the company writer into DIR/<entries>
-// (a temporary folder when no --cache is given; a cached company is reused
-// when its seed matches). The pass runs in a child process, headless, with
-// the dialogue's defaults and "S" to both questions (01/01/03-31/12/03, all
-// registers, initialisation), so every run starts from cleared totals.
-// The child is this program started afresh (--pass DIR); the parent times
-// it, best of --repeat runs, and takes its peak resident set (wait4). The
-// child samples its anonymous and file-backed resident memory while it
-// runs (/proc/self/status): the index files are mapped, and their pages
-// count as resident though they are the page cache's. The floor then runs
-// in the parent, and the totals on the drive are checked against it: any
-// difference is printed and fails the run.
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// (bench_company.h). The company writer gives lines only to the first
+// 99 999 records of a journal (no LineKey names a later one), so of a
+// million entries about a tenth are posted; the others are read and passed
+// over.
+//
+// Every run is a process of its own, this program started afresh in child
+// mode (`--measure pass|floor DIR`), so that its memory figure (VmHWM) is
+// its own. The child times its work in-process: the pass from the
+// Runtime's making to its end (RunFrame, headless, with the dialogue's
+// defaults and "S" to both questions: 01/01/03-31/12/03, all registers,
+// initialisation, so every run starts from cleared totals; the Runtime
+// closed), the floor from its first read to its totals. The runs are
+// paired and alternated (paired_runs.h). After every pass the totals on
+// the drive are checked against the floor's: any difference is printed and
+// fails the benchmark.
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <string>
-#include <thread>
+#include <string_view>
 #include <vector>
 
 #include "annex/davuzare.h"
 #include "common/bench_company.h"
+#include "common/bench_folder.h"
 #include "common/bench_options.h"
+#include "common/child_process.h"
+#include "common/paired_runs.h"
+#include "common/timing.h"
 #include "floor.h"
 #include "runtime/core/runtime.h"
 #include "shared/frame.h"
@@ -44,48 +40,30 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
-using suite::bench::CompareWithDrive;
-using suite::bench::ComputeFloor;
+using suite::bench::Clock;
+using suite::bench::Seconds;
 
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-using Options = suite::bench::BenchOptions;
-
-Options Parse(int argc, char** argv) {
-  return suite::bench::ParseBenchOptions(argc, argv, "davuzare_bench", {10000, 100000, 1000000});
-}
-
-long StatusKb(const std::string& field) {
-  std::ifstream in("/proc/self/status");
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1);
-  return -1;
-}
-
-struct PassFigures {
-  int status = -1;
-  double seconds = 0;
-  long maxrss_kb = 0;
-  long anon_kb = 0, file_kb = 0;  // sampled peaks
-  long entries_read = 0;
+const suite::bench::BenchUsage kUsage{
+    .name = "davuzare_bench",
+    .about =
+        "DAVUZARE's update pass (initialisation, all registers, the whole year) on\n"
+        "generated companies, against an in-memory floor computing the same totals.\n"
+        "Each run, of the pass or of the floor, is a process of its own timed from\n"
+        "inside; the totals the pass leaves are checked against the floor's after\n"
+        "every run. Target: the pass within 1.5 times the floor.",
+    .sizes_are = "journal entries of the working year",
+    .sizes = {10000, 99999},
 };
 
-// Child mode (--pass DIR): the pass in a fresh process, with a thread that
-// samples the resident memory every few milliseconds. Prints "status
-// anon_peak file_peak entries".
+// What a child prints: "seconds peak_kb entries_read entries_posted".
+struct ChildFigures {
+  double seconds = 0;
+  long peak_kb = 0;
+  long entries_read = 0, entries_posted = 0;
+};
+
 int PassChild(const fs::path& dir) {
-  std::atomic<bool> done{false};
-  std::atomic<long> anon{0}, file{0};
-  std::thread sampler([&] {
-    while (!done) {
-      anon = std::max(anon.load(), StatusKb("RssAnon"));
-      file = std::max(file.load(), StatusKb("RssFile"));
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-  });
+  const auto start = Clock::now();
   int status = 1;
   long entries = 0;
   {
@@ -100,105 +78,88 @@ int PassChild(const fs::path& dir) {
             .status;
     entries = std::atol(rt.console.screen.RowText(13).substr(34).c_str());
   }
-  done = true;
-  sampler.join();
-  std::printf("%d %ld %ld %ld\n", status, anon.load(), file.load(), entries);
+  const double seconds = Seconds(start);
+  if (status != 0) {
+    std::fprintf(stderr, "the pass ended with status %d\n", status);
+    return 1;
+  }
+  std::printf("%.6f %ld %ld -1\n", seconds, suite::bench::OwnPeakKb(), entries);
   return 0;
 }
 
-// The pass in a child process: this program again, in child mode, so that
-// nothing of the parent's memory counts.
-PassFigures RunPass(const fs::path& self, const fs::path& dir) {
-  int pipefd[2];
-  if (pipe(pipefd) != 0) return {};
+int FloorChild(const fs::path& dir) {
   const auto start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(pipefd[0]);
-    dup2(pipefd[1], STDOUT_FILENO);
-    execl(self.c_str(), self.c_str(), "--pass", dir.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+  const suite::bench::FloorTotals floor = suite::bench::ComputeFloor(dir / "f", "01", '3', "03");
+  const double seconds = Seconds(start);
+  std::printf("%.6f %ld %lld %lld\n", seconds, suite::bench::OwnPeakKb(),
+              static_cast<long long>(floor.entries_read),
+              static_cast<long long>(floor.entries_posted));
+  return 0;
+}
+
+ChildFigures Measure(suite::bench::Report& report, std::string_view what, const fs::path& dir) {
+  const suite::bench::ChildRun run = suite::bench::RunChild(
+      {suite::bench::SelfPath().string(), "--measure", std::string(what), dir.string()},
+      suite::bench::ChildOutput::kKeep);
+  ChildFigures f;
+  std::istringstream in(run.out);
+  if (run.status != 0 || !(in >> f.seconds >> f.peak_kb >> f.entries_read >> f.entries_posted)) {
+    report.Problem("the %.*s run failed (status %d): %s\n", static_cast<int>(what.size()),
+                   what.data(), run.status, run.out.c_str());
+    std::exit(report.Status());
   }
-  close(pipefd[1]);
-  std::string report;
-  char buffer[256];
-  for (ssize_t got; (got = read(pipefd[0], buffer, sizeof buffer)) > 0;)
-    report.append(buffer, static_cast<size_t>(got));
-  close(pipefd[0]);
-  PassFigures f;
-  int wstatus = 0;
-  rusage usage{};
-  wait4(pid, &wstatus, 0, &usage);
-  f.seconds = Seconds(start);
-  f.maxrss_kb = usage.ru_maxrss;
-  std::sscanf(report.c_str(), "%d %ld %ld %ld", &f.status, &f.anon_kb, &f.file_kb, &f.entries_read);
   return f;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string(argv[1]) == "--pass") return PassChild(argv[2]);
-  const fs::path self = fs::read_symlink("/proc/self/exe");
-  const Options options = Parse(argc, argv);
-  fs::path root = options.cache;
-  bool temporary = false;
-  if (root.empty()) {
-    char pattern[] = "/tmp/davuzare_bench_XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
-    root = pattern;
-    temporary = true;
+  if (argc == 4 && std::string_view(argv[1]) == "--measure") {
+    if (std::string_view(argv[2]) == "pass") return PassChild(argv[3]);
+    if (std::string_view(argv[2]) == "floor") return FloorChild(argv[3]);
+    return 2;
   }
-  std::printf("davuzare_bench: seed %lu, best of %d runs, companies in %s\n", options.seed,
-              options.repeat, root.c_str());
+  const suite::bench::BenchOptions options = suite::bench::ParseBenchOptions(argc, argv, kUsage);
+  const suite::bench::BenchFolder root(options.cache, "davuzare_bench");
+  suite::bench::Report report(options.tsv);
+  report.Note("davuzare_bench: seed %lu, %d pairs of runs, companies in %s\n", options.seed,
+              options.runs, root.path().c_str());
 
-  bool failed = false;
-  double previous_seconds = 0;
-  long previous_entries = 0;
   for (long entries : options.sizes) {
     const fs::path dir = root / std::to_string(entries);
     suite::company::GeneratorOptions generated;
     generated.entries = entries;
     generated.seed = options.seed;
     suite::bench::EnsureCompany(dir, generated, std::to_string(options.seed));
-    // The best of a few runs: the first one after the company was written
-    // also pays for the page cache's write-back of it.
-    PassFigures pass;
-    for (int r = 0; r < options.repeat; ++r) {
-      const PassFigures run = RunPass(self, dir);
-      if (r == 0 || run.seconds < pass.seconds) pass = run;
-    }
+    const suite::bench::FloorTotals floor = suite::bench::ComputeFloor(dir / "f", "01", '3', "03");
 
-    const auto floor_start = Clock::now();
-    const auto floor = ComputeFloor(dir / "f", "01", '3', "03");
-    const double floor_seconds = Seconds(floor_start);
-    const std::vector<std::string> diffs = CompareWithDrive(floor, dir / "f", "01");
-
-    std::printf(
-        "%8ld entries  pass %7.3f s (%6.2f us/entry)  maxrss %7ld KB (peaks: anon %6ld KB, file "
-        "%7ld KB)  "
-        "floor %6.3f s  x%5.2f",
-        entries, pass.seconds, pass.seconds / static_cast<double>(entries) * 1e6, pass.maxrss_kb,
-        pass.anon_kb, pass.file_kb, floor_seconds, pass.seconds / floor_seconds);
-    std::printf("  (%ld posted)", static_cast<long>(floor.entries_posted));
-    if (previous_entries > 0)
-      std::printf("  x%.2f time for x%.0f entries", pass.seconds / previous_seconds,
-                  static_cast<double>(entries) / static_cast<double>(previous_entries));
-    std::printf("\n");
-    if (pass.status != 0 || pass.entries_read != floor.entries_read) {
-      std::printf("  the pass ended with status %d after %ld entries (floor: %ld)\n", pass.status,
-                  pass.entries_read, static_cast<long>(floor.entries_read));
-      failed = true;
-    }
-    for (std::size_t i = 0; i < diffs.size() && i < 10; ++i)
-      std::printf("  totals: %s\n", diffs[i].c_str());
-    if (!diffs.empty())
-      failed = true;
-    else
-      std::printf("  totals agree with the floor\n");
-    previous_seconds = pass.seconds;
-    previous_entries = entries;
+    long pass_peak = 0, floor_peak = 0;
+    int differing = 0;
+    const suite::bench::RatioFigures figures = suite::bench::Alternate(
+        options.runs,
+        [&] {
+          const ChildFigures f = Measure(report, "pass", dir);
+          pass_peak = std::max(pass_peak, f.peak_kb);
+          if (f.entries_read != floor.entries_read)
+            report.Problem("  the pass read %ld entries, the floor %lld\n", f.entries_read,
+                           static_cast<long long>(floor.entries_read));
+          const std::vector<std::string> diffs = CompareWithDrive(floor, dir / "f", "01");
+          if (!diffs.empty()) ++differing;
+          for (std::size_t i = 0; i < diffs.size() && i < 10; ++i)
+            report.Problem("  totals: %s\n", diffs[i].c_str());
+          return f.seconds;
+        },
+        [&] {
+          const ChildFigures f = Measure(report, "floor", dir);
+          floor_peak = std::max(floor_peak, f.peak_kb);
+          return f.seconds;
+        });
+    char extra[160];
+    std::snprintf(extra, sizeof extra, "peak %.1f MB (floor %.1f MB), %lld posted, totals %s",
+                  static_cast<double>(pass_peak) / 1024, static_cast<double>(floor_peak) / 1024,
+                  static_cast<long long>(floor.entries_posted),
+                  differing == 0 ? "equal in every run" : "DIFFER");
+    report.Row(entries, figures, {}, extra);
   }
-  if (temporary) fs::remove_all(root);
-  return failed ? 1 : 0;
+  return report.Status();
 }

@@ -1,20 +1,18 @@
 // The final closing of VATCLOSE (the pro-rata pass, record 14 and the
-// summary on the printer channel) on generated companies of 10 000 and
-// 100 000 journal entries, against a floor that computes the same value and
-// the same summary from the files read whole into memory (floor.h).
-//
-//   vatclose_bench [--cache DIR] [--sizes 10000,100000] [--seed S] [--repeat 3]
+// summary on the printer channel) on generated companies, against a floor
+// that computes the same value and the same summary from the files read
+// whole into memory (floor.h).
 //
 // Each company is written once by the company writer into DIR/<entries>
-// (a temporary folder when no --cache is given; a cached company is reused
-// when its seed and layout version match), with progressives and a summary
-// record of its own so the summary has a row for every code. The program
-// runs in-process, headless, with "D" and Enter; record 14 is set back to
-// the demo setting before every run and the print file emptied. Best of
-// --repeat runs for both. The value in record 14 and the printed bytes are
-// checked against the floor's: any difference is printed and fails the run.
-#include <unistd.h>
-
+// (bench_company.h), with progressives and a summary record of its own so
+// the summary has a row for every code. Both run in this process and are
+// timed alike, in alternated pairs (paired_runs.h): the program from its
+// Runtime's making, headless, with "D" and Enter, to its end; the floor
+// from its first read to its summary. Record 14 is set back to the demo
+// setting and the print file emptied before every run of the program,
+// untimed. After every run the value in record 14 and the printed bytes
+// are checked against the floor's: any difference is printed and fails the
+// benchmark.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,7 +25,11 @@
 #include <vector>
 
 #include "closing/vatclose.h"
+#include "common/bench_company.h"
+#include "common/bench_folder.h"
 #include "common/bench_options.h"
+#include "common/paired_runs.h"
+#include "common/timing.h"
 #include "floor.h"
 #include "ledger/records.h"
 #include "runtime/basic/codec.h"
@@ -38,18 +40,20 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using suite::bench::Clock;
+using suite::bench::Seconds;
 constexpr const char* kVersion = "vatclose-1";  // bumps when the company written changes
 
-double Seconds(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-using Options = suite::bench::BenchOptions;
-
-Options Parse(int argc, char** argv) {
-  return suite::bench::ParseBenchOptions(argc, argv, "vatclose_bench", {10000, 100000});
-}
+const suite::bench::BenchUsage kUsage{
+    .name = "vatclose_bench",
+    .about =
+        "VATCLOSE's final closing (the pro-rata pass, record 14, the summary) on\n"
+        "generated companies, against an in-memory floor computing the same value and\n"
+        "summary; both in this process. Record 14 and the print are checked against\n"
+        "the floor's after every run. Target: the closing within 1.5 times the floor.",
+    .sizes_are = "journal entries of the working year",
+    .sizes = {10000, 99999},
+};
 
 std::string ReadWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -85,32 +89,6 @@ void WriteTotals(const fs::path& drive, std::size_t codes) {
   WriteWhole(drive / "IMPAL01.SYS", bytes);
 }
 
-void EnsureCompany(const fs::path& dir, long entries, unsigned long seed) {
-  const fs::path marker = dir / "bench-seed.txt";
-  const std::string want = std::string(kVersion) + " " + std::to_string(seed);
-  if (ReadWhole(marker) == want + "\n") return;
-  fs::remove_all(dir);
-  fs::create_directories(dir / "f");
-  const auto start = Clock::now();
-  {
-    suite::dos::Drives drives;
-    drives.Map('F', dir / "f");
-    suite::dos::FileTable files(drives);
-    suite::index::Engine engine(
-        [&](std::string_view name, bool create) { return drives.Resolve(name, create); });
-    suite::company::DriveAccess access{drives, files, engine, 'F'};
-    suite::company::GeneratorOptions options;
-    options.entries = entries;
-    options.seed = seed;
-    const suite::company::GeneratedCompany g = suite::company::WriteRandomCompany(access, options);
-    float number = 0;
-    engine.Command("K\\0", number);
-    WriteTotals(dir / "f", g.tables.vat_codes.size());
-  }
-  WriteWhole(marker, want + "\n");
-  std::printf("  company of %ld entries written in %.2f s\n", entries, Seconds(start));
-}
-
 suite::handover::SharedBlock Block() {
   suite::handover::SharedBlock b;
   b.data_drive = "F";
@@ -140,11 +118,11 @@ std::int16_t Setting(const fs::path& drive) {
 double RunClosing(const fs::path& drive) {
   SetSetting(drive, suite::company::kDemoProRataSetting);
   fs::remove(drive / "BENCH.PRN");
+  const auto start = Clock::now();
   suite::core::Runtime rt({{'F', drive}}, "D<Enter>");
   rt.block = Block();
   rt.chain.no_chain = true;
   rt.chain.block_path = drive.parent_path() / "block.txt";
-  const auto start = Clock::now();
   rt.files.Open(6, "F:BENCH.PRN", suite::dos::OpenOptions{.mode = suite::dos::OpenMode::kOutput});
   const suite::shared::ProgramEnded ended =
       suite::shared::RunFrame(rt, suite::shared::Program::kVatClose, suite::closing::RunVatClose);
@@ -160,43 +138,58 @@ double RunClosing(const fs::path& drive) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options o = Parse(argc, argv);
-  fs::path root = o.cache;
-  bool temporary = false;
-  if (root.empty()) {
-    root = fs::temp_directory_path() / ("vatclose_bench_" + std::to_string(getpid()));
-    temporary = true;
-  }
-  bool all_equal = true;
-  std::printf("%10s %12s %12s %8s %8s %8s\n", "entries", "program s", "floor s", "ratio", "value",
-              "lines");
+  const suite::bench::BenchOptions o = suite::bench::ParseBenchOptions(argc, argv, kUsage);
+  const suite::bench::BenchFolder root(o.cache, "vatclose_bench");
+  suite::bench::Report report(o.tsv);
+  report.Note("vatclose_bench: seed %lu, %d pairs of runs, companies in %s\n", o.seed, o.runs,
+              root.path().c_str());
   for (long n : o.sizes) {
     const fs::path dir = root / std::to_string(n);
-    EnsureCompany(dir, n, o.seed);
+    suite::company::GeneratorOptions generated;
+    generated.entries = n;
+    generated.seed = o.seed;
+    suite::bench::EnsureCompany(dir, generated,
+                                std::string(kVersion) + " " + std::to_string(o.seed),
+                                [&](const suite::company::GeneratedCompany& g) {
+                                  WriteTotals(dir / "f", g.tables.vat_codes.size());
+                                });
     const fs::path drive = dir / "f";
-    double best = 1e9, floor_best = 1e9;
-    for (int r = 0; r < o.repeat; ++r) best = std::min(best, RunClosing(drive));
-    const std::int16_t written = Setting(drive);
-    const std::string printed = ReadWhole(drive / "BENCH.PRN");
-    suite::bench::ClosingFloor floor;
-    for (int r = 0; r < o.repeat; ++r) {
-      const auto start = Clock::now();
-      floor = suite::bench::ComputeFloor(drive, Block(), suite::company::kDemoProRataSetting);
-      floor_best = std::min(floor_best, Seconds(start));
-    }
-    std::printf("%10ld %12.4f %12.4f %8.2f %8d %8lld\n", n, best, floor_best, best / floor_best,
-                written, static_cast<long long>(floor.lines));
-    if (floor.value != written) {
-      std::printf("  DIFFERENCE: record 14 holds %d, the floor computes %lld\n", written,
-                  static_cast<long long>(floor.value));
-      all_equal = false;
-    }
-    if (floor.report != printed) {
-      std::printf("  DIFFERENCE: the print (%zu bytes) is not the floor's summary (%zu bytes)\n",
-                  printed.size(), floor.report.size());
-      all_equal = false;
-    }
+    const suite::bench::ClosingFloor reference =
+        suite::bench::ComputeFloor(drive, Block(), suite::company::kDemoProRataSetting);
+    int differing = 0;
+    const suite::bench::RatioFigures figures = suite::bench::Alternate(
+        o.runs,
+        [&] {
+          const double seconds = RunClosing(drive);
+          const std::int16_t written = Setting(drive);
+          const std::string printed = ReadWhole(drive / "BENCH.PRN");
+          if (reference.value != written) {
+            report.Problem("  DIFFERENCE: record 14 holds %d, the floor computes %lld\n", written,
+                           static_cast<long long>(reference.value));
+            ++differing;
+          }
+          if (reference.report != printed) {
+            report.Problem(
+                "  DIFFERENCE: the print (%zu bytes) is not the floor's summary (%zu bytes)\n",
+                printed.size(), reference.report.size());
+            ++differing;
+          }
+          return seconds;
+        },
+        [&] {
+          const auto start = Clock::now();
+          const suite::bench::ClosingFloor floor =
+              suite::bench::ComputeFloor(drive, Block(), suite::company::kDemoProRataSetting);
+          const double seconds = Seconds(start);
+          if (floor.value != reference.value || floor.report != reference.report)
+            report.Problem("  the floor gave another value or summary\n");
+          return seconds;
+        });
+    char extra[128];
+    std::snprintf(extra, sizeof extra, "value %lld, %lld lines, %s",
+                  static_cast<long long>(reference.value), static_cast<long long>(reference.lines),
+                  differing == 0 ? "value and print equal in every run" : "DIFFER");
+    report.Row(n, figures, {}, extra);
   }
-  if (temporary) fs::remove_all(root);
-  return all_equal ? 0 : 1;
+  return report.Status();
 }

@@ -1,25 +1,20 @@
 // The communication's computation on demo companies of growing size,
 // against the in-memory floor (floor.h).
 //
-//   vatcomm_bench [--sizes 10000,100000,1000000] [--seed S] [--dir DIR]
-//                 [--repeat N]
+// For each size a company is written once by the company writer into
+// DIR/<entries> (bench_company.h; RegimeCode 2 and ProRataSetting 40, so
+// that all three scans and the pro-rata rule run; the standard base
+// accounts carry the deferred-invoice cause). Each measurement then runs in
+// a fresh process of this program (`--measure engine|floor DIR`), so its
+// memory figures are its own: the computation's seconds, timed in that
+// process, the peak resident size (VmHWM, which counts the index files'
+// mapped pages too) and the anonymous memory in use when the computation
+// ends (RssAnon, the heap and the caches). The runs of the engine and of
+// the floor are paired and alternated (paired_runs.h). The engine's totals
+// must equal the floor's in every run, or the benchmark fails.
 //
-// For each size a company is written by the company writer (seed printed;
-// RegimeCode 2 and ProRataSetting 40, so that all three scans and the
-// pro-rata rule run; the standard base accounts carry the deferred-invoice
-// cause). Each measurement then runs in a fresh process of this program
-// (`--measure engine|floor DIR`), so its memory figures are its own: the
-// best of N runs in seconds, the peak resident size (VmHWM, which counts
-// the index files' mapped pages too) and the anonymous memory in use when
-// the computation ends (RssAnon, the heap and the caches). The engine's totals must equal the
-// floor's, or the benchmark fails.
-//
-// Targets on the reference machine: one million entries in under 5 s,
-// within 10 times the floor, time linear in the entries, memory flat.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// Target: within 2 times the floor at 10 000 and at 99 999 entries, time
+// linear in the entries, memory flat.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,19 +26,35 @@
 #include <string_view>
 #include <vector>
 
+#include "common/bench_company.h"
+#include "common/bench_folder.h"
+#include "common/bench_options.h"
+#include "common/child_process.h"
+#include "common/paired_runs.h"
 #include "communication/vatcomm.h"
 #include "floor.h"
 #include "runtime/core/runtime.h"
-#include "runtime/index/command_text.h"
 #include "suite/mkcompany/random_company.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace vc = suite::communication;
 using Clock = std::chrono::steady_clock;
+using suite::bench::StatusKb;
+constexpr const char* kVersion = "vatcomm-1";  // bumps when the company written changes
+
+const suite::bench::BenchUsage kUsage{
+    .name = "vatcomm_bench",
+    .about =
+        "VATCOMM's computation (the communication's totals from the journal) on\n"
+        "generated companies, against an in-memory floor computing the same totals.\n"
+        "Each run, of the engine or of the floor, is a process of its own; its\n"
+        "totals are checked against the floor's. Target: within 2 times the floor.",
+    .sizes_are = "journal entries of the working year",
+    .sizes = {10000, 99999},
+    .seed = 1,
+};
 
 suite::handover::SharedBlock Block() {
   suite::handover::SharedBlock b;
@@ -52,15 +63,6 @@ suite::handover::SharedBlock Block() {
   b.work_date = "12-31-2003";
   b.Currency(1).rounding = "1";
   return b;
-}
-
-long StatusKb(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  const std::string prefix = std::string(field) + ":";
-  while (std::getline(in, line))
-    if (line.rfind(prefix, 0) == 0) return std::atol(line.c_str() + prefix.size());
-  return -1;
 }
 
 std::string TotalsText(const vc::CommunicationTotals& t) {
@@ -116,60 +118,20 @@ struct Figures {
   std::string totals;
 };
 
-// Runs `--measure what dir` in a fresh process and reads its line.
-Figures Spawn(const std::string& what, const fs::path& dir, int repeat) {
-  int pipe_fd[2];
-  if (pipe(pipe_fd) != 0) std::exit(1);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fd[1], 1);
-  posix_spawn_file_actions_addclose(&actions, pipe_fd[0]);
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
-  const std::string dir_text = dir.string(), repeat_text = std::to_string(repeat);
-  const char* argv[] = {self.c_str(),     "--measure",         what.c_str(),
-                        dir_text.c_str(), repeat_text.c_str(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawn(&pid, self.c_str(), &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-    std::exit(1);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipe_fd[1]);
-  std::string out;
-  char buffer[4096];
-  for (ssize_t got; (got = read(pipe_fd[0], buffer, sizeof buffer)) > 0;)
-    out.append(buffer, static_cast<std::size_t>(got));
-  close(pipe_fd[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
+// Runs `--measure what dir 1` in a fresh process and reads its line.
+Figures Spawn(const std::string& what, const fs::path& dir) {
+  const suite::bench::ChildRun run = suite::bench::RunChild(
+      {suite::bench::SelfPath().string(), "--measure", what, dir.string(), "1"},
+      suite::bench::ChildOutput::kKeep);
   Figures f;
-  std::istringstream in(out);
+  std::istringstream in(run.out);
   if (!(in >> f.best >> f.first >> f.entries >> f.lines >> f.hwm_kb >> f.anon_kb >> f.totals) ||
-      !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      run.status != 0) {
     std::fprintf(stderr, "vatcomm_bench: the %s measurement failed: %s\n", what.c_str(),
-                 out.c_str());
+                 run.out.c_str());
     std::exit(1);
   }
   return f;
-}
-
-void Generate(const fs::path& dir, std::int64_t entries, std::uint64_t seed) {
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  suite::core::Runtime rt({{'F', dir}}, "");
-  suite::company::GeneratorOptions o;
-  o.entries = entries;
-  o.seed = seed;
-  o.regime_code = 2;
-  o.pro_rata_setting = 40;
-  const auto start = Clock::now();
-  const suite::company::GeneratedCompany g =
-      suite::company::WriteRandomCompany({rt.drives, rt.files, rt.index, 'F'}, o);
-  float number = 0;
-  rt.index.Command(suite::index::CloseAll(), number);
-  rt.files.CloseAll();
-  std::printf("  company of %lld entries (seed %llu, %lld without lines) written in %.1f s\n",
-              static_cast<long long>(entries), static_cast<unsigned long long>(seed),
-              static_cast<long long>(g.unlined_entries),
-              std::chrono::duration<double>(Clock::now() - start).count());
 }
 
 }  // namespace
@@ -178,54 +140,53 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.size() >= 3 && args[0] == "--measure")
     return Measure(args[1], args[2], args.size() > 3 ? std::atoi(args[3].data()) : 3);
-
-  std::vector<std::int64_t> sizes = {10000, 100000, 1000000};
-  std::uint64_t seed = 1;
-  int repeat = 3;
-  fs::path root = fs::temp_directory_path() / ("vatcomm_bench_" + std::to_string(getpid()));
-  bool own_root = true;
-  for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
-    const std::string value(args[i + 1]);
-    if (args[i] == "--sizes") {
-      sizes.clear();
-      std::istringstream in(value);
-      for (std::string part; std::getline(in, part, ',');)
-        sizes.push_back(std::atoll(part.c_str()));
-    } else if (args[i] == "--seed") {
-      seed = std::strtoull(value.c_str(), nullptr, 10);
-    } else if (args[i] == "--dir") {
-      root = value;
-      own_root = false;
-    } else if (args[i] == "--repeat") {
-      repeat = std::atoi(value.c_str());
-    } else {
-      std::fprintf(stderr,
-                   "usage: vatcomm_bench [--sizes N,N] [--seed S] [--dir DIR] [--repeat N]\n");
-      return 2;
-    }
-  }
-
-  std::printf("vatcomm_bench: seed %llu, best of %d runs\n", static_cast<unsigned long long>(seed),
-              repeat);
-  bool equal = true;
-  for (const std::int64_t n : sizes) {
+  const suite::bench::BenchOptions options = suite::bench::ParseBenchOptions(argc, argv, kUsage);
+  const suite::bench::BenchFolder root(options.cache, "vatcomm_bench");
+  suite::bench::Report report(options.tsv);
+  report.Note("vatcomm_bench: seed %lu, %d pairs of runs, companies in %s\n", options.seed,
+              options.runs, root.path().c_str());
+  for (const long n : options.sizes) {
     const fs::path dir = root / std::to_string(n);
-    Generate(dir, n, seed);
-    const Figures engine = Spawn("engine", dir, repeat);
-    const Figures floor = Spawn("floor", dir, repeat);
-    const bool same = engine.totals == floor.totals;
-    equal = equal && same;
-    std::printf(
-        "%8lld entries (%lld read, %lld lines): engine %7.3f s (first %7.3f) %6.3f us/entry, "
-        "peak %4ld MB, heap %4ld MB | floor %6.3f s, peak %4ld MB, heap %4ld MB | x%5.1f | totals "
-        "%s\n",
-        static_cast<long long>(n), engine.entries, engine.lines, engine.best, engine.first,
-        engine.best / static_cast<double>(engine.entries) * 1e6, engine.hwm_kb / 1024,
-        engine.anon_kb / 1024, floor.best, floor.hwm_kb / 1024, floor.anon_kb / 1024,
-        engine.best / floor.best, same ? "equal" : "DIFFER");
-    if (!same)
-      std::printf("  engine %s\n  floor  %s\n", engine.totals.c_str(), floor.totals.c_str());
+    suite::company::GeneratorOptions o;
+    o.entries = n;
+    o.seed = options.seed;
+    o.regime_code = 2;
+    o.pro_rata_setting = 40;
+    suite::bench::EnsureCompany(dir, o, std::string(kVersion) + " " + std::to_string(options.seed));
+    Figures engine, floor;
+    int differing = 0;
+    long engine_hwm = 0, floor_hwm = 0, engine_anon = 0, floor_anon = 0;
+    // After each run, against the other's last: every run is checked.
+    auto check = [&] {
+      if (engine.totals.empty() || floor.totals.empty() || engine.totals == floor.totals) return;
+      ++differing;
+      report.Problem("  engine %s\n  floor  %s\n", engine.totals.c_str(), floor.totals.c_str());
+    };
+    const suite::bench::RatioFigures figures = suite::bench::Alternate(
+        options.runs,
+        [&] {
+          engine = Spawn("engine", dir / "f");
+          engine_hwm = std::max(engine_hwm, engine.hwm_kb);
+          engine_anon = std::max(engine_anon, engine.anon_kb);
+          check();
+          return engine.best;
+        },
+        [&] {
+          floor = Spawn("floor", dir / "f");
+          floor_hwm = std::max(floor_hwm, floor.hwm_kb);
+          floor_anon = std::max(floor_anon, floor.anon_kb);
+          check();
+          return floor.best;
+        });
+    char extra[200];
+    std::snprintf(extra, sizeof extra,
+                  "%lld read, %lld lines; peak %.1f MB, heap %.1f MB (floor %.1f MB, %.1f MB); "
+                  "totals %s",
+                  engine.entries, engine.lines, static_cast<double>(engine_hwm) / 1024,
+                  static_cast<double>(engine_anon) / 1024, static_cast<double>(floor_hwm) / 1024,
+                  static_cast<double>(floor_anon) / 1024,
+                  differing == 0 ? "equal in every run" : "DIFFER");
+    report.Row(n, figures, {}, extra);
   }
-  if (own_root) fs::remove_all(root);
-  return equal ? 0 : 1;
+  return report.Status();
 }

@@ -1,23 +1,18 @@
-// `vatfile --check` on telematic files of 10 000 and 100 000 records,
-// against reading the same file once with `cat FILE > /dev/null`: the time
-// of each and the peak memory (maximum resident set) of each process.
-//
-//   vatfile_bench [--cache DIR] [--sizes 10000,100000] [--repeat 3]
+// `vatfile --check` on telematic files, against reading the same file once
+// with `cat FILE > /dev/null`: both whole processes, timed from their start
+// to their end in alternated pairs (paired_runs.h), and the peak memory
+// (maximum resident set) of each.
 //
 // Two files per size, written once into DIR (a temporary folder when no
 // --cache is given): a sound one, record A, one B per taxpayer (every one
 // a different VAT number, so the repeat check keeps an entry for each) and
 // Z; and the same with a lower-case letter in every B, so that every
 // record gives a problem line (the output goes to /dev/null). The exit
-// status of the check is verified (0 and 1); a wrong one fails the run.
+// status of every check is verified (0 and 1); a wrong one fails the run.
 // The file is read once before the runs so that both read it from the
-// page cache. Best time of --repeat runs; the largest peak of them.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// page cache. The peak memory is wait4's, which is at least this
+// benchmark's own peak (child_process.h): a figure at or below that is
+// shown as such.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,17 +22,28 @@
 #include <string>
 #include <vector>
 
+#include "common/bench_folder.h"
 #include "common/bench_options.h"
+#include "common/child_process.h"
+#include "common/paired_runs.h"
 #include "ledger/fiscal_code.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 constexpr std::size_t kRecordLength = 1900;
 constexpr const char* kVersion = "vatfile-1";  // bumps when the files written change
+
+const suite::bench::BenchUsage kUsage{
+    .name = "vatfile_bench",
+    .about =
+        "vatfile --check on written telematic files (a sound one and one with a\n"
+        "problem in every record), against cat FILE > /dev/null; both whole\n"
+        "processes. Target: the check within 5 times the cat, in flat memory.",
+    .sizes_are = "records of each file",
+    .sizes = {10000, 100000},
+    .seeded = false,
+};
 
 std::string Record(char type) {
   std::string r(kRecordLength, ' ');
@@ -81,81 +87,62 @@ void WriteFile(const fs::path& path, long records, bool lower_case) {
   }
 }
 
-struct Run {
-  int status = -1;
-  double seconds = 0;
-  long max_rss_kib = 0;
-};
-
-// One child, its standard output to /dev/null; its own peak memory.
-Run Spawn(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  std::vector<std::string> args = arguments;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  Run run;
-  const auto start = Clock::now();
-  pid_t pid = 0;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
-    std::fprintf(stderr, "vatfile_bench: cannot start %s\n", argv[0]);
-    std::exit(1);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  struct rusage usage {};
-  wait4(pid, &status, 0, &usage);
-  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.max_rss_kib = usage.ru_maxrss;
-  return run;
+std::string Megabytes(long kb) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f MiB", static_cast<double>(kb) / 1024);
+  return text;
 }
 
-Run Best(const std::vector<std::string>& arguments, int repeat) {
-  Run best = Spawn(arguments);
-  for (int i = 1; i < repeat; ++i) {
-    const Run r = Spawn(arguments);
-    best.seconds = std::min(best.seconds, r.seconds);
-    best.max_rss_kib = std::max(best.max_rss_kib, r.max_rss_kib);
-    if (r.status != best.status) best.status = -1;
-  }
-  return best;
+// The peak of runs, or "<= the bench's own" when it cannot be told from it.
+std::string PeakText(long kb, long own_kb) {
+  return kb <= own_kb ? "<= " + Megabytes(own_kb) : Megabytes(kb);
 }
 
-bool Measure(const fs::path& vatfile, const fs::path& file, int expected, int repeat) {
-  Spawn({"/bin/cat", file.string()});  // into the page cache
-  const Run cat = Best({"/bin/cat", file.string()}, repeat);
-  const Run check = Best({vatfile.string(), "--check", file.string()}, repeat);
-  std::printf("  %-34s check %7.3f s %8.1f MiB | cat %7.3f s %8.1f MiB\n", file.filename().c_str(),
-              check.seconds, check.max_rss_kib / 1024.0, cat.seconds, cat.max_rss_kib / 1024.0);
-  if (check.status != expected) {
-    std::printf("  exit status %d, expected %d\n", check.status, expected);
-    return false;
-  }
-  return true;
+void Measure(suite::bench::Report& report, const fs::path& vatfile, const fs::path& file,
+             const std::string& label, long records, int expected, int runs) {
+  const std::vector<std::string> cat = {"/bin/cat", file.string()};
+  const std::vector<std::string> check = {vatfile.string(), "--check", file.string()};
+  suite::bench::RunChild(cat, suite::bench::ChildOutput::kDiscard);  // into the page cache
+  long check_peak = 0, cat_peak = 0;
+  int wrong = 0;
+  const suite::bench::RatioFigures figures = suite::bench::Alternate(
+      runs,
+      [&] {
+        const suite::bench::ChildRun run =
+            suite::bench::RunChild(check, suite::bench::ChildOutput::kDiscard);
+        check_peak = std::max(check_peak, run.maxrss_kb);
+        if (run.status != expected) {
+          ++wrong;
+          report.Problem("  %s: exit status %d, expected %d\n", file.c_str(), run.status, expected);
+        }
+        return run.seconds;
+      },
+      [&] {
+        const suite::bench::ChildRun run =
+            suite::bench::RunChild(cat, suite::bench::ChildOutput::kDiscard);
+        cat_peak = std::max(cat_peak, run.maxrss_kb);
+        return run.seconds;
+      });
+  const long own = suite::bench::OwnPeakKb();
+  const std::string extra = "peak " + PeakText(check_peak, own) + " (cat " +
+                            PeakText(cat_peak, own) + ")" +
+                            (wrong == 0 ? "" : ", WRONG EXIT STATUS");
+  report.Row(records, figures, label, extra);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const suite::bench::BenchOptions options =
-      suite::bench::ParseBenchOptions(argc, argv, "vatfile_bench", {10000, 100000});
-  const fs::path vatfile = fs::read_symlink("/proc/self/exe").parent_path() / "vatfile";
-  fs::path dir = options.cache;
-  bool temporary = false;
-  if (dir.empty()) {
-    std::string pattern = (fs::temp_directory_path() / "vatfile_bench_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return 1;
-    dir = pattern;
-    temporary = true;
-  }
-  fs::create_directories(dir);
-
-  bool ok = true;
+  const suite::bench::BenchOptions options = suite::bench::ParseBenchOptions(argc, argv, kUsage);
+  const fs::path vatfile = suite::bench::SelfPath().parent_path() / "vatfile";
+  const suite::bench::BenchFolder dir(options.cache, "vatfile_bench");
+  suite::bench::Report report(options.tsv);
+  report.Note("vatfile_bench: %d pairs of runs, files in %s\n", options.runs, dir.path().c_str());
   for (long records : options.sizes) {
-    if (records < 3) continue;
+    if (records < 3) {
+      report.Problem("  a file holds 3 records at least, not %ld\n", records);
+      continue;
+    }
     const std::string stem = std::string(kVersion) + "-" + std::to_string(records);
     const fs::path sound = dir / (stem + ".ivc");
     const fs::path lower = dir / (stem + "-lower.ivc");
@@ -165,10 +152,10 @@ int main(int argc, char** argv) {
       if (!fs::exists(path) || fs::file_size(path, ignored) != bytes)
         WriteFile(path, records, lower_case);
     }
-    std::printf("%ld records (%.1f MiB):\n", records, static_cast<double>(bytes) / (1 << 20));
-    ok = Measure(vatfile, sound, 0, options.repeat) && ok;
-    ok = Measure(vatfile, lower, 1, options.repeat) && ok;
+    report.Note("%ld records (%.1f MiB a file):\n", records,
+                static_cast<double>(bytes) / (1 << 20));
+    Measure(report, vatfile, sound, "sound", records, 0, options.runs);
+    Measure(report, vatfile, lower, "lower", records, 1, options.runs);
   }
-  if (temporary) fs::remove_all(dir);
-  return ok ? 0 : 1;
+  return report.Status();
 }

@@ -31,7 +31,7 @@ std::string AskDate(core::Runtime& rt, const shared::ScreenText& label,
 
 }  // namespace
 
-bool DialogueAnswers::TakesRegister(const std::string& register_code) const {
+bool DialogueAnswers::TakesRegister(std::string_view register_code) const {
   if (register_selector == '.') return true;
   return register_code.size() >= 2 && register_code[1] == register_selector;
 }

@@ -16,6 +16,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "annex/screen.h"
 #include "runtime/core/runtime.h"
@@ -30,7 +31,7 @@ struct DialogueAnswers {
   char register_selector = '.';  // '0'..'9', or '.' for every register
 
   // The entry's RegisterCode is of the register asked for.
-  bool TakesRegister(const std::string& register_code) const;
+  bool TakesRegister(std::string_view register_code) const;
 };
 
 // Runs the dialogue; no answers when the user chose not to update.

@@ -25,15 +25,19 @@ void ShowCounter(core::Runtime& rt, const shared::ScreenText& label, std::int64_
 
 // A long pass writes its counters without reading a key, so nothing would
 // show them on a terminal: Tick() presents the screen when kShowEvery has
-// passed since it last did, which costs the pass nothing measurable.
+// passed since it last did. It looks at the clock on every kTicksPerLook-th
+// tick only: ticks (an entry, a record) come microseconds apart, and a look
+// at the clock for each would be a cost of its own.
 class ScreenPacer {
  public:
   static constexpr std::chrono::milliseconds kShowEvery{100};
+  static constexpr unsigned kTicksPerLook = 64;
   explicit ScreenPacer(core::Runtime& rt) : rt_(rt) {}
   void Tick();
 
  private:
   core::Runtime& rt_;
+  unsigned ticks_ = 0;
   std::chrono::steady_clock::time_point shown_ = std::chrono::steady_clock::now();
 };
 

@@ -79,9 +79,9 @@ class Pass {
   // 3f for the VAT line in record `line_record` of the line archive.
   void Line(std::int64_t line_record, RegisterType type, bool has_party, bool consumer,
             bool negative, EntryTotals& totals);
-  // The record of line `line` of journal record `record` on a line
-  // archive's channel, none when there is no such line.
-  std::optional<std::int64_t> FindLine(int channel, std::int64_t record, int line);
+  // The record of line `line` of journal record `record` in a line
+  // archive's index, none when there is no such line.
+  std::optional<std::int64_t> FindLine(shared::RecordSearch& lines, std::int64_t record, int line);
   // 4: the sums into the files, each record changed once.
   void WriteSums();
 
@@ -92,6 +92,9 @@ class Pass {
   std::map<std::int64_t, PartySum> parties_sums_[2];  // customers, suppliers
   VatCodeTable codes_;
   PartyFinder parties_;
+  // One search text per line archive, each search writing its key alone.
+  shared::RecordSearch vat_lines_{ledger::kVatLinesChannel};
+  shared::RecordSearch account_lines_{ledger::kAccountLinesChannel};
   PassResult result_;
   ScreenPacer pacer_{rt_};
 };
@@ -171,24 +174,31 @@ void Pass::WriteSums() {
   }
 }
 
-std::optional<std::int64_t> Pass::FindLine(int channel, std::int64_t record, int line) {
+std::optional<std::int64_t> Pass::FindLine(shared::RecordSearch& lines, std::int64_t record,
+                                           int line) {
   // Lines of a record no LineKey can name cannot be on file.
   if (record > ledger::kMaxKeyedRecord || line > ledger::kMaxKeyedLine) return std::nullopt;
-  return shared::FindRecord(rt_, channel, ledger::LineKey(record, line));
+  return lines.Find(rt_, ledger::LineKey(record, line));
 }
 
 bool Pass::Entry(std::int64_t record) {
   ShowNumber(rt_, layout::kEntriesRead.row, layout::kValueColumn, ++result_.entries_read);
   pacer_.Tick();
-  ledger::JournalEntry entry;
-  if (!ReadNow(rt_, Archive::kJournal, record, entry)) return true;  // not read: passed over
-  if (basic::DateYymmdd(entry.entry_date) > answers_.end_key) return false;
+  // Read in place (ledger::JournalView): the pass decides by a few fields.
+  std::string bytes;
+  const shared::Result<ledger::JournalView> read = shared::RunStatement(rt_, [&] {
+    bytes = shared::ReadRecord(rt_, FileNumberOf(Archive::kJournal), record);
+    return ledger::JournalView(bytes);
+  });
+  if (!read) return true;  // not read: passed over
+  const ledger::JournalView& entry = *read;
+  if (basic::DateYymmdd(entry.entry_date()) > answers_.end_key) return false;
 
   const RegisterType type = RegisterTypeOf(entry.RegisterType());
   if (type == RegisterType::kNone || entry.IsCancelled() ||
-      !answers_.TakesRegister(entry.register_code))
+      !answers_.TakesRegister(entry.register_code()))
     return true;
-  const std::optional<std::int64_t> line0 = FindLine(ledger::kAccountLinesChannel, record, 0);
+  const std::optional<std::int64_t> line0 = FindLine(account_lines_, record, 0);
   if (!line0) return true;
   ledger::AccountLine account_line;
   if (!ReadNow(rt_, Archive::kAccountLines, *line0, account_line) || !account_line.HasAccount())
@@ -209,11 +219,11 @@ bool Pass::Entry(std::int64_t record) {
                  return parties_.IsFinalConsumer(rt_, *party);
                }).value_or(false);
   const bool same_year =
-      basic::RightText(entry.document_date, 2) == basic::RightText(entry.entry_date, 2);
+      basic::RightText(entry.document_date(), 2) == basic::RightText(entry.entry_date(), 2);
 
   EntryTotals totals;
   for (int n = 0;; ++n) {
-    const std::optional<std::int64_t> line = FindLine(ledger::kVatLinesChannel, record, n);
+    const std::optional<std::int64_t> line = FindLine(vat_lines_, record, n);
     if (!line) break;
     Line(*line, type, party.has_value(), consumer, entry.CountsNegative(), totals);
   }

@@ -36,21 +36,30 @@ class Pass {
   }
 
  private:
+  // What the pass decides an entry by, read in place (ledger::JournalView).
+  struct EntryFacts {
+    char type;
+    char digit;  // of the register
+    bool negative;
+  };
+
   void Entry(std::int64_t record) {
-    const shared::Result<ledger::JournalEntry> entry =
-        shared::ReadAs<ledger::JournalEntry>(rt_, FileOf(Archive::kJournal), record);
+    const shared::Result<EntryFacts> entry = shared::RunStatement(rt_, [&] {
+      const std::string bytes = rt_.files.Get(FileOf(Archive::kJournal), record);
+      const ledger::JournalView view(bytes);
+      return EntryFacts{view.RegisterType(), ledger::RegisterDigit(view.register_code()),
+                        view.CountsNegative()};
+    });
     if (!entry) return;
     ++sums_.entries_read;
-    const char type = entry->RegisterType();
-    if (type != ledger::kSalesRegister && type != ledger::kReceiptsRegister) return;
-    if (setting_ < 0 && ledger::RegisterDigit(entry->register_code) != kActivityOneDigit) return;
+    if (entry->type != ledger::kSalesRegister && entry->type != ledger::kReceiptsRegister) return;
+    if (setting_ < 0 && entry->digit != kActivityOneDigit) return;
     ++sums_.entries_counted;
     if (record > ledger::kMaxKeyedRecord) return;
-    const bool negative = entry->CountsNegative();
     for (int n = 0; n <= ledger::kMaxKeyedLine; ++n) {
       const std::optional<std::int64_t> line = lines_.Find(rt_, ledger::LineKey(record, n));
       if (!line) return;
-      Line(*line, negative);
+      Line(*line, entry->negative);
     }
   }
 

@@ -8,6 +8,18 @@
 #include "runtime/basic/text.h"
 
 namespace suite::ledger {
+namespace {
+
+// The readings of JournalEntry and JournalView, one rule each.
+bool SignCountsNegative(char sign) { return sign == '-'; }
+
+char RegisterTypeOf(std::string_view register_code) {
+  return register_code.empty() ? ' ' : basic::UpperCaseByte(register_code[0]);
+}
+
+bool IsCancelMark(std::string_view cancel_mark) { return cancel_mark == "****"; }
+
+}  // namespace
 
 JournalEntry JournalEntry::Decode(std::span<const char> record) {
   fields::CheckLength(record, kLength, "journal");
@@ -35,14 +47,25 @@ void JournalEntry::Encode(std::span<char> record) const {
   basic::PutText(record, kCancelMarkAt, 4, cancel_mark);
 }
 
-bool JournalEntry::CountsNegative() const { return entry_sign == '-'; }
+bool JournalEntry::CountsNegative() const { return SignCountsNegative(entry_sign); }
 
-char JournalEntry::RegisterType() const {
-  if (register_code.empty()) return ' ';
-  return basic::UpperCase(register_code.substr(0, 1))[0];
+char JournalEntry::RegisterType() const { return RegisterTypeOf(register_code); }
+
+bool JournalEntry::IsCancelled() const { return IsCancelMark(cancel_mark); }
+
+JournalView::JournalView(std::span<const char> record) : record_(record.data(), record.size()) {
+  fields::CheckLength(record, JournalEntry::kLength, "journal");
 }
 
-bool JournalEntry::IsCancelled() const { return cancel_mark == "****"; }
+bool JournalView::CountsNegative() const {
+  return SignCountsNegative(record_[JournalEntry::kEntrySignAt]);
+}
+
+char JournalView::RegisterType() const { return RegisterTypeOf(register_code()); }
+
+bool JournalView::IsCancelled() const {
+  return IsCancelMark(Field(JournalEntry::kCancelMarkAt, 4));
+}
 
 char RegisterDigit(std::string_view register_code) {
   return register_code.size() >= 2 ? register_code[1] : ' ';

@@ -71,6 +71,32 @@ struct JournalEntry {
   bool IsCancelled() const;
 };
 
+// A journal record read where it lies, for a pass that decides by a few
+// fields of every entry of the year: the fields and readings of
+// JournalEntry, without a copy of the record or a text of its own (decoding
+// every entry whole cost VATCLOSE's pass a fifth of its time). Valid while
+// the bytes it was made of are.
+class JournalView {
+ public:
+  // Raises as JournalEntry::Decode does for a record of another length.
+  explicit JournalView(std::span<const char> record);
+
+  std::string_view entry_date() const { return Field(JournalEntry::kEntryDateAt, 8); }
+  std::string_view register_code() const { return Field(JournalEntry::kRegisterCodeAt, 2); }
+  std::string_view document_date() const { return Field(JournalEntry::kDocumentDateAt, 8); }
+  // As JournalEntry's.
+  bool CountsNegative() const;
+  char RegisterType() const;
+  bool IsCancelled() const;
+
+ private:
+  std::string_view Field(std::size_t at, std::size_t width) const {
+    return record_.substr(at, width);
+  }
+
+  std::string_view record_;
+};
+
 // The register digit: the second character of RegisterCode (blank when
 // there is none).
 char RegisterDigit(std::string_view register_code);

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "ledger/random_record.h"
 #include "runtime/basic/test_seed.h"
@@ -117,6 +118,38 @@ TEST(JournalEntry, BufferOfAnotherLengthIsRefused) {
     EXPECT_EQ(e.number(), kIllegalFunction);
   }
   EXPECT_EQ(longer, std::string(71, '#'));
+}
+
+// The view reads what Decode reads, on the hand-written entry and on
+// records of random bytes, sign, register and cancel mark set from a table
+// so that each reading goes both ways.
+TEST(JournalView, ReadsWhatDecodeReads) {
+  std::mt19937_64 rng(basic::TestSeed());
+  std::vector<std::string> records = {HandWrittenEntry()};
+  const char* marks[] = {"-A1****", "+c1*** ", " D     ", "_     *", "-v9****"};
+  for (const char* mark : marks) {
+    std::string r = RandomRecord(rng, JournalEntry::kLength, {});
+    r[JournalEntry::kEntrySignAt] = mark[0];
+    r.replace(JournalEntry::kRegisterCodeAt, 2, mark + 1, 2);
+    r.replace(JournalEntry::kCancelMarkAt, 4, mark + 3, 4);
+    records.push_back(r);
+  }
+  for (const std::string& r : records) {
+    const JournalEntry e = JournalEntry::Decode(r);
+    const JournalView v(r);
+    EXPECT_EQ(v.entry_date(), e.entry_date) << r;
+    EXPECT_EQ(v.register_code(), e.register_code) << r;
+    EXPECT_EQ(v.document_date(), e.document_date) << r;
+    EXPECT_EQ(v.CountsNegative(), e.CountsNegative()) << r;
+    EXPECT_EQ(v.RegisterType(), e.RegisterType()) << r;
+    EXPECT_EQ(v.IsCancelled(), e.IsCancelled()) << r;
+  }
+  try {
+    const JournalView shorter(std::string(69, ' '));
+    FAIL() << "a view of a 69-byte record was made";
+  } catch (const RuntimeError& e) {
+    EXPECT_EQ(e.number(), kIllegalFunction);
+  }
 }
 
 TEST(RegisterDigit, SecondCharacterOfTheRegisterCode) {
