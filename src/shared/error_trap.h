@@ -15,7 +15,8 @@
 //
 // The trap: every program but VATFILE first sets LastErrorText to
 // "Segnalato/a " + the message ("Indice " + the index text + " Non
-// Disponibile" for the index form of step 3); then ErrorBox.
+// Disponibile" for the index form of step 3, "Archivio " + the file + " Non
+// Disponibile" for the file form); then ErrorBox.
 //
 // ErrorBox(rt, program, error, may_skip_wait) -> the key that closed it:
 //   1. Rows 10-14, columns 20-60 saved; DrawBox there with NormalColour
@@ -28,7 +29,10 @@
 //      the error carries; at row 12, column 33, "Non Disponibile". Otherwise
 //      at row 11, column 21, (38 - len(message)) / 2 blanks and the message;
 //      63 carrying an index text (an index not its archive's) adds at row
-//      12 "Indice " and the text, centred as above.
+//      12 "Indice " and the text, centred as above. A failure naming its
+//      file (RuntimeError::file_text) is told the same way: 53 as
+//      "Archivio " + the file and "Non Disponibile" in the index form's
+//      places, any other number with "Archivio " + the file at row 12.
 //      Halves go to the even neighbour ("Funzione Illegale" at column 31,
 //      "Disco Pieno" at 35). A text too long for the box gets no blanks and
 //      is cut at the frame, which stays whole.
