@@ -22,7 +22,8 @@ void RunDavuzare(core::Runtime& rt) {
 
   const std::optional<DialogueAnswers> answers = RunDialogue(rt);
   if (answers) {
-    // A hold given up (Esc in the box) goes back to the menu, nothing done.
+    // Esc at the initialisation question, or a hold given up (Esc in the
+    // box), goes back to the menu, nothing done.
     if (const shared::Result<AnnexHold> hold = AnnexInitialisation(rt))
       AnnexUpdate(rt, *answers, *hold);
   }
