@@ -10,7 +10,8 @@
 // test holds both to this table, as the shared floor cannot read it.
 //
 // The run: a record file is opened and locked, loaded, edited, saved and
-// unlocked; a text file is read whole, edited and written whole.
+// unlocked; a text file is read whole, edited and written whole. Left
+// without saving (Ctrl+Q), neither is written.
 #pragma once
 
 #include <cstdint>
