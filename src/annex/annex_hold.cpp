@@ -7,6 +7,7 @@
 #include "ledger/archive_names.h"
 #include "runtime/dos/files.h"
 #include "runtime/error.h"
+#include "shared/hold_slots.h"
 #include "shared/statements.h"
 
 namespace suite::annex {
@@ -37,24 +38,13 @@ void UnlockWhole(core::Runtime& rt, int number) {
   LetGo(rt, number, [&] { rt.files.UnlockFile(number); });
 }
 
-// The first free slot; 70 when every slot is held (or IMPAL is held whole).
-std::int64_t TakeSlot(core::Runtime& rt, int number) {
-  for (std::int64_t slot = kHoldRecord; slot > kHoldRecord - kHoldSlots; --slot) {
-    try {
-      rt.files.LockRecord(number, slot, slot);
-      return slot;
-    } catch (const RuntimeError& e) {
-      if (e.number() != kPermissionDenied) throw;
-    }
-  }
-  Raise(kPermissionDenied, "annex data held by another workstation");
-}
-
 shared::Result<AnnexHold> TakeShared(core::Runtime& rt) {
   const int number = FileNumberOf(Archive::kAnnexSummary);
   const shared::Result<std::int64_t> slot = shared::RunStatement(rt, [&] {
     std::int64_t taken = 0;
-    shared::Patiently([&] { taken = TakeSlot(rt, number); });
+    shared::Patiently([&] {
+      taken = shared::LockFreeSlot(rt, number, {.last = kHoldRecord, .count = kHoldSlots});
+    });
     return taken;
   });
   if (!slot) return shared::kGivenUp;
@@ -83,8 +73,7 @@ void ReleaseHold(core::Runtime& rt, const AnnexHold& hold) {
     for (Archive archive : kExclusiveOrder) UnlockWhole(rt, FileNumberOf(archive));
     return;
   }
-  const int number = FileNumberOf(Archive::kAnnexSummary);
-  LetGo(rt, number, [&] { rt.files.UnlockRecord(number, hold.slot, hold.slot); });
+  shared::UnlockSlot(rt, FileNumberOf(Archive::kAnnexSummary), hold.slot);
 }
 
 void ChangeHeldRecord(core::Runtime& rt, HoldKind kind, int number, std::int64_t record,

@@ -45,8 +45,8 @@
 
 #include "ledger/records.h"
 #include "runtime/core/runtime.h"
-#include "runtime/dos/share.h"
 #include "shared/given_up.h"
+#include "shared/hold_slots.h"
 
 namespace suite::annex {
 
@@ -55,10 +55,11 @@ enum class HoldKind {
   kExclusive,  // a run that clears first
 };
 
-// The slots of the shared holds: IMPAL records kHoldRecord - kHoldSlots + 1
-// to kHoldRecord, the last the lock space has.
-inline constexpr std::int64_t kHoldRecord = dos::kDataLimit / ledger::AnnexSummary::kLength;
+// The slots of the shared holds (shared/hold_slots.h): IMPAL records
+// kHoldRecord - kHoldSlots + 1 to kHoldRecord, the last the lock space has.
 inline constexpr std::int64_t kHoldSlots = 64;
+inline constexpr std::int64_t kHoldRecord =
+    shared::SlotsAtEnd(ledger::AnnexSummary::kLength, kHoldSlots).last;
 
 struct AnnexHold {
   HoldKind kind = HoldKind::kShared;

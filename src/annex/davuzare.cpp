@@ -7,6 +7,7 @@
 #include "annex/initialisation.h"
 #include "annex/screen.h"
 #include "annex/update_pass.h"
+#include "ledger/table_hold.h"
 #include "shared/frame.h"
 #include "shared/program_main.h"
 #include "shared/program_table.h"
@@ -21,11 +22,15 @@ void RunDavuzare(core::Runtime& rt) {
   rt.block.help_step = layout::kStepTitle;
 
   const std::optional<DialogueAnswers> answers = RunDialogue(rt);
+  // Esc at the initialisation question, or a hold given up (Esc in the
+  // box), goes back to the menu, nothing done.
   if (answers) {
-    // Esc at the initialisation question, or a hold given up (Esc in the
-    // box), goes back to the menu, nothing done.
-    if (const shared::Result<AnnexHold> hold = AnnexInitialisation(rt))
-      AnnexUpdate(rt, *answers, *hold);
+    if (const shared::Result<ledger::TableHold> codes =
+            ledger::TakeTableHold(rt, ledger::Archive::kVatCodes)) {
+      if (const shared::Result<AnnexHold> hold = AnnexInitialisation(rt))
+        AnnexUpdate(rt, *answers, *hold);
+      ledger::ReleaseTableHold(rt, *codes);
+    }
   }
   shared::ProgramExit(rt, shared::Successor(kDavuzare));
 }

@@ -7,9 +7,13 @@
 //  2. The archives opened (davuzare_archives.h).
 //  3. The title bar; HelpContext 94, HelpStep 1.
 //  4. The dialogue (dialogue.h); "N" to the update question leaves here.
-//  5. AnnexInitialisation (initialisation.h), which takes the run's hold on
-//     the annex data (annex_hold.h), then AnnexUpdate (update_pass.h); a
-//     hold given up leaves for the menu with nothing changed.
+//  5. The run's hold on the VAT codes (ledger/table_hold.h), before the
+//     codes are counted, so that the company tables program cannot save
+//     them under the pass; AnnexInitialisation (initialisation.h), which
+//     takes the run's hold on the annex data (annex_hold.h), then
+//     AnnexUpdate (update_pass.h), which writes its totals by the codes'
+//     record numbers; then the hold on the codes is let go. A hold given
+//     up leaves for the menu with nothing changed.
 //  6. ProgramExit to its successor (RIRORUZ, from the program table), with
 //     no closing message.
 // RunDavuzare is the body RunFrame runs between 1 and ProgramExit: a test

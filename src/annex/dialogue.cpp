@@ -9,6 +9,7 @@
 #include "runtime/input/console.h"
 #include "runtime/input/input_field.h"
 #include "runtime/input/keys.h"
+#include "shared/frame.h"
 
 namespace suite::annex {
 namespace {
@@ -19,8 +20,10 @@ bool IsSelector(const std::string& answer) {
 
 bool IsEsc(const std::string& result) { return result == input::key::kEsc; }
 
+// A reason in place of the help key; cleared, the help key is back.
 void Tell(core::Runtime& rt, std::string_view text) {
   input::StatusLine(rt.console, text, layout::kStatusRow);
+  if (text.empty()) shared::ShowHelpKey(rt, shared::Program::kDavuzare);
 }
 
 // Asks a date until CheckDate takes it; nothing when the user left with

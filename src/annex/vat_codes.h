@@ -4,9 +4,8 @@
 // Find(code) gives the code's record number (also its record in the
 // progressive files) and record: "S\1\2\" + the code in upper case
 // (shared::FindRecord), then the record read. The table does not change
-// while the pass runs (the company tables program locks it whole while it
-// is edited), so what was found is kept for the run, in a slot per
-// two-byte key. A code the
+// while the pass runs (the run holds it, ledger/table_hold.h), so what was
+// found is kept for the run, in a slot per two-byte key. A code the
 // table lacks (any status but 0) is not kept: every line that has it is
 // looked up again, so that a retry from the error box sees a table
 // completed meanwhile.

@@ -306,4 +306,65 @@ void ClosingReport(ReportOutput& out, const ReportSetup& setup,
   Report(out, setup, codes).Run();
 }
 
+std::vector<shared::CsvRow> SummaryRows(const ReportSetup& setup,
+                                        const std::vector<ReportCode>& codes) {
+  std::vector<shared::CsvRow> rows{{"tipo", "gruppo", "codice", "aliquota", "descrizione",
+                                    "acquisti imponibile", "acquisti imposta", "vendite imponibile",
+                                    "vendite imposta", "corrispettivi imponibile",
+                                    "corrispettivi imposta", "saldo"}};
+  auto amounts_of = [](const SixAmounts& amounts, bool exempt) {
+    std::vector<std::string> out;
+    for (int c = 0; c < 6; ++c)
+      out.push_back(exempt && c % 2 == 1 ? std::string() : shared::CsvAmount(amounts[c]));
+    return out;
+  };
+  auto row = [&](std::string kind, std::string group, std::string code, std::string rate,
+                 std::string description, std::vector<std::string> amounts, std::string balance) {
+    shared::CsvRow r{std::move(kind), std::move(group), std::move(code), std::move(rate),
+                     std::move(description)};
+    r.insert(r.end(), amounts.begin(), amounts.end());
+    r.push_back(std::move(balance));
+    rows.push_back(std::move(r));
+  };
+  auto trimmed = [](std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos
+               ? std::string()
+               : std::string(basic::WithoutTrailingBlanks(text.substr(first)));
+  };
+  for (int g = 1; g <= 4; ++g) {
+    const auto group = static_cast<ReportGroup>(g);
+    const bool exempt = group == ReportGroup::kExempt;
+    SixAmounts totals{};
+    bool any = false;
+    for (const ReportCode& code : codes) {
+      if (GroupOf(code) != group) continue;
+      any = true;
+      if (AllZero(code, group)) continue;
+      for (int c = 0; c < 6; ++c) totals[c] += code.amounts[c];
+      std::string rate = exempt ? std::string() : trimmed(RateText(code.vat_rate));
+      if (!rate.empty() && rate[0] == '%') rate.erase(0, 1);
+      row("codice", std::to_string(g), trimmed(code.vat_code), rate, trimmed(code.vat_description),
+          amounts_of(code.amounts, exempt), "");
+    }
+    if (!any) continue;
+    row("totale", std::to_string(g), "", "", "", amounts_of(totals, exempt), "");
+    if (group == ReportGroup::kOrdinary)
+      row("saldo", "1", "", "", "I.V.A. (Vendite - Acquisti)", std::vector<std::string>(6),
+          shared::CsvAmount(totals[kSalesVat] + totals[kReceiptsVat] - totals[kPurchasesVat]));
+  }
+  auto closing = [&](std::string kind, std::string_view title, basic::Amount taxable,
+                     basic::Amount vat) {
+    std::vector<std::string> amounts(6);
+    amounts[kSalesTaxable] = shared::CsvAmount(taxable);
+    amounts[kSalesVat] = shared::CsvAmount(vat);
+    row(std::move(kind), "", "", "", std::string(title), std::move(amounts), "");
+  };
+  closing("finali", "Cessioni di Beni e Servizi a Consumatori Finali", setup.consumer_taxable,
+          setup.consumer_vat);
+  closing("soggetti", "Cessioni di Beni e Servizi a Soggetti Iva", setup.subject_taxable,
+          setup.subject_vat);
+  return rows;
+}
+
 }  // namespace suite::closing

@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "runtime/basic/amount.h"
+#include "shared/printer/report_export.h"
 
 namespace suite::closing {
 
@@ -124,5 +125,18 @@ std::string ReportDate(std::string_view work_date);
 
 void ClosingReport(ReportOutput& out, const ReportSetup& setup,
                    const std::vector<ReportCode>& codes);
+
+// The summary's CSV copy (shared/printer/report_export.h), file
+// kSummaryExportName: a header row, then what the print shows, with the
+// amounts exact (CsvAmount) and texts without their padding. Columns:
+// tipo, gruppo, codice, aliquota, descrizione, the six amounts of
+// AmountColumn (acquisti/vendite/corrispettivi imponibile and imposta),
+// saldo. Rows: "codice" for every printed code row (group 3 without the
+// tax columns); "totale" for every group that has a code, after its codes;
+// "saldo" after group 1's total (the balance in saldo); "finali" and
+// "soggetti", the consumer and subject figures in the sales columns.
+inline constexpr std::string_view kSummaryExportName = "riepilogo-iva";
+std::vector<shared::CsvRow> SummaryRows(const ReportSetup& setup,
+                                        const std::vector<ReportCode>& codes);
 
 }  // namespace suite::closing

@@ -26,8 +26,14 @@ constexpr ProgressiveColumns kProgressives[] = {
 };
 
 shared::Result<ReportCode> CodeOf(core::Runtime& rt, std::int64_t record) {
-  const shared::Result<ledger::VatCodeRecord> table =
-      shared::ReadAs<ledger::VatCodeRecord>(rt, FileOf(Archive::kVatCodes), record);
+  // Its percentages place it in a group and are printed: one that is no
+  // number is the box's, naming the record.
+  const shared::Result<ledger::VatCodeRecord> table = shared::RunStatement(rt, [&] {
+    ledger::VatCodeRecord code =
+        ledger::VatCodeRecord::Decode(rt.files.Get(FileOf(Archive::kVatCodes), record));
+    ledger::RequireNumbers(code, record);
+    return code;
+  });
   if (!table) return shared::kGivenUp;
   ReportCode code;
   code.vat_code = table->vat_code;

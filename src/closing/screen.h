@@ -15,6 +15,7 @@
 //    25   1  why a key was passed over at the question (kQuestionKeysText)
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "runtime/input/keys.h"
@@ -35,6 +36,12 @@ inline constexpr shared::ScreenText kDevicePrompt{23, 17,
 // Every fixed text, in the order the run shows them.
 inline constexpr shared::ScreenText kScreen[] = {kReminder, kQuestion, kReading, kProRataChange,
                                                  kDevicePrompt};
+
+// HelpStep (shared/help.h) at each question; before the first, none.
+enum HelpStep : std::int16_t {
+  kStepClosingType = 1,  // "chiusura (D)efinitiva o (P)rovvisoria ?"
+  kStepDevice,           // the device prompt and the printer choice after it
+};
 
 // The keys, looked up in upper case: the closing type at the question, or
 // Esc to go back to the menu with nothing written; the print at the device

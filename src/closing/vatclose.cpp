@@ -15,6 +15,7 @@
 #include "closing/screen.h"
 #include "closing/vatclose_archives.h"
 #include "ledger/archive_names.h"
+#include "ledger/table_hold.h"
 #include "runtime/basic/text.h"
 #include "runtime/error.h"
 #include "runtime/input/console.h"
@@ -46,7 +47,10 @@ ClosingKey AwaitKey(core::Runtime& rt, std::initializer_list<ClosingKey> wanted,
     if (typed.empty()) continue;
     const std::optional<ClosingKey> key = kKeys.ActionOf(basic::UpperCase(typed));
     if (key && std::ranges::find(wanted, *key) != wanted.end()) {
-      if (told) input::StatusLine(rt.console, "", kStatusRow);
+      if (told) {
+        input::StatusLine(rt.console, "", kStatusRow);
+        shared::ShowHelpKey(rt, shared::Program::kVatClose);
+      }
       return *key;
     }
     if (!passed_over.empty() && !told) {
@@ -107,29 +111,46 @@ void RunVatClose(core::Runtime& rt) {
   if (!codes_open || !OpenClosingArchives(rt)) shared::ProgramExit(rt, successor);
   const ledger::AnnexSummary summary = ReadSummary(rt);
   const std::int16_t setting = ReadProRataSetting(rt);
+  ClosingKey type = ClosingKey::kProvisional;
   if (setting != 0) {
     Show(rt, kQuestion, handover::kNormalColour);
-    const ClosingKey type = AwaitKey(
-        rt, {ClosingKey::kFinal, ClosingKey::kProvisional, ClosingKey::kLeave}, kQuestionKeysText);
+    rt.block.help_step = kStepClosingType;
+    type = AwaitKey(rt, {ClosingKey::kFinal, ClosingKey::kProvisional, ClosingKey::kLeave},
+                    kQuestionKeysText);
     // Nothing is written before the answer: leaving is safe here.
     if (type == ClosingKey::kLeave) shared::ProgramExit(rt, successor);
     Show(rt, kReading, handover::kPromptColour);
-    if (type == ClosingKey::kFinal) {
-      const FinalClosingResult closed = FinalClosing(rt, setting);
-      const std::string change = ProRataChangeText(setting, closed.written.value_or(setting));
-      Show(rt, {kProRataChange.row, kProRataChange.column, change}, handover::kNormalColour);
-    }
+  }
+  // The pass and the summary read one version of the codes.
+  const shared::Result<ledger::TableHold> held =
+      ledger::TakeTableHold(rt, ledger::Archive::kVatCodes);
+  if (!held) shared::ProgramExit(rt, successor);
+  if (type == ClosingKey::kFinal) {
+    const FinalClosingResult closed = FinalClosing(rt, setting);
+    const std::string change = ProRataChangeText(setting, closed.written.value_or(setting));
+    Show(rt, {kProRataChange.row, kProRataChange.column, change}, handover::kNormalColour);
   }
 
   Show(rt, kDevicePrompt, handover::kNormalColour);
+  rt.block.help_step = kStepDevice;
   AwaitKey(rt, {ClosingKey::kPrint});
   const PrintRoute route = BeginPrint(rt);
+  std::vector<ReportCode> codes;
+  ReportSetup setup;
   if (route.ready) {
-    const std::vector<ReportCode> codes = ReadReportCodes(rt);
+    codes = ReadReportCodes(rt);
+    ledger::ReleaseTableHold(rt, *held);
     PrinterOutput out(rt);
-    ClosingReport(out, SetupFrom(rt, summary), codes);
+    setup = SetupFrom(rt, summary);
+    ClosingReport(out, setup, codes);
   }
   EndPrint(rt, route);
+  // The CSV copy once the print is out, so a box for the export folder
+  // never holds the print back.
+  if (route.ready)
+    shared::ExportReport(
+        rt, shared::ExportFileName(kSummaryExportName, rt.block.company_code, rt.block.work_date),
+        SummaryRows(setup, codes));
   shared::ProgramExit(rt, successor);
 }
 

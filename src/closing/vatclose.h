@@ -15,18 +15,23 @@
 //     or Esc (any other says on the status row which keys the question
 //     takes). Esc goes back to the menu with nothing written or printed.
 //     Then the reading notice, "Lettura dati in corso, Attendere...".
-//     "D" is the final closing: the pro-rata pass and record 14.
 //     ProRataSetting 0 asks nothing: the closing is provisional and the
-//     settings file is not written. After the pass, what record 14 held
-//     and what it holds now: "Pro-rata: 80 -> 75" (the same value twice
-//     when it was kept).
-//  4. The device prompt, "Seleziona Dispositivo di Stampa...Premi Enter",
+//     settings file is not written.
+//  4. The run's hold on the VAT codes (ledger/table_hold.h), so that the
+//     company tables program cannot save them between the pass and the
+//     summary: while it holds them the closing waits here, and Esc in the
+//     box goes back to the menu with nothing done.
+//  5. "D" is the final closing: the pro-rata pass and record 14. After the
+//     pass, what record 14 held and what it holds now: "Pro-rata: 80 -> 75"
+//     (the same value twice when it was kept).
+//  6. The device prompt, "Seleziona Dispositivo di Stampa...Premi Enter",
 //     keys polled until Enter.
-//  5. The printer channel (print_route.h), the summary on it, the print
-//     finish.
-//  6. ProgramExit to the program table's successor, RIRORUZ, which closes
+//  7. The printer channel (print_route.h); the codes and their totals read,
+//     and the hold on the codes let go; the summary on the channel, the
+//     print finish.
+//  8. ProgramExit to the program table's successor, RIRORUZ, which closes
 //     every file and index.
-// Nothing can be cancelled once the closing type is chosen.
+// Nothing can be cancelled once the hold is taken.
 #pragma once
 
 #include "closing/closing_report.h"

@@ -7,6 +7,7 @@
 #include "communication/screen.h"
 #include "communication/vatcomm_archives.h"
 #include "ledger/communication_record.h"
+#include "ledger/table_hold.h"
 #include "ledger/vat_code_cache.h"
 #include "runtime/basic/text.h"
 #include "runtime/input/console.h"
@@ -48,7 +49,8 @@ void Add(ScanCounts& sum, const ScanCounts& part) {
 Computation ComputeCommunication(core::Runtime& rt) {
   Computation c;
   const int codes_file = FileOf(ledger::Archive::kVatCodes);
-  if (!OpenVatCodes(rt)) {
+  // The codes held until the last line is summed: the close lets them go.
+  if (!OpenVatCodes(rt) || !ledger::TakeTableHold(rt, ledger::Archive::kVatCodes)) {
     c.abandoned = true;
     shared::CloseFile(rt, codes_file);
     return c;

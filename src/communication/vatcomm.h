@@ -7,14 +7,17 @@
 //  1. Title bar " GENERAZIONE MODELLO COMUNICAZIONE ANNUALE DATI IVA"; at
 //     row 22, column 10, "Confermi (S/N) ". Keys are read and upper-cased
 //     until one is "S" or "N"; "N" abandons: ProgramExit to RIRORUZ.
-//  2. TABIVA opened on file and channel 2 ("T\2" sent, its count unused);
-//     the settings read (settings.h); at row 10, column 20 the waiting text
-//     "Lettura dati in corso, Attendere...    " in PromptColour, then
-//     NormalColour again.
+//  2. TABIVA opened on file and channel 2 ("T\2" sent, its count unused)
+//     and held for the computation (ledger/table_hold.h): while the company
+//     tables program holds it, the run waits here, and Esc in the box
+//     abandons it; the settings read (settings.h); at row 10, column 20 the
+//     waiting text "Lettura dati in corso, Attendere...    " in
+//     PromptColour, then NormalColour again.
 //  3. The scans (journal_scan.h), then the flat rate (RegimeCode 3) and the
-//     pro-rata rule (adjustments.h). TABIVA, or a journal or VAT-line file,
-//     whose index the user gave up on in the error box abandons the run:
-//     nothing is appended, RIRORUZ is started, as a run answered "N" ends.
+//     pro-rata rule (adjustments.h); the hold on TABIVA goes with its close.
+//     TABIVA, or a journal or VAT-line file, whose index the user gave up
+//     on in the error box abandons the run: nothing is appended, RIRORUZ is
+//     started, as a run answered "N" ends.
 //  4. The record appended (append.h). Appended: NextProgramParam =
 //     "VATCOMM.DBG\!NR" + the record number as text, and ZIDUZO is started.
 //     Not appended (the write abandoned in the error box): RIRORUZ.

@@ -1,20 +1,12 @@
 #include "ledger/currency_record.h"
 
+#include "ledger/record_fields.h"
 #include "runtime/basic/codec.h"
-#include "runtime/error.h"
 
 namespace suite::ledger {
-namespace {
-
-void CheckLength(std::size_t size) {
-  if (size != static_cast<std::size_t>(CurrencyRecord::kLength))
-    Raise(kIllegalFunction, "currency record of " + std::to_string(size) + " bytes, expected 26");
-}
-
-}  // namespace
 
 CurrencyRecord CurrencyRecord::Decode(std::span<const char> record) {
-  CheckLength(record.size());
+  fields::CheckLength(record, kLength, "currency");
   CurrencyRecord r;
   r.currency_code = basic::GetText(record, 0, 2);
   r.exchange_rate = basic::GetSingle(record, 2);
@@ -27,7 +19,7 @@ CurrencyRecord CurrencyRecord::Decode(std::span<const char> record) {
 }
 
 void CurrencyRecord::Encode(std::span<char> record) const {
-  CheckLength(record.size());
+  fields::CheckLength(record, kLength, "currency");
   basic::PutText(record, 0, 2, currency_code);
   basic::PutSingle(record, 2, exchange_rate);
   basic::PutText(record, 6, 16, currency_name);

@@ -6,6 +6,7 @@
 #include "runtime/error.h"
 #include "runtime/index/command_text.h"
 #include "runtime/index/status.h"
+#include "shared/table_save.h"
 
 namespace suite::ledger {
 namespace {
@@ -57,6 +58,9 @@ OpenedArchive OpenArchive(core::Runtime& rt, Archive archive, const ArchiveInput
   options.share = dos::Share::kShared;
   options.record_length = how.record_length;
   const std::string data_name = DataFileName(archive, in, year);
+  // A table save another run left half done is finished (or dropped)
+  // before anything is read.
+  shared::FinishSave(rt, data_name, how.channel);
   rt.files.Open(number, data_name, options);
   std::int64_t length = 0;
   try {

@@ -4,6 +4,10 @@
 // (catalogue.h).
 //
 // OpenArchive(rt, archive, in) does, for one archive:
+//  0. finishes a save of the file that another run left half done
+//     (FinishSave of shared/table_save.h: 70 while the saving run is still
+//     at it, so the statement waits in the error box, never reading a table
+//     that is being written);
 //  1. opens the data file for random access with the archive's record
 //     length, shared, on its file number (the channel unless the caller
 //     names another); a missing file is created empty;
@@ -16,10 +20,10 @@
 //  An index-only archive (ALLC, ALLF) has no data file: it is created empty
 //  on its channel at every opening, as the annex program wants it.
 //
-// Failures. Step 1 raises RuntimeError (70 locked by another workstation,
+// Failures. Steps 0 and 1 raise RuntimeError (70 locked by another workstation,
 // 71 disk not ready, 55 number already open, ...): the caller runs the
 // statement inside Attempt, so the error box offers to retry it. Nothing is
-// left half done by a raise, since step 1 is the only step that raises: a
+// left half done by a raise, since steps 0 and 1 are the only ones that raise: a
 // retry starts from a closed file number. The index commands never raise;
 // their status is DbStatus (rt.db_status) and comes back in the result, and
 // the caller decides what a missing index means (an empty journal of

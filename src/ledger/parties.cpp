@@ -10,25 +10,16 @@
 namespace suite::ledger {
 namespace {
 
-AnnexGroup DecodeGroup(std::span<const char> record, std::size_t at) {
-  AnnexGroup g;
-  g.taxable = fields::ReadAmount(record, at);
-  g.vat = fields::ReadAmount(record, at + 8);
-  g.exempt = fields::ReadAmount(record, at + 16);
-  g.non_taxable = fields::ReadAmount(record, at + 24);
-  g.doc_total = fields::ReadAmount(record, at + 32);
-  g.doc_count = basic::GetSingle(record, at + 40);
-  return g;
-}
-
-void EncodeGroup(const AnnexGroup& g, std::span<char> record, std::size_t at) {
-  fields::WriteAmount(record, at, g.taxable);
-  fields::WriteAmount(record, at + 8, g.vat);
-  fields::WriteAmount(record, at + 16, g.exempt);
-  fields::WriteAmount(record, at + 24, g.non_taxable);
-  fields::WriteAmount(record, at + 32, g.doc_total);
-  fields::WriteCount(record, at + 40, g.doc_count);
-}
+// Where a group's fields lie from its offset `at`, for decoding and
+// encoding alike.
+constexpr auto kGroupFields = [](auto& g, std::size_t at, const auto& field) {
+  field(at, g.taxable);
+  field(at + 8, g.vat);
+  field(at + 16, g.exempt);
+  field(at + 24, g.non_taxable);
+  field(at + 32, g.doc_total);
+  field(at + 40, g.doc_count);
+};
 
 template <class Party>
 Party DecodeParty(std::span<const char> record, const PartyLayout& at, const char* what) {
@@ -38,8 +29,8 @@ Party DecodeParty(std::span<const char> record, const PartyLayout& at, const cha
   p.party_account = basic::GetText(record, at.party_account, 10);
   p.fiscal_code = basic::GetText(record, at.fiscal_code, 16);
   p.vat_number = basic::GetText(record, at.vat_number, 11);
-  p.same_year = DecodeGroup(record, at.same_year_group);
-  p.other_year = DecodeGroup(record, at.other_year_group);
+  kGroupFields(p.same_year, at.same_year_group, fields::Read{record});
+  kGroupFields(p.other_year, at.other_year_group, fields::Read{record});
   return p;
 }
 
@@ -50,8 +41,8 @@ void EncodeParty(const Party& p, std::span<char> record, const PartyLayout& at, 
   basic::PutText(record, at.party_account, 10, p.party_account);
   basic::PutText(record, at.fiscal_code, 16, p.fiscal_code);
   basic::PutText(record, at.vat_number, 11, p.vat_number);
-  EncodeGroup(p.same_year, record, at.same_year_group);
-  EncodeGroup(p.other_year, record, at.other_year_group);
+  kGroupFields(p.same_year, at.same_year_group, fields::Write{record});
+  kGroupFields(p.other_year, at.other_year_group, fields::Write{record});
 }
 
 }  // namespace

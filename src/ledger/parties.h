@@ -126,8 +126,11 @@ struct AnnexGroup {
   bool operator==(const AnnexGroup&) const = default;
 };
 
-struct CustomerRecord {
-  static constexpr int kLength = 341;
+// What the records of both kinds of party hold; each kind has its own
+// length.
+template <int Length>
+struct PartyFields {
+  static constexpr int kLength = Length;
 
   std::string party_account;  // 10
   std::string fiscal_code;    // 16
@@ -135,7 +138,9 @@ struct CustomerRecord {
   AnnexGroup same_year;
   AnnexGroup other_year;
   std::array<char, kLength> stored{};  // the record as decoded
+};
 
+struct CustomerRecord : PartyFields<341> {
   static CustomerRecord Decode(std::span<const char> record);
   void Encode(std::span<char> record) const;
 
@@ -145,16 +150,7 @@ struct CustomerRecord {
   bool IsFinalConsumer() const;
 };
 
-struct SupplierRecord {
-  static constexpr int kLength = 321;
-
-  std::string party_account;  // 10
-  std::string fiscal_code;    // 16
-  std::string vat_number;     // 11
-  AnnexGroup same_year;
-  AnnexGroup other_year;
-  std::array<char, kLength> stored{};  // the record as decoded
-
+struct SupplierRecord : PartyFields<321> {
   static SupplierRecord Decode(std::span<const char> record);
   void Encode(std::span<char> record) const;
 };

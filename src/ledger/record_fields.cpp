@@ -40,4 +40,20 @@ void WriteCount(std::span<char> record, std::size_t offset, float value) {
   basic::PutSingle(record, offset, value);
 }
 
+void Read::operator()(std::size_t offset, basic::Amount& amount) const {
+  amount = ReadAmount(record, offset);
+}
+
+void Read::operator()(std::size_t offset, float& count) const {
+  count = basic::GetSingle(record, offset);
+}
+
+void Write::operator()(std::size_t offset, const basic::Amount& amount) const {
+  WriteAmount(record, offset, amount);
+}
+
+void Write::operator()(std::size_t offset, const float& count) const {
+  WriteCount(record, offset, count);
+}
+
 }  // namespace suite::ledger::fields

@@ -20,6 +20,7 @@
 //     it is decoded: a damaged amount is reported, never taken as 0.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 
@@ -37,5 +38,39 @@ basic::Amount ReadAmount(std::span<const char> record, std::size_t offset);
 // holds the stored bytes.
 void WriteAmount(std::span<char> record, std::size_t offset, basic::Amount value);
 void WriteCount(std::span<char> record, std::size_t offset, float value);
+
+// The amounts and counts of a record listed once for Decode and Encode: the
+// list is a function of the record and of a visitor, which it calls with
+// each field's offset and member. Read sets each member from the record's
+// bytes (rule 5), Write puts each back (rule 3).
+struct Read {
+  std::span<const char> record;
+  void operator()(std::size_t offset, basic::Amount& amount) const;
+  void operator()(std::size_t offset, float& count) const;
+};
+
+struct Write {
+  std::span<char> record;
+  void operator()(std::size_t offset, const basic::Amount& amount) const;
+  void operator()(std::size_t offset, const float& count) const;
+};
+
+// Decode and Encode of a record that keeps its bytes in `stored` (rules 1
+// and 4) and has the fields of `list`.
+template <class Record, class List>
+Record DecodeStored(std::span<const char> record, const char* what, const List& list) {
+  CheckLength(record, Record::kLength, what);
+  Record r;
+  std::copy(record.begin(), record.end(), r.stored.begin());
+  list(r, Read{record});
+  return r;
+}
+
+template <class Record, class List>
+void EncodeStored(const Record& r, std::span<char> record, const char* what, const List& list) {
+  CheckLength(record, Record::kLength, what);
+  std::copy(r.stored.begin(), r.stored.end(), record.begin());
+  list(r, Write{record});
+}
 
 }  // namespace suite::ledger::fields

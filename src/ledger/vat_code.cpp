@@ -1,21 +1,16 @@
 #include "ledger/vat_code.h"
 
+#include <cmath>
+
+#include "ledger/record_fields.h"
 #include "runtime/basic/codec.h"
 #include "runtime/basic/text.h"
 #include "runtime/error.h"
 
 namespace suite::ledger {
-namespace {
-
-void CheckLength(std::size_t size) {
-  if (size != static_cast<std::size_t>(VatCodeRecord::kLength))
-    Raise(kIllegalFunction, "VAT code record of " + std::to_string(size) + " bytes, expected 40");
-}
-
-}  // namespace
 
 VatCodeRecord VatCodeRecord::Decode(std::span<const char> record) {
-  CheckLength(record.size());
+  fields::CheckLength(record, kLength, "VAT code");
   VatCodeRecord r;
   r.vat_code = basic::GetText(record, 0, 2);
   r.vat_rate = basic::GetSingle(record, 2);
@@ -27,7 +22,7 @@ VatCodeRecord VatCodeRecord::Decode(std::span<const char> record) {
 }
 
 void VatCodeRecord::Encode(std::span<char> record) const {
-  CheckLength(record.size());
+  fields::CheckLength(record, kLength, "VAT code");
   basic::PutText(record, 0, 2, vat_code);
   basic::PutSingle(record, 2, vat_rate);
   basic::PutSingle(record, 6, non_deductible_pct);
@@ -38,6 +33,20 @@ void VatCodeRecord::Encode(std::span<char> record) const {
 
 std::string VatCodeKey(std::string_view code) {
   return basic::FitText(basic::UpperCase(code), kVatCodeKeyLength);
+}
+
+void RequireNumber(const VatCodeRecord& code, std::int64_t record, VatCodeNumber which) {
+  const bool rate = which == VatCodeNumber::kRate;
+  if (std::isfinite(rate ? code.vat_rate : code.non_deductible_pct)) return;
+  throw RuntimeError(kOverflow,
+                     "VAT code record " + std::to_string(record) + ": a percentage is no number",
+                     "Tabella Iva Cod. " + std::string(basic::WithoutTrailingBlanks(code.vat_code)) +
+                         " Rec. " + std::to_string(record) + (rate ? " % IVA" : " Ind"));
+}
+
+void RequireNumbers(const VatCodeRecord& code, std::int64_t record) {
+  RequireNumber(code, record, VatCodeNumber::kRate);
+  RequireNumber(code, record, VatCodeNumber::kNonDeductible);
 }
 
 }  // namespace suite::ledger

@@ -24,6 +24,7 @@
 // bit for bit.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -64,5 +65,21 @@ struct VatCodeRecord {
 
 // A code as the index holds it: upper case, blank-padded or cut to 2.
 std::string VatCodeKey(std::string_view code);
+
+// The two percentages of a code, by the headings of the table's editor.
+enum class VatCodeNumber {
+  kRate,           // "% IVA"
+  kNonDeductible,  // "Ind"
+};
+
+// A percentage that is no number (a NaN or an infinity: a damaged record,
+// for the editor stores neither) is Overflow (6), carrying the record as
+// the error box names it under the message: "Tabella Iva Cod. 20 Rec. 3
+// % IVA". `record` is the code's record number in TABIVA.SYS. A piece of
+// the reader's statement (it raises), so Enter in the box reads the record
+// again.
+void RequireNumber(const VatCodeRecord& code, std::int64_t record, VatCodeNumber which);
+// Both of them, the rate first.
+void RequireNumbers(const VatCodeRecord& code, std::int64_t record);
 
 }  // namespace suite::ledger

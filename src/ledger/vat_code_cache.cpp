@@ -24,13 +24,17 @@ std::optional<std::int64_t> VatCodeCache::Search(core::Runtime& rt, std::string_
   return shared::FindRecord(rt, channel_, key);
 }
 
-const VatCodeFacts& VatCodeCache::Keep(std::uint16_t& slot, const std::string& bytes) {
-  const VatCodeRecord record = VatCodeRecord::Decode(bytes);
+VatCodeFacts VatCodeCache::FactsOf(const std::string& bytes, std::int64_t record) {
+  const VatCodeRecord code = VatCodeRecord::Decode(bytes);
+  RequireNumber(code, record, VatCodeNumber::kNonDeductible);
+  return VatCodeFacts{code.annex_kind, code.special_regime, code.non_deductible_pct};
+}
+
+const VatCodeFacts& VatCodeCache::Keep(std::uint16_t& slot, const VatCodeFacts& facts) {
   // Keys are upper case, so fewer than 65 534 codes can ever be kept and
   // their places fit a slot.
   slot = static_cast<std::uint16_t>(kFound + found_.size());
-  return found_.emplace_back(
-      VatCodeFacts{record.annex_kind, record.special_regime, record.non_deductible_pct});
+  return found_.emplace_back(facts);
 }
 
 std::optional<VatCodeFacts> VatCodeCache::Find(core::Runtime& rt, std::string_view code) {
@@ -38,14 +42,22 @@ std::optional<VatCodeFacts> VatCodeCache::Find(core::Runtime& rt, std::string_vi
   if (slot >= kFound) return found_[slot - kFound];
   if (slot == kMissing) return std::nullopt;
 
-  const std::optional<std::int64_t> record = Search(rt, VatCodeKey(code));
-  if (!record) {
+  // The search and the read are one statement: a read that waited in the
+  // box searches again, for the record number found before the wait may
+  // be another code's by then.
+  const std::string key = VatCodeKey(code);
+  const shared::Result<std::optional<VatCodeFacts>> facts =
+      shared::RunStatement(rt, [&]() -> std::optional<VatCodeFacts> {
+        const std::optional<std::int64_t> record = Search(rt, key);
+        if (!record) return std::nullopt;
+        return FactsOf(rt.files.Get(file_, *record), *record);
+      });
+  if (!facts) return std::nullopt;
+  if (!*facts) {
     slot = kMissing;
     return std::nullopt;
   }
-  const shared::Result<std::string> bytes = shared::ReadBytes(rt, file_, *record);
-  if (!bytes) return std::nullopt;
-  return Keep(slot, *bytes);
+  return Keep(slot, **facts);
 }
 
 const VatCodeFacts& VatCodeCache::Require(core::Runtime& rt, std::string_view code) {
@@ -55,7 +67,7 @@ const VatCodeFacts& VatCodeCache::Require(core::Runtime& rt, std::string_view co
   const std::string key = VatCodeKey(code);
   const std::optional<std::int64_t> record = Search(rt, key);
   if (!record) Raise(kTableCodeMissing, "VAT code " + key);
-  return Keep(slot, rt.files.Get(file_, *record));
+  return Keep(slot, FactsOf(rt.files.Get(file_, *record), *record));
 }
 
 }  // namespace suite::ledger

@@ -1,9 +1,12 @@
 // The VAT codes of a pass, each looked up in TABIVA once.
 //
-// The table does not change while a pass reads it, so the first line that
-// names a code searches the index ("S\1\h\" + the code in upper case) and
-// reads the code's record; every later line with the same code, in either
-// case, takes the answer kept here.
+// The table does not change while a pass reads it (the pass holds it,
+// table_hold.h), so the first line that names a code searches the index
+// ("S\1\h\" + the code in upper case) and reads the code's record; every
+// later line with the same code, in either case, takes the answer kept
+// here. What is kept is the code's facts, never its record number: a
+// search and the read of what it found are one statement, so a read that
+// waits in the error box is preceded by a search again when it is retried.
 //
 // Two ways to ask, for the two ways a program treats a code the table
 // lacks:
@@ -14,6 +17,8 @@
 //  - Require is a piece of a statement (it raises, statements.h): a
 //    missing code is error 97, "Codice Iva Mancante in Tabella", and is not
 //    kept, so Enter in the box searches again; a failed read raises too.
+// A code whose non-deductible share is no number (a damaged record) is not
+// kept either: its read fails with 6, the box naming the record.
 #pragma once
 
 #include <cstdint>
@@ -59,7 +64,10 @@ class VatCodeCache {
   std::uint16_t& SlotOf(std::string_view code);
   // The record of the code in the index; nothing when it is not there.
   std::optional<std::int64_t> Search(core::Runtime& rt, std::string_view key);
-  const VatCodeFacts& Keep(std::uint16_t& slot, const std::string& bytes);
+  // The facts of the code in record `record`; a non-deductible share that
+  // is no number raises 6 naming the record (vat_code.h).
+  static VatCodeFacts FactsOf(const std::string& bytes, std::int64_t record);
+  const VatCodeFacts& Keep(std::uint16_t& slot, const VatCodeFacts& facts);
 
   int file_;
   int channel_;

@@ -40,6 +40,16 @@ void ShowNamed(core::Runtime& rt, int row, std::string_view word, const std::str
                   std::string(word) + name);
 }
 
+// 6 about one record (a number in it that is none) names the record on
+// the row below the message, so the user knows what to mend.
+bool NamesRecord(const RuntimeError& error) {
+  return error.number() == kOverflow && !error.index_text().empty();
+}
+
+void ShowRecordNamed(core::Runtime& rt, const std::string& record) {
+  PrintInside(rt, kBoxTop + 2, kTextColumn, CentringBlanks(kInnerWidth, record.size()) + record);
+}
+
 // The index form: the flag set by the library, or a failure that says
 // which index is missing or will not open.
 bool NamesMissingIndex(core::Runtime& rt, const RuntimeError& error) {
@@ -60,7 +70,8 @@ std::string ReportedText(core::Runtime& rt, Program program, const RuntimeError&
     return std::string(kIndexWord) + error.index_text() + " " + std::string(kNotAvailable);
   if (NamesMissingFile(rt, error))
     return std::string(kFileWord) + error.file_text() + " " + std::string(kNotAvailable);
-  return ErrorMessage(program, error.number(), error.index_text());
+  const std::string message = ErrorMessage(program, error.number(), error.index_text());
+  return NamesRecord(error) ? message + " " + error.index_text() : message;
 }
 
 class ProgramErrorTrap final : public core::ErrorTrap {
@@ -124,10 +135,12 @@ std::string ErrorBox(core::Runtime& rt, Program program, const RuntimeError& err
     const std::string message = ErrorMessage(program, number, index_text);
     PrintInside(rt, kBoxTop + 1, kTextColumn,
                 CentringBlanks(kInnerWidth, message.size()) + message);
-    // On the empty row below the message: which index to rebuild (63), or
-    // which file the failure met.
+    // On the empty row below the message: which index to rebuild (63),
+    // which record holds the bad number (6), or which file the failure met.
     if (number == kBadRecordNumber && !index_text.empty())
       ShowNamed(rt, kBoxTop + 2, kIndexWord, index_text);
+    else if (NamesRecord(error))
+      ShowRecordNamed(rt, index_text);
     else if (!error.file_text().empty())
       ShowNamed(rt, kBoxTop + 2, kFileWord, error.file_text());
   }

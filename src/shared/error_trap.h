@@ -29,10 +29,13 @@
 //      the error carries; at row 12, column 33, "Non Disponibile". Otherwise
 //      at row 11, column 21, (38 - len(message)) / 2 blanks and the message;
 //      63 carrying an index text (an index not its archive's) adds at row
-//      12 "Indice " and the text, centred as above. A failure naming its
-//      file (RuntimeError::file_text) is told the same way: 53 as
-//      "Archivio " + the file and "Non Disponibile" in the index form's
-//      places, any other number with "Archivio " + the file at row 12.
+//      12 "Indice " and the text, centred as above; 6 carrying one (the
+//      record that holds a number that is none) adds the text alone at row
+//      12, centred in the 38 columns, and LastErrorText has it after the
+//      message. A failure naming its file (RuntimeError::file_text) is told
+//      the same way: 53 as "Archivio " + the file and "Non Disponibile" in
+//      the index form's places, any other number with "Archivio " + the
+//      file at row 12.
 //      Halves go to the even neighbour ("Funzione Illegale" at column 31,
 //      "Disco Pieno" at 35). A text too long for the box gets no blanks and
 //      is cut at the frame, which stays whole.

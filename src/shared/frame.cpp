@@ -15,11 +15,14 @@
 #include "runtime/input/script_keys.h"
 #include "shared/colour.h"
 #include "shared/error_trap.h"
+#include "shared/help.h"
 #include "shared/library_state.h"
 #include "shared/program_main.h"
 
 namespace suite::shared {
 namespace {
+
+constexpr int kHelpKeyColumn = 2;  // a key line's, after a blank
 
 std::string Trimmed(std::string_view text) {
   std::string trimmed(text);
@@ -85,7 +88,7 @@ void ProgramStart(core::Runtime& rt, Program program) {
   rt.modules.Reset();
   rt.db_status = 0;
   rt.block.header_texts = {};
-  rt.block.help_context = 0;
+  rt.block.help_context = TraitsOf(program).help_context;
   rt.block.help_step = 0;
 
   // 2. Room for 50 DOS files.
@@ -97,6 +100,7 @@ void ProgramStart(core::Runtime& rt, Program program) {
 
   // 4, 5.
   rt.trap = MakeErrorTrap(program);
+  InstallHelp(rt, program);
   FrameStateOf(rt).started_by = rt.block.program_name;
   rt.block.program_name = std::string(ProgramName(program));
 
@@ -125,6 +129,21 @@ void DrawTitleBar(core::Runtime& rt, Program program, std::string_view title) {
   rt.console.screen.Clear();
   input::SetTextColour(rt.console, Colour(rt, handover::kTitleColour));
   input::DrawTitle(rt.console, title, Colour(rt, TraitsOf(program).title_frame));
+  if (TraitsOf(program).help_key_row > 0) {
+    rt.console.screen.Locate(4, 1);
+    ShowHelpKey(rt, program);
+  }
+  input::SetTextColour(rt.console, Colour(rt, handover::kNormalColour));
+}
+
+void ShowHelpKey(core::Runtime& rt, Program program) {
+  const int row = TraitsOf(program).help_key_row;
+  if (row <= 0) return;
+  auto& s = rt.console.screen;
+  const int cursor_row = s.CursorRow(), cursor_column = s.CursorColumn();
+  input::SetTextColour(rt.console, Colour(rt, handover::kPromptColour));
+  s.PrintAt(row, kHelpKeyColumn, kHelpKeyText);
+  s.Locate(cursor_row, cursor_column);
   input::SetTextColour(rt.console, Colour(rt, handover::kNormalColour));
 }
 

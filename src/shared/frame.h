@@ -18,8 +18,9 @@
 // ProgramStart, in this order:
 //   1. Library state (every module's state in rt.modules, DbStatus)
 //      emptied; of the shared block the members the program owns are
-//      emptied: HeaderTexts, HelpContext,
-//      HelpStep. The received members are left alone, and so are
+//      emptied: HeaderTexts and HelpStep; HelpContext becomes the
+//      program's own (its row's `help_context`, help.h). The received
+//      members are left alone, and so are
 //      NextProgramParam (it carries the parameter the program was started
 //      with), LastErrorText and ScreenRows, which pass on as they came.
 //   2. The host's open-file limit raised to at least kDescriptorsNeeded
@@ -27,7 +28,8 @@
 //      and a margin), as far as the hard limit allows, and the DOS file
 //      table's handle count set to 50 (function 67h).
 //   3. DbCommand "X\0".
-//   4. The program's error trap installed (error_trap.h).
+//   4. The program's error trap installed (error_trap.h), and its help on
+//      F1 (help.h).
 //   5. ProgramName set ("SETUPCO", ...; VATFILE too: the original did it at
 //      the top of its main routine, which makes no difference here). The
 //      name it held, the program that started this one, is kept in
@@ -109,10 +111,15 @@ bool DataDriveReady(const core::Runtime& rt);
 // Clears the screen and draws the program's title (its row's `title`):
 // TitleColour selected, DrawTitle with the row's `title_frame` colour
 // (WindowColour for VATCLOSE, DAVUZARE, VATCOMM; TitleColour for the
-// others), then NormalColour selected for the dialogue.
+// others), then NormalColour selected for the dialogue. A row with a
+// `help_key_row` gets kHelpKeyText (help.h) there, at column 2 in
+// PromptColour; the cursor stays at row 4, column 1.
 void DrawTitleBar(core::Runtime& rt, Program program);
 // The same with a title of the caller's.
 void DrawTitleBar(core::Runtime& rt, Program program, std::string_view title);
+// kHelpKeyText back on the row's `help_key_row` (none: nothing), after a
+// reason shown there is cleared; the cursor stays where it was.
+void ShowHelpKey(core::Runtime& rt, Program program);
 
 // The program ProgramExit starts: `next` when not empty; ARCFIX when the
 // running program's row has `arc_fix_successor` (VATFILE) and ArcFixFlag is

@@ -48,6 +48,9 @@ constexpr MenuEntry kVatCommEntries[] = {{"Comunicazione Annuale Dati Iva", ""}}
 constexpr MenuEntry kFormEntries[] = {{"File Telematico Comunicazione Iva", ""}};
 
 // One row per Program, in the enum's order, so a program is its row.
+// The help contexts 39 (SETUPCO's title; its tables have 9 to 24) and 94
+// (DAVUZARE) are the system's own; the other programs' are numbers of the
+// suite's, from 90 up, clear of those.
 constexpr ProgramTraits kPrograms[] = {
     {
         .program = Program::kSetupCo,
@@ -71,6 +74,9 @@ constexpr ProgramTraits kPrograms[] = {
         .box_polls_first = false,
         .box_skips_wait_while_pending = false,
         .menu_entries = kSetupCoEntries,
+        .help_context = 39,
+        .help_steps = 1,
+        .help_key_row = 0,
     },
     {
         .program = Program::kDavuzare,
@@ -91,6 +97,9 @@ constexpr ProgramTraits kPrograms[] = {
         .box_polls_first = false,
         .box_skips_wait_while_pending = false,
         .menu_entries = kDavuzareEntries,
+        .help_context = 94,
+        .help_steps = 5,
+        .help_key_row = 25,
     },
     {
         .program = Program::kVatClose,
@@ -111,6 +120,9 @@ constexpr ProgramTraits kPrograms[] = {
         .box_polls_first = false,
         .box_skips_wait_while_pending = true,
         .menu_entries = kVatCloseEntries,
+        .help_context = 95,
+        .help_steps = 2,
+        .help_key_row = 25,
     },
     {
         .program = Program::kVatComm,
@@ -131,6 +143,9 @@ constexpr ProgramTraits kPrograms[] = {
         .box_polls_first = false,
         .box_skips_wait_while_pending = true,
         .menu_entries = kVatCommEntries,
+        .help_context = 96,
+        .help_steps = 0,
+        .help_key_row = 25,
     },
     {
         .program = Program::kVatFile,
@@ -151,6 +166,9 @@ constexpr ProgramTraits kPrograms[] = {
         .box_polls_first = true,
         .box_skips_wait_while_pending = false,
         .menu_entries = {},
+        .help_context = 97,
+        .help_steps = 8,
+        .help_key_row = 0,
     },
     {
         .program = Program::kRiroruz,
@@ -171,6 +189,9 @@ constexpr ProgramTraits kPrograms[] = {
         .box_polls_first = false,
         .box_skips_wait_while_pending = false,
         .menu_entries = {},
+        .help_context = 90,
+        .help_steps = 3,
+        .help_key_row = 0,
     },
     {
         .program = Program::kZiduzo,
@@ -191,6 +212,9 @@ constexpr ProgramTraits kPrograms[] = {
         .box_polls_first = false,
         .box_skips_wait_while_pending = false,
         .menu_entries = kFormEntries,
+        .help_context = 91,
+        .help_steps = 17,
+        .help_key_row = 0,
     },
     {
         .program = Program::kArcFix,
@@ -211,6 +235,10 @@ constexpr ProgramTraits kPrograms[] = {
         .box_polls_first = false,
         .box_skips_wait_while_pending = false,
         .menu_entries = {},
+        .help_context = 92,
+        .help_steps = 9,
+        // The archive screen's; the record form has its own key line.
+        .help_key_row = 25,
     },
 };
 

@@ -11,6 +11,7 @@
 // Texts are code page 437.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -82,6 +83,18 @@ struct ProgramTraits {
 
   // Menu (the menu's program list, in table order).
   std::span<const MenuEntry> menu_entries;
+
+  // Help on F1 (help.h). The help context the frame's start sets; the
+  // program then sets HelpStep 1..help_steps as it goes from question to
+  // question (its screen.h names them), and SETUPCO sets each table's
+  // context from the table's description, with the column as the step.
+  // No step set (0) is the context's general text.
+  std::int16_t help_context;
+  std::int16_t help_steps;
+  // The row where the title bar writes kHelpKeyText for a screen that has
+  // no key line of its own; 0: none (the program's key line names F1, or
+  // there is no room).
+  int help_key_row;
 };
 
 // Every row, in the order of Program.

@@ -60,6 +60,8 @@ const char* const kFirstLabels[] = {
     "Abbuoni Attivi",
     "Erario C/Ritenute",
 };
+// A label per row of the table's one page.
+static_assert(std::size(kFirstLabels) == ledger::kFirstTableRows);
 
 const char* const kSecondLabels[] = {
     "Ratei Attivi",
@@ -78,10 +80,6 @@ const char* const kSecondLabels[] = {
 
 TableDescription FirstBaseAccountsDescription() {
   return {
-      .capacity = 1000,
-      .rows_per_page = ledger::kFirstTableRows,
-      .page_count = 1,
-      .help_context = 24,
       .heading = std::string(27, ' ') + "Conto Iniziale     Conto Finale",
       .heading_row = kFirstAccountsHeadingRow,
       .first_data_row = kFirstAccountsDataRow,
@@ -108,14 +106,11 @@ void SaveFirstBaseAccounts(core::Runtime&, TableFile& file, TableGrid& grid) {
     file.Put(record, AccountRecord(grid.Cell(running + 1)));
     running = NextRunning(running);
   }
+  file.Save();
 }
 
 TableDescription SecondBaseAccountsDescription() {
   return {
-      .capacity = 1000,
-      .rows_per_page = 10,
-      .page_count = 1,
-      .help_context = 24,
       .heading = std::string(27, ' ') + "Codice Conto    Codice Iva (Semplificate)",
       .row_labels = {std::begin(kSecondLabels), std::end(kSecondLabels)},
       .columns = {{42, 10, " "}, {58, 2, " "}},
@@ -152,16 +147,13 @@ void SaveSecondBaseAccounts(core::Runtime&, TableFile& file, TableGrid& grid) {
     FillUpTo(file, record);
     file.Put(record, AccountRecord(grid.At(row, 2)));
   }
+  file.Save();
 }
 
 TableDescription CounterEntriesDescription() {
   return {
-      .capacity = 1000,
-      .rows_per_page = 13,
-      .page_count = 6,
-      .help_context = 20,
       .heading = "           Tipo       Conto",
-      .row_labels = std::vector<std::string>(13, "Contropartita"),
+      .row_label = "Contropartita",
       .columns = {{25, 2, " "}, {35, 10, " "}},
   };
 }

@@ -37,13 +37,9 @@ void ComputeLiraValue(core::Runtime& rt, TableGrid& grid, int row) {
 
 TableDescription CurrenciesDescription() {
   return {
-      .capacity = 1000,
-      .rows_per_page = 13,
-      .page_count = 6,
-      .help_context = 19,
       // "Cambio ε" and "Cambio £" in code page 437.
       .heading = "  Tipo  Cambio \xEE  Descriz. Moneta  Decim. (.) (,)  Lingua Cambio \x9C",
-      .row_labels = std::vector<std::string>(13, "Codice"),
+      .row_label = "Codice",
       .columns = {{16, 2, " "},
                   {21, 8, "N", 0, true},
                   {31, 16, " "},

@@ -43,12 +43,8 @@ std::string Record(const TableGrid& grid, int row) {
 
 TableDescription DiscountsDescription() {
   TableDescription d{
-      .capacity = 1500,
-      .rows_per_page = 13,
-      .page_count = 10,
-      .help_context = 11,
       .heading = Heading(),
-      .row_labels = std::vector<std::string>(13, "Sconti"),
+      .row_label = "Sconti",
       .columns = {{16, 2, " "}},
       .check = CodeIsNoNumber,
   };

@@ -1,6 +1,8 @@
 // The exchange settings, TableChoice 8: VAL_BASE.INI, six lines, one value
 // each, as typed: the rate, the rounding unit and the decimals of the lira
-// (row "LIRE", cells 1-3) and of the euro (row "EURO", cells 4-6).
+// (row "LIRE", cells 1-3) and of the euro (row "EURO", cells 4-6). Lines
+// after the sixth value (what other programs of the suite keep there) are
+// read as they are and written back after the six unchanged.
 //
 // Column 1, the rate, is the code column: never blank, a one-character rate
 // gets a trailing blank (and is written with it), and the two rates are
@@ -27,10 +29,6 @@ bool SameRate(const std::string& a, const std::string& b) {
 
 TableDescription ExchangeSettingsDescription() {
   return {
-      .capacity = 100,
-      .rows_per_page = 2,
-      .page_count = 1,
-      .help_context = 0,
       .heading = "       Cambio       Arrotondamento    Decimali",
       .row_labels = {"LIRE", "EURO"},
       .columns = {{20, 11, "N"}, {38, 7, "N"}, {55, 1, "N"}},
@@ -47,10 +45,16 @@ TableDescription ExchangeSettingsDescription() {
 void LoadExchangeSettings(core::Runtime& rt, TableFile& file, TableGrid& grid) {
   {
     TextTableReader reader(rt, file.Name());
-    for (int n = 1; n <= kValues; ++n) {
+    int read = 0;
+    for (; read < kValues; ++read) {
       const std::optional<std::string> value = reader.Item();
       if (!value) break;
-      grid.Cell(n) = *value;
+      grid.Cell(read + 1) = *value;
+    }
+    while (read == kValues && !reader.AtEnd()) {
+      std::optional<std::string> line = reader.Line();
+      if (!line) break;
+      file.KeptLines().push_back(std::move(*line));
     }
   }
   grid.used_cells = kValues;
@@ -59,6 +63,7 @@ void LoadExchangeSettings(core::Runtime& rt, TableFile& file, TableGrid& grid) {
 void SaveExchangeSettings(core::Runtime& rt, TableFile& file, TableGrid& grid) {
   std::vector<std::string> lines;
   for (int n = 1; n <= kValues; ++n) lines.push_back(grid.Cell(n));
+  lines.insert(lines.end(), file.KeptLines().begin(), file.KeptLines().end());
   WriteTextTable(rt, file, lines);
 }
 

@@ -101,12 +101,8 @@ std::string Record(const TableGrid& grid, int row, const std::string& old) {
 
 TableDescription PaymentTermsDescription() {
   return {
-      .capacity = 2300,
-      .rows_per_page = 13,
-      .page_count = 13,
-      .help_context = 9,
       .heading = "Cod. Tipo %  FM Da- A  Rate Escl. Sh. Scad  Mezzo Pagamento     %Sc.",
-      .row_labels = std::vector<std::string>(13, "Pagamento"),
+      .row_label = "Pagamento",
       .columns = {{14, 2, " "},
                   {19, 1, "N"},
                   {23, 2, "N", 0, true},

@@ -14,23 +14,28 @@
 #include "runtime/dos/files.h"
 #include "runtime/index/command_text.h"
 #include "shared/statements.h"
+#include "shared/table_save.h"
 #include "tables/company_tables.h"
 
 namespace suite::tables {
 namespace {
 
-constexpr int kWrittenLists = 6;
+constexpr int kWrittenLists = 6;  // the page's rows
 constexpr int kMaxDecimals = 4;
 
 // TABMONEY.SYS as file 11 and its index on channel 11, for the lookups.
 void OpenCurrencyIndex(core::Runtime& rt) {
   const ledger::ArchiveInputs in = ledger::InputsFrom(rt.block);
-  // Given up, no code is found and only a blank currency is taken.
-  static_cast<void>(shared::OpenFile(
-      rt, ledger::kCurrencyChannel, ledger::FileName(ledger::OtherFile::kCurrencies, in),
-      dos::OpenOptions{.mode = dos::OpenMode::kRandom,
-                       .share = dos::Share::kShared,
-                       .record_length = ledger::CurrencyRecord::kLength}));
+  const std::string name = ledger::FileName(ledger::OtherFile::kCurrencies, in);
+  // Given up, no code is found and only a blank currency is taken; so too
+  // when a save of the currencies left half done cannot be finished.
+  if (!shared::RunStatement(rt, [&] { shared::FinishSave(rt, name, ledger::kCurrencyChannel); }))
+    return;
+  static_cast<void>(
+      shared::OpenFile(rt, ledger::kCurrencyChannel, name,
+                       dos::OpenOptions{.mode = dos::OpenMode::kRandom,
+                                        .share = dos::Share::kShared,
+                                        .record_length = ledger::CurrencyRecord::kLength}));
   core::DbCommand(rt, index::Open(ledger::IndexName(ledger::OtherFile::kCurrencies, in),
                                   ledger::kCurrencyChannel));
 }
@@ -43,10 +48,6 @@ bool KnownCurrency(core::Runtime& rt, const std::string& code) {
 
 TableDescription PriceListsDescription() {
   TableDescription d{
-      .capacity = 100,
-      .rows_per_page = 6,
-      .page_count = 1,
-      .help_context = 20,
       .heading = "           Valuta          Decimali     Descrizione Listino",
       .columns = {{26, 2, " "}, {43, 1, "N"}, {53, 15, " "}},
       .code_rules = false,
@@ -64,7 +65,7 @@ TableDescription PriceListsDescription() {
         return true;
       },
   };
-  for (int n = 1; n <= d.rows_per_page; ++n) d.row_labels.push_back("Listino " + std::to_string(n));
+  for (int n = 1; n <= kWrittenLists; ++n) d.row_labels.push_back("Listino " + std::to_string(n));
   return d;
 }
 

@@ -33,6 +33,12 @@ inline constexpr int kLabelColumn = 2;
 inline constexpr int kOpenClearRow = 5;
 inline constexpr int kPageClearRow = 9;
 
+// The status line: why a code was refused that the refusal beep alone
+// would leave a riddle ("\" parts the fields of an index command).
+inline constexpr int kStatusRow = 25;
+inline constexpr std::string_view kBackslashInCodeText =
+    "Il carattere \\ non \x8A ammesso nel codice";
+
 // The VAT codes' legend of the special regimes and the annex kinds.
 inline constexpr shared::ScreenText kVatCodeLegends[] = {
     {5, 1, "S=Ventilaz.  P=Prorata  C=Decalage  D=Esigib.Diff. I=Iva Cee  T=Trasporti art.74"},
@@ -102,6 +108,7 @@ enum class EditorKey {
   kPrint,
   kLeave,
   kAbandon,
+  kHelp,
 };
 
 inline constexpr shared::KeyBinding<EditorKey> kEditorKeyRows[] = {
@@ -131,6 +138,9 @@ inline constexpr shared::KeyBinding<EditorKey> kEditorKeyRows[] = {
     {shared::ControlKey('Q'), EditorKey::kAbandon, "Ctrl+Q Esce senza salvare", "Ctrl+Q",
      "leaves without saving after \"Abbandonare le modifiche (S/N) ?\": S leaves with the "
      "file as it was, N or Esc goes back to the same field"},
+    // Answered by the help wherever a key is read (shared/help.h).
+    {shared::FunctionKey(1), EditorKey::kHelp, "F1 Aiuto", "F1",
+     "the help for the table and its column"},
 };
 inline constexpr shared::KeyBindings kEditorKeys{kEditorKeyRows};
 

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "runtime/basic/codec.h"
 #include "runtime/basic/text.h"
 #include "runtime/dos/dos_name.h"
 #include "runtime/dos/files.h"
 #include "runtime/dos/host_error.h"
-#include "runtime/index/command_text.h"
 #include "runtime/input/choice_box.h"
 #include "shared/statements.h"
+#include "shared/table_save.h"
 
 namespace suite::tables {
 namespace {
@@ -65,12 +66,17 @@ bool TableFile::Open() {
     return false;
   }
   locked_ = true;
-  const shared::Result<std::int64_t> length = shared::LengthOf(rt_, kTableFileNumber);
+  const bool finished = static_cast<bool>(shared::RunStatement(rt_, [&] {
+    shared::FinishSave(rt_, name_, kTableIndexChannel, shared::SaveLock::kHeldByCaller, host_);
+  }));
+  const shared::Result<std::int64_t> length =
+      finished ? shared::LengthOf(rt_, kTableFileNumber) : shared::kGivenUp;
   if (!length) {
     Unlock();
     return false;
   }
   records_ = *length / record_length_;
+  file_records_ = records_;
   partial_ = *length % record_length_ != 0;
   if (partial_) ShowPartialRecord();
   return true;
@@ -88,14 +94,34 @@ void TableFile::ShowPartialRecord() {
                     3, -1, 0, 0);
 }
 
-std::string TableFile::Get(std::int64_t record) { return rt_.files.Get(kTableFileNumber, record); }
+std::string TableFile::Get(std::int64_t record) {
+  if (const auto it = pending_.find(record); it != pending_.end()) return it->second;
+  return rt_.files.Get(kTableFileNumber, record);
+}
 
 bool TableFile::Put(std::int64_t record, std::string_view bytes) {
   if (!Writable(record)) return false;
-  if (!shared::RunStatement(rt_, [&] { rt_.files.Put(kTableFileNumber, record, bytes); }))
-    return false;
+  pending_[record] = basic::FitText(bytes, static_cast<std::size_t>(record_length_));
   records_ = std::max(records_, record);
   return true;
+}
+
+void TableFile::IndexCode(std::string_view code) { codes_.emplace_back(code); }
+
+bool TableFile::Save() {
+  shared::TableSave save{.data_name = name_,
+                         .record_length = record_length_,
+                         .indexed = !index_name_.empty(),
+                         .key_length = kTableKeyLength,
+                         .keys = std::move(codes_)};
+  for (auto& [record, bytes] : pending_) save.records.push_back({record, std::move(bytes)});
+  pending_.clear();
+  codes_.clear();
+  const bool saved = static_cast<bool>(
+      shared::RunStatement(rt_, [&] { shared::SaveWhole(rt_, save, kTableIndexChannel, host_); }));
+  if (!saved) records_ = file_records_;
+  file_records_ = records_;
+  return saved;
 }
 
 void TableFile::Unlock() {
@@ -165,54 +191,6 @@ bool WriteTextTable(core::Runtime& rt, const TableFile& file,
   }
   Remove(rt, file.Host(), fresh);
   return false;
-}
-
-// --- The code index ---
-
-TableIndexBuild::TableIndexBuild(core::Runtime& rt, std::string name)
-    : rt_(rt), name_(std::move(name)) {
-  Start();
-}
-
-TableIndexBuild::~TableIndexBuild() {
-  float number = 0;
-  core::DbCommand(rt_, index::EndRebuild(), number);
-}
-
-void TableIndexBuild::Start() {
-  float number = 0;
-  core::DbCommand(rt_, index::BeginRebuild(), number);
-  // A create that failed leaves nothing for the keys to go into.
-  failed_ = core::DbCommand(rt_, index::Create(name_, kTableKeyLength, 1, kTableIndexChannel),
-                            number) != 0;
-  core::DbCommand(rt_, index::Open(name_, kTableIndexChannel), number);
-}
-
-void TableIndexBuild::Send(const std::string& command) {
-  float number = 0;
-  if (core::DbCommand(rt_, command, number) != 0) failed_ = true;
-}
-
-void TableIndexBuild::Add(std::string_view code) {
-  codes_.push_back(basic::LeftText(std::string(code) + "  ", kTableKeyLength));
-  Send(index::Build(codes_.back()));
-}
-
-void TableIndexBuild::Commit() {
-  Send(index::Commit());
-  bool again = false;
-  // Esc leaves the index of the last save.
-  static_cast<void>(shared::RunStatement(rt_, [&] {
-    if (again) {
-      Start();
-      for (const std::string& code : codes_) Send(index::Build(code));
-      Send(index::Commit());
-    }
-    again = true;
-    if (failed_)
-      throw RuntimeError(kIndexFailure, "index " + name_ + " not rebuilt",
-                         std::string(dos::WithoutDrive(name_)));
-  }));
 }
 
 }  // namespace suite::tables

@@ -18,10 +18,26 @@
 // another workstation shows "Accesso Impedito ... Attendere" and is tried
 // again every 3 seconds. Esc there gives up the table: the file is closed
 // and nothing is edited or saved, so nothing of either workstation is
-// lost. The table has the file's whole records. A file whose length is not
-// a whole number of records has a partial record at its end: the user is
-// told when the table opens, and the save never writes that record or any
-// after it, so the file is neither cut nor overwritten there.
+// lost. Under the lock, a save that another run left unfinished is
+// finished first (shared/table_save.h; a statement of its own, Esc gives
+// up the table). The table has the file's whole records. A file whose
+// length is not a whole number of records has a partial record at its
+// end: the user is told when the table opens, and the save never writes
+// that record or any after it, so the file is neither cut nor overwritten
+// there.
+//
+// Saving a record file: the saver hands each record to Put and, for a file
+// with a code index, each record's code to IndexCode, in record order from
+// record 1; nothing reaches the disk until Save, which writes them all and
+// builds the index again from those codes as one save of shared/
+// table_save.h: the next program that opens the table finds the old
+// records and index or the new ones, whatever happens meanwhile. Save is
+// one statement of the error trap: Enter saves again from the start, Esc
+// gives the save up and leaves the file and its index as they were. A full
+// disk is "Disco Pieno"; an index that cannot be built (or a code that no
+// index command can carry, one holding "\") is "Errore su Indice " + the
+// index name. The host calls of the save go through the host given (the
+// real ones in the program); the index engine makes its own.
 //
 // Text files (the exchange settings and the price lists): read whole before
 // editing and closed, written whole again after it.
@@ -40,26 +56,16 @@
 //    through the host calls given (the real ones in the program).
 //
 // The code index (payment terms, VAT codes, discounts, currencies,
-// counter-entries), built again on every save. TableIndexBuild starts it:
-// "C\" + name + "\2\1\A\1" (the index of the table, key length 2, channel
-// 1) and "O\" + name + "\1", their status not looked at; `name` is the
-// table's IndexName ("F:TABIVA"). The saver then adds the stored code of
-// each record it writes, in record order from record 1 ("B\" + code), and
-// Commit ends with "W\1".
-//  - The whole build runs as one rebuild of the index engine ("Y\0" before
-//    the "C", "Y\3" after the "W\1"): until "W\1" the index on disk stays
-//    the one of the last save, whole, and "W\1" puts the new one in its
-//    place in one step. A reader that looks a code up meanwhile finds it in
-//    the old index; the records it then reads are held by the lock on the
-//    table file until the save has released it, after "W\1".
-//  - An index that cannot be built (any command of the build failing) is
-//    "Errore su Indice " + the index name in the error box, once the
-//    records are written: Enter builds it again from the same codes, Esc
-//    leaves the index of the last save as it was. The table file is written
-//    either way.
+// counter-entries): the table's IndexName ("F:TABIVA"), key length 2, built
+// on channel 1 by Save ("Y\0", "C\" + name + "\2\1\A\1", "B\" + code for
+// each record, "W\1", "Y\3"). Until "W\1" the index on disk is the one of
+// the last save, whole, and "W\1" puts the new one in its place in one
+// step; the lock on the table file holds the records until the save has
+// released it.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,6 +113,10 @@ class TableFile {
   int RecordLength() const { return record_length_; }
   // The host calls a text file is written through.
   dos::HostFiles& Host() const { return host_; }
+  // Lines of a text file that its table does not edit, kept by its loader
+  // to be written back after the table's own (the exchange settings' lines
+  // after the sixth value).
+  std::vector<std::string>& KeptLines() { return kept_lines_; }
 
   // A record file opened and locked as above; false when the user gave up
   // in the error box (the file is not left locked then).
@@ -115,13 +125,20 @@ class TableFile {
   // Whole records: the file's at open, and those written since.
   std::int64_t Records() const { return records_; }
 
-  // Record n (1..Records()), as a piece of the caller's statement.
+  // Record n (1..Records()), as a piece of the caller's statement: what
+  // Put has given it since the last Save, or the file's.
   std::string Get(std::int64_t record);
   // Whether record n may be written: not the partial record or beyond.
   bool Writable(std::int64_t record) const { return !partial_ || record <= records_; }
-  // Writes record n inside the error trap; false when it was not written
-  // (not Writable, or abandoned in the error box).
+  // Record n as the save is to write it; false (nothing kept) when it is
+  // not Writable.
   bool Put(std::int64_t record, std::string_view bytes);
+  // The code of the next index record (1, 2, 3 ...), for a file with an
+  // index.
+  void IndexCode(std::string_view code);
+  // Writes what Put and IndexCode were given, as above; false when the
+  // user gave the save up. Records() is then the file's again.
+  bool Save();
 
   // The lock released (the file stays open until the program ends).
   void Unlock();
@@ -135,8 +152,12 @@ class TableFile {
   std::string index_name_;
   int record_length_ = 0;
   std::int64_t records_ = 0;
+  std::int64_t file_records_ = 0;  // as the file has them, before Put
   bool partial_ = false;
   bool locked_ = false;
+  std::map<std::int64_t, std::string> pending_;  // record -> bytes, for Save
+  std::vector<std::string> codes_;               // index records 1, 2, 3 ...
+  std::vector<std::string> kept_lines_;
 };
 
 // A text file read as above, as file 1.
@@ -167,28 +188,5 @@ class TextTableReader {
 // described above; false when the save was given up.
 bool WriteTextTable(core::Runtime& rt, const TableFile& file,
                     const std::vector<std::string>& lines);
-
-// The build of a table's code index, as described above.
-class TableIndexBuild {
- public:
-  TableIndexBuild(core::Runtime& rt, std::string name);
-  ~TableIndexBuild();
-  TableIndexBuild(const TableIndexBuild&) = delete;
-  TableIndexBuild& operator=(const TableIndexBuild&) = delete;
-
-  // "B\" + the record's stored code.
-  void Add(std::string_view code);
-  // "W\1", and the error box while the index could not be built.
-  void Commit();
-
- private:
-  void Send(const std::string& command);
-  void Start();  // "Y\0", "C" and "O"
-
-  core::Runtime& rt_;
-  std::string name_;
-  std::vector<std::string> codes_;
-  bool failed_ = false;
-};
 
 }  // namespace suite::tables

@@ -29,10 +29,6 @@ std::string Record(float value) {
 
 TableDescription StampDutyDescription() {
   TableDescription d{
-      .capacity = 1000,
-      .rows_per_page = kBands + 1,
-      .page_count = 1,
-      .help_context = 12,
       .heading = std::string(12, ' ') + "Fascia Prezzi            Valore Bolli",
       .columns = {{27, 8, "N", 0, true}, {52, 8, "N", 0, true}},
       .code_rules = false,
@@ -64,6 +60,7 @@ void SaveStampDuty(core::Runtime& rt, TableFile& file, TableGrid& grid) {
     if (!band) continue;
     if (file.Put(first, Record(band->first))) file.Put(first + 1, Record(band->second));
   }
+  file.Save();
 }
 
 }  // namespace suite::tables

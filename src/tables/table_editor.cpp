@@ -47,9 +47,12 @@ std::optional<EditorKey> KeyOf(const std::string& result) {
 
 // The table's keys that the field must leave on besides its own: every
 // code of the table (those it leaves on anyway change nothing).
+// F1 is not among them: the help answers it inside the field.
 constexpr auto kFieldLeavingKeys = [] {
-  std::array<std::string_view, std::size(kEditorKeyRows)> keys{};
-  for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = kEditorKeyRows[i].key;
+  std::array<std::string_view, std::size(kEditorKeyRows) - 1> keys{};
+  std::size_t n = 0;
+  for (const auto& row : kEditorKeyRows)
+    if (row.action != EditorKey::kHelp) keys[n++] = row.key;
   return keys;
 }();
 
@@ -209,6 +212,10 @@ class Editor {
     if (column.number && given != cell && result == WithoutTrailingBlanks(given)) result = cell;
 
     const std::optional<EditorKey> key = KeyOf(result);
+    if (key == EditorKey::kLeave && GoToUnsavableCode()) {
+      input::RejectBeep(rt_.console);
+      return std::nullopt;
+    }
     if (key == EditorKey::kLeave) {
       EditorReset(rt_);
       grid_.used_cells = 0;
@@ -286,11 +293,15 @@ class Editor {
       case EditorKey::kLeave:
       case EditorKey::kAbandon:
         break;  // Field leaves
+      case EditorKey::kHelp:
+        break;  // answered inside the field, never here
     }
     return false;
   }
 
   bool Confirm(std::string value) {
+    if (column_ == 1 && d_.codes_are_keys && HoldsBackslash(value))
+      return Refuse(kBackslashInCodeText);
     if (d_.check) {
       const CheckVerdict verdict = d_.check(rt_, grid_, row_, column_, value);
       if (!verdict.taken)
@@ -315,6 +326,26 @@ class Editor {
     if (column_ == 1 && d_.refuse_empty_code && (cell.empty() || cell == " "))
       return Refuse(kEmptyCodeText);
     return Advance();
+  }
+
+  static bool HoldsBackslash(const std::string& code) {
+    return code.find('\\') != std::string::npos;
+  }
+
+  // The first code the save would write that no index can take: the
+  // cursor on it and the reason shown; false when there is none.
+  bool GoToUnsavableCode() {
+    if (!d_.codes_are_keys) return false;
+    for (int row = 1; row <= CapacityRows() && !grid_.At(row, 1).empty(); ++row) {
+      if (!HoldsBackslash(grid_.At(row, 1))) continue;
+      const int anchor = (row - 1) / RowsPerPage() * RowsPerPage() + 1;
+      if (anchor != anchor_) ChangePage(anchor);
+      row_ = row;
+      column_ = 1;
+      Refuse(kBackslashInCodeText);
+      return true;
+    }
+    return false;
   }
 
   // Cells loaded from a file keep their blanks ("R01       "), cells typed

@@ -26,6 +26,15 @@
 // A value refused before it is stored leaves the cell as it was, so that
 // a refused duplicate code never reaches the file.
 //
+// Codes that are index keys (TableDescription::codes_are_keys): a code
+// holding "\" is refused, and the status line (kStatusRow) says why
+// (kBackslashInCodeText); Esc while a row the save writes (from row 1 to
+// the first empty code) has such a code, one the file had when the table
+// was opened, does not leave: the cursor goes to that code (its page drawn
+// when it is on another) and the status line says why, so the code is
+// mended before the save, which could not build the index with it. The
+// status line is cleared by the next key.
+//
 // A number column (TableColumn::number) whose cell is longer than the
 // field shows and starts the field from a shorter text of the same single
 // (cell_numbers.h); Enter on that text unchanged confirms the cell itself.

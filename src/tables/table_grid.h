@@ -3,7 +3,9 @@
 // A TableDescription holds every figure of one table: its capacity, its
 // columns (screen position, width, kind), its screen (heading, row labels,
 // the texts drawn once when the editor opens), its pages and its help
-// context, and the few checks a table adds to the editor's own. The loader
+// context, and the few checks a table adds to the editor's own (SETUPCO's
+// table of tables gives the capacity, the pages and the help context, the
+// table's describer the rest: company_tables.h). The loader
 // of a table fills a TableGrid from its file, TableEditor changes it, the
 // saver writes it back; none of them knows another table.
 //
@@ -67,6 +69,9 @@ struct TableDescription {
   int heading_row = kHeadingRow;        // the heading at column 13, "Pag." at column 2
   int first_data_row = kFirstDataRow;   // screen row of a page's first row
   std::vector<std::string> row_labels;  // one per screen row of a page
+  // The label of every row, for a table whose rows are all alike: the
+  // row_labels are made of it.
+  std::string row_label;
   std::vector<TableColumn> columns;
   // Texts the editor writes once, in TitleColour, when it opens (legends,
   // notes; screen.h).
@@ -75,6 +80,11 @@ struct TableDescription {
   bool code_rules = true;
   // An empty or single-blank code is refused once stored.
   bool refuse_empty_code = true;
+  // Column 1 is the key of the table's index: a code holding "\", which
+  // no index command can carry, is refused with its reason in the status
+  // line, and the editor is not left while a row the save writes has one
+  // (table_editor.h). Set for the tables whose file has a code index.
+  bool codes_are_keys = false;
   // Column in which InputMode is 4 while it is edited (0: none).
   int lookup_column = 0;
   // A table's own check of a confirmed value, before the code rules; a
@@ -89,6 +99,9 @@ struct TableDescription {
   // narrow print on a printer below kNarrowPrintWidth columns. Empty: the
   // screen heading, from column 11.
   std::string print_heading;
+  // The name of the printout's CSV copy (table_printing.h); set from the
+  // table's caption.
+  std::string export_name;
   // What a table does once a confirmed value is stored (the currency table
   // computes the row's lira value again); the editor then draws the row's
   // other cells again. Empty: nothing.

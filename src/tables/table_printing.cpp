@@ -70,6 +70,10 @@ class Printout {
     if (narrow_) Print(rt_.block.print_ctl_line_start);
     static_cast<void>(shared::RunStatement(
         rt_, [&] { shared::WriteRoute(rt_, bridge, kTarget, "", choice, ""); }));
+    const std::string name = d_.export_name.empty() ? ExportNameOf("") : d_.export_name;
+    shared::ExportReport(rt_,
+                         shared::ExportFileName(name, rt_.block.company_code, rt_.block.work_date),
+                         TableRows(grid_));
   }
 
  private:
@@ -148,5 +152,41 @@ class Printout {
 }  // namespace
 
 void PrintTable(core::Runtime& rt, const TableGrid& grid) { Printout(rt, grid).Run(); }
+
+std::string ExportNameOf(std::string_view caption) {
+  constexpr std::string_view kVerb = "Modifica ";
+  if (caption.starts_with(kVerb)) caption.remove_prefix(kVerb.size());
+  std::string name;
+  for (const char c : caption) {
+    if (c == ' ')
+      name += '-';
+    else if (c >= 'A' && c <= 'Z')
+      name += static_cast<char>(c - 'A' + 'a');
+    else
+      name += c;
+  }
+  return name.empty() ? std::string("tabella") : name;
+}
+
+std::vector<shared::CsvRow> TableRows(const TableGrid& grid) {
+  const TableDescription& d = grid.description;
+  const int columns = grid.ColumnCount();
+  std::vector<shared::CsvRow> rows(1, shared::CsvRow{"riga"});
+  for (int c = 1; c <= columns; ++c) rows[0].push_back("colonna " + std::to_string(c));
+  const int last_row = (grid.used_cells + columns - 1) / columns;
+  for (int row = 1; row <= last_row; ++row) {
+    const auto place = static_cast<std::size_t>((row - 1) % d.rows_per_page);
+    std::string_view label;
+    if (place < d.row_labels.size()) label = d.row_labels[place];
+    const std::size_t first = label.find_first_not_of(' ');
+    label = first == std::string_view::npos ? std::string_view()
+                                            : basic::WithoutTrailingBlanks(label.substr(first));
+    shared::CsvRow r{std::string(label)};
+    for (int c = 1; c <= columns; ++c)
+      r.emplace_back(basic::WithoutTrailingBlanks(grid.At(row, c)));
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
 
 }  // namespace suite::tables

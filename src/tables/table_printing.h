@@ -33,9 +33,21 @@
 // page breaks. Every print statement runs under the error trap: Enter
 // prints it again, Esc gives up the rest of the printout, which is then
 // finished as it stands.
+//
+// When SUITE_EXPORT names a folder, the print finished, the table also goes
+// there as CSV (shared/printer/report_export.h), file
+// `<export_name>_<company>_<year>.csv`: a header row "riga", "colonna 1"
+// .. "colonna N", then for every printed row its label (without blanks
+// around it) and its cells, whole, without trailing blanks. A printout
+// given up in the box still has its copy: the table is all in memory.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "runtime/core/runtime.h"
+#include "shared/printer/report_export.h"
 #include "tables/table_grid.h"
 
 namespace suite::tables {
@@ -43,5 +55,11 @@ namespace suite::tables {
 inline constexpr int kNarrowPrintWidth = 92;
 
 void PrintTable(core::Runtime& rt, const TableGrid& grid);
+
+// A caption as a CSV name: "Modifica Tabella Iva" as "tabella-iva" (the
+// "Modifica " dropped, lower case, blanks as "-"); "tabella" for none.
+std::string ExportNameOf(std::string_view caption);
+
+std::vector<shared::CsvRow> TableRows(const TableGrid& grid);
 
 }  // namespace suite::tables

@@ -10,12 +10,8 @@ namespace suite::tables {
 
 TableDescription VatCodesDescription() {
   return {
-      .capacity = 1000,
-      .rows_per_page = 13,
-      .page_count = 10,
-      .help_context = 10,
       .heading = "  Tipo   % IVA    Ind    Descrizione tipo IVA     S/P/C/D/I/T  All.",
-      .row_labels = std::vector<std::string>(13, "Codice"),
+      .row_label = "Codice",
       .columns = {{16, 2, " "},
                   {22, 5, "N", 0, true},
                   {30, 5, "N", 0, true},
@@ -29,6 +25,8 @@ TableDescription VatCodesDescription() {
 void LoadVatCodes(core::Runtime&, TableFile& file, TableGrid& grid) {
   LoadRows(file, grid, [&](int row, const std::string& bytes) {
     const ledger::VatCodeRecord r = ledger::VatCodeRecord::Decode(bytes);
+    // Row n is record n: a rate that is no number is named in the box.
+    ledger::RequireNumbers(r, row);
     grid.At(row, 1) = r.vat_code;
     grid.At(row, 2) = NumberCell(r.vat_rate);
     grid.At(row, 3) = NumberCell(r.non_deductible_pct);

@@ -4,6 +4,7 @@
 // of its label's row. Texts are code page 437.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "runtime/input/keys.h"
@@ -87,8 +88,21 @@ inline constexpr std::string_view kExistingTail = " gi\x85 esistente";
 inline constexpr std::string_view kAppendItem = " Aggiungi la Dichiarazione al file";
 inline constexpr std::string_view kOverwriteItem = " Sovrascrivi file con dichiarazione";
 
+// HelpStep (shared/help.h) at each question of the run; before the first,
+// none.
+enum HelpStep : std::int16_t {
+  kStepTransmitted = 1,  // the box kTransmittedText
+  kStepFileName,         // kFileNameField
+  kStepDataWarning,      // the box kDataWarningText
+  kStepExisting,         // the choice for a file that is there
+  kStepRepeat,           // the box kRepeatText
+  kStepSurname,          // kSurnameField
+  kStepFirstName,        // kFirstNameField
+  kStepConfirm,          // kQuestion
+};
+
 // What a key answers at a question or in the warning box.
-enum class Answer { kGoOn, kLeave, kYes, kNo };
+enum class Answer { kGoOn, kLeave, kYes, kNo, kHelp };
 
 // The keys of the run. The warning box goes on with Enter and gives up
 // with Esc, its key line the table's (Line(kKeyGap)); the questions take S
@@ -97,6 +111,8 @@ enum class Answer { kGoOn, kLeave, kYes, kNo };
 inline constexpr shared::KeyBinding<Answer> kKeyRows[] = {
     {input::key::kEnter, Answer::kGoOn, "<Enter> Genera il file"},
     {input::key::kEsc, Answer::kLeave, "<Esc> Abbandona"},
+    // F1 opens the help before any question sees it (shared/help.h).
+    {shared::FunctionKey(1), Answer::kHelp, "<F1> Aiuto"},
     {"S", Answer::kYes},
     {"s", Answer::kYes},
     {"N", Answer::kNo},

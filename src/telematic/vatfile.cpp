@@ -58,8 +58,10 @@ class VatFileRun {
 
     ChooseRecords();
     ShowSettings();
-    if (library_.GetField(kCommunicationSlot, kTransmittedField) == "1")
+    if (library_.GetField(kCommunicationSlot, kTransmittedField) == "1") {
+      rt_.block.help_step = kStepTransmitted;
       input::MessageBox(rt_.console, {std::string(kTransmittedText)}, 1, -1, 10, 0);
+    }
 
     const std::string name = AskFileName();
     std::string directory(
@@ -72,6 +74,7 @@ class VatFileRun {
     ResolveExisting(path);
     const PersonName person = AskPersonName();
     Show(kQuestion);
+    rt_.block.help_step = kStepConfirm;
     bool asked = false;
     const auto answer = [&] {
       if (asked) input::StatusLine(rt_.console, kAnswerText, kStatusRow);
@@ -187,6 +190,7 @@ class VatFileRun {
     const std::string proposal = ledger::TelematicFileProposal(
         rt_.block.company_data[1], library_.GetField(kCommunicationSlot, 1));
     Show(kFileNameLabel);
+    rt_.block.help_step = kStepFileName;
     for (;;) {
       const std::optional<std::string> edited = Edited(kFileNameField, proposal);
       if (!edited) BackToForm();
@@ -220,6 +224,7 @@ class VatFileRun {
     lines.insert(lines.end(), problems.begin(), problems.end());
     lines.push_back("");
     lines.push_back(kKeys.Line(kKeyGap));
+    rt_.block.help_step = kStepDataWarning;
     for (;;) {
       const std::optional<Answer> answer = kKeys.ActionOf(
           input::MessageBox(rt_.console, lines, static_cast<int>(lines.size()), -1, 0, 0));
@@ -272,6 +277,7 @@ class VatFileRun {
       return;
     }
     const std::vector<std::string> items = {std::string(kAppendItem), std::string(kOverwriteItem)};
+    rt_.block.help_step = kStepExisting;
     const int chosen =
         input::ChoiceBox(rt_.console, items, 2, 1, 36, 2, 5, 20,
                          std::string(kExistingText) + path + std::string(kExistingTail));
@@ -281,6 +287,7 @@ class VatFileRun {
           path, rt_.block.company_data[13], library_.GetField(kCommunicationSlot, 1)));
       if (repeated) {
         const std::vector<std::string> lines = {std::string(kRepeatText)};
+        rt_.block.help_step = kStepRepeat;
         if (!AnswerIsYes([&] { return input::MessageBox(rt_.console, lines, 1, -1, 10, 0); }, true))
           Abandon();
       }
@@ -294,8 +301,10 @@ class VatFileRun {
     const PersonName proposal = ProposeName(rt_.block.company_data[2], rt_.block.company_data[3]);
     PersonName person;
     Show(kSurnameLabel);
+    rt_.block.help_step = kStepSurname;
     person.surname = Edit(kSurnameField, basic::WithoutLeadingBlanks(proposal.surname));
     Show(kFirstNameLabel);
+    rt_.block.help_step = kStepFirstName;
     person.first_name = Edit(kFirstNameField, basic::WithoutLeadingBlanks(proposal.first_name));
     return person;
   }

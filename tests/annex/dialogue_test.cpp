@@ -62,7 +62,7 @@ TEST_F(Dialogue, ScreenOfTheDialogueTheInitialisationAndThePass) {
       "",
       "",
       "",
-      "",
+      " F1 Aiuto",
   };
   EXPECT_EQ(dialogue, expected_dialogue);
 
@@ -126,9 +126,10 @@ TEST_F(Dialogue, RefusalsBeepAndAskAgain) {
   }
 }
 
-// A refusal says why on the status row until an answer is taken; Esc then
-// leaves for the menu.
+// A refusal says why on the status row until an answer is taken, and the
+// help key is back there; Esc then leaves for the menu.
 TEST_F(Dialogue, RefusalsSayWhyOnTheStatusRow) {
+  constexpr std::string_view kHelpKeyRow = " F1 Aiuto";
   struct Case {
     const char* keys;
     std::string_view status;
@@ -139,8 +140,8 @@ TEST_F(Dialogue, RefusalsSayWhyOnTheStatusRow) {
       {"<Enter><Enter>A<Enter><Snap s>", layout::kBadRegisterText},
       {"<Enter><Enter><Enter>X<Enter><Snap s>", layout::kBadUpdateText},
       {"<Enter><Enter><Enter><Enter>X<Enter><Snap s>", layout::kBadInitText},
-      {"310203<Enter>010103<Enter><Snap s>", ""},
-      {"<Up><Snap s>", ""},  // a key that leaves the field is no date typed wrong
+      {"310203<Enter>010103<Enter><Snap s>", kHelpKeyRow},
+      {"<Up><Snap s>", kHelpKeyRow},  // a key that leaves the field is no date typed wrong
   };
   for (const Case& c : cases) {
     const RunOutcome out = Run(std::string(c.keys) + "<Esc>");

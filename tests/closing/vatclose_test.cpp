@@ -170,11 +170,13 @@ TEST_F(VatCloseTest, EscAtTheClosingTypeLeavesWithNothingWrittenOrPrinted) {
   EXPECT_FALSE(frametest::Shows(o.screen, 20, "Lettura dati"));
   EXPECT_FALSE(Has(SnapText("asked"), std::string(kQuestionKeysText)));
   EXPECT_TRUE(Has(SnapText("stray"), std::string(kQuestionKeysText)));
-  // Taken, the answer clears it.
+  // Taken, the answer clears it and the help key is back.
   const Outcome provisional = Run("x<Snap stray>p<Snap taken><Enter>");
   EXPECT_EQ(provisional.output, "CHAIN RIRORUZ\n");
   EXPECT_TRUE(Has(SnapText("stray"), std::string(kQuestionKeysText)));
   EXPECT_FALSE(Has(SnapText("taken"), std::string(kQuestionKeysText)));
+  EXPECT_FALSE(Has(SnapText("stray"), " F1 Aiuto"));
+  EXPECT_TRUE(Has(SnapText("taken"), " F1 Aiuto"));
 }
 
 struct ClosingCase {
@@ -489,6 +491,181 @@ TEST_F(VatCloseTest, AVatLinesFileCutInsideARecordIsNamedAtTheStart) {
   EXPECT_FALSE(Has(Print(), "DICHIARAZIONE"));
   EXPECT_EQ(FileBytes("POINT01.SYS"), setting_before);
   EXPECT_EQ(testkit::ReadFile(lines), lines_before);
+}
+
+}  // namespace
+}  // namespace suite::closing
+
+namespace suite::closing {
+namespace {
+
+// The summary's CSV copy: a company with a code of every group, one whose
+// description needs quoting and one with a code page 437 letter.
+class SummaryExportTest : public VatCloseTest {
+ protected:
+  SummaryExportTest() {
+    company.vat_codes = {
+        company::VatCode("20", 20, 0, "ORDINARIA"),
+        company::VatCode("PR", 0, 0, "ESENTE PI\x9A, \"ART. 10\"", 'P', '2'),
+        company::VatCode("10", 10, 0, "RIDOTTA"),
+        company::VatCode("ND", 20, 50, "INDEDUCIBILE"),
+        company::VatCode("DF", 10, 0, "DIFFERITA", 'D'),
+    };
+  }
+  void FillProgressives() {
+    SetProgressive("PROGA", 1, "1000", "200");
+    SetProgressive("PROGC", 1, "500", "100");
+    SetProgressive("PROGV", 2, "700.5", "0");
+    SetProgressive("PROGA", 2, "300", "0");
+    SetProgressive("PROGV", 3, "2000", "200");
+    SetProgressive("PROGA", 4, "400", "80");
+    SetProgressive("PROGV", 5, "150", "15");
+    ledger::AnnexSummary summary;
+    summary.consumer_taxable = Money("1234.5");
+    summary.subject_vat = Money("99");
+    PutRecord("IMPAL01.SYS", ledger::AnnexSummary::kLength, 1,
+              [&](std::span<char> r) { summary.Encode(r); });
+  }
+  std::filesystem::path ExportDir() const { return Scratch() / "export"; }
+  std::filesystem::path CsvPath() const { return ExportDir() / "riepilogo-iva_01_2003.csv"; }
+};
+
+std::string PythonPath() {
+  for (const char* candidate : {"/usr/bin/python3", "/usr/local/bin/python3"})
+    if (std::filesystem::exists(candidate)) return candidate;
+  return {};
+}
+
+// The file as Python's csv module reads it, a row a vector.
+std::vector<std::vector<std::string>> ReadWithPython(const std::string& python,
+                                                     const std::filesystem::path& csv,
+                                                     const std::filesystem::path& scratch) {
+  testkit::ChildCommand command;
+  command.program = python;
+  command.arguments = {"-c",
+                       "import csv, sys\n"
+                       "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                       "    for row in csv.reader(f, strict=True):\n"
+                       "        print('\\x1f'.join(row) + '\\x1e', end='')\n",
+                       csv.string()};
+  command.environment = testkit::EnvironmentWithout({"SUITE_"});
+  command.out = scratch / "python.out";
+  command.err = scratch / "python.err";
+  const testkit::ChildResult result = testkit::RunChild(command);
+  EXPECT_EQ(result.status, 0) << result.err;
+  std::vector<std::vector<std::string>> rows;
+  std::size_t at = 0;
+  for (std::size_t end; (end = result.out.find('\x1e', at)) != std::string::npos; at = end + 1) {
+    std::vector<std::string> row;
+    const std::string text = result.out.substr(at, end - at);
+    std::size_t from = 0;
+    for (std::size_t sep; (sep = text.find('\x1f', from)) != std::string::npos; from = sep + 1)
+      row.push_back(text.substr(from, sep - from));
+    row.push_back(text.substr(from));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// A printed amount ("1.234,50") as the CSV writes it ("1234.5").
+std::string PlainNumber(std::string printed) {
+  std::string out;
+  for (const char c : printed)
+    if (c != '.' && c != ' ') out += c == ',' ? '.' : c;
+  return shared::CsvAmount(basic::Amount::FromText(out));
+}
+
+std::vector<std::string> Numbers(const std::string& line) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while ((at = line.find_first_of("-0123456789", at)) != std::string::npos) {
+    const std::size_t end = line.find(' ', at);
+    out.push_back(PlainNumber(line.substr(at, end - at)));
+    at = end;
+  }
+  return out;
+}
+
+TEST_F(SummaryExportTest, TheCsvReadsBackWithPythonAndItsTotalsAreThePrintedOnes) {
+  const std::string python = PythonPath();
+  if (python.empty()) GTEST_SKIP() << "python3 is not installed: the CSV is not read back";
+  Write();
+  FillProgressives();
+  std::filesystem::create_directories(ExportDir());
+  Run("<Enter>", [&](core::Runtime& rt) { rt.export_folder = ExportDir().string(); });
+  const std::string raw = testkit::ReadFile(CsvPath());
+  ASSERT_FALSE(raw.empty());
+  EXPECT_EQ(raw.substr(raw.size() - 2), "\r\n");
+  EXPECT_EQ(raw.find("\n"), raw.find("\r\n") + 1);  // every line end is CR LF
+
+  const auto rows = ReadWithPython(python, CsvPath(), Scratch());
+  ASSERT_EQ(rows.size(), 13u);
+  using Row = std::vector<std::string>;
+  EXPECT_EQ(rows[0],
+            (Row{"tipo", "gruppo", "codice", "aliquota", "descrizione", "acquisti imponibile",
+                 "acquisti imposta", "vendite imponibile", "vendite imposta",
+                 "corrispettivi imponibile", "corrispettivi imposta", "saldo"}));
+  EXPECT_EQ(rows[2], (Row{"codice", "1", "20", "20.00", "ORDINARIA", "1000", "200", "0", "0", "500",
+                          "100", ""}));
+  EXPECT_EQ(rows[1],
+            (Row{"codice", "1", "10", "10.00", "RIDOTTA", "0", "0", "2000", "200", "0", "0", ""}));
+  EXPECT_EQ(rows[5],
+            (Row{"codice", "2", "DF", "10.00", "DIFFERITA", "0", "0", "150", "15", "0", "0", ""}));
+  EXPECT_EQ(rows[7], (Row{"codice", "3", "PR", "", "ESENTE PI\xC3\x9C, \"ART. 10\"", "300", "",
+                          "700.5", "", "0", "", ""}));
+  EXPECT_EQ(rows[11], (Row{"finali", "", "", "", "Cessioni di Beni e Servizi a Consumatori Finali",
+                           "", "", "1234.5", "0", "", "", ""}));
+
+  // The totals and the balance as printed, against the CSV's.
+  std::vector<Row> printed_totals;
+  std::string printed_balance;
+  const std::string print = Print();
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = print.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(print.substr(at, end - at));
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].starts_with(std::string(18, ' ') + std::string(17, '-')) ||
+        lines[i].starts_with(std::string(56, ' ') + std::string(18, '-')))
+      printed_totals.push_back(Numbers(lines[i + 1]));
+    const std::size_t balance = lines[i].find("I.V.A. (Vendite - Acquisti) =");
+    if (balance != std::string::npos) printed_balance = Numbers(lines[i].substr(balance + 30))[0];
+  }
+  std::vector<Row> csv_totals;
+  std::string csv_balance;
+  for (const Row& row : rows) {
+    if (row[0] == "saldo") csv_balance = row[11];
+    if (row[0] != "totale") continue;
+    Row amounts;
+    for (std::size_t c = 5; c < 11; ++c)
+      if (!row[c].empty()) amounts.push_back(row[c]);
+    csv_totals.push_back(amounts);
+  }
+  ASSERT_EQ(printed_totals.size(), 4u);
+  EXPECT_EQ(csv_totals, printed_totals);
+  EXPECT_EQ(csv_balance, printed_balance);
+  EXPECT_EQ(csv_balance, "100");
+}
+
+TEST_F(SummaryExportTest, AnExportFolderThatCannotBeWrittenIsTheBoxAndThePrintGoesOut) {
+  Write();
+  FillProgressives();
+  Run("<Enter>");
+  const std::string full_print = Print();
+  ASSERT_FALSE(full_print.empty());
+  std::filesystem::remove(Drive() / "PRINT.TXT");
+  const std::string before = FileBytes("TABIVA.SYS") + FileBytes("PROGA01.SYS");
+
+  // Enter in the box tries again, Esc gives the copy up.
+  const Outcome o = Run("<Enter><Snap box><Enter><Snap again><Esc>", [&](core::Runtime& rt) {
+    rt.export_folder = (Scratch() / "missing").string();
+  });
+  EXPECT_TRUE(Has(SnapText("box"), "Percorso non Trovato")) << SnapText("box");  // 76
+  EXPECT_EQ(SnapText("again"), SnapText("box"));
+  EXPECT_EQ(o.keys_left, 0u);
+  EXPECT_EQ(Print(), full_print);
+  EXPECT_FALSE(std::filesystem::exists(Scratch() / "missing"));
+  EXPECT_EQ(FileBytes("TABIVA.SYS") + FileBytes("PROGA01.SYS"), before);
+  EXPECT_EQ(o.output, "CHAIN " + std::string(shared::Successor(shared::Program::kVatClose)) + "\n");
 }
 
 }  // namespace

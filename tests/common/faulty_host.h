@@ -21,6 +21,7 @@ enum class HostCall {
   kLock,
   kFTruncate,
   kReserve,
+  kSync,
   kFStat,
   kStat,
   kLStat,
@@ -68,6 +69,9 @@ class FaultyHostFiles final : public dos::HostFiles {
   }
   int Reserve(int fd, off_t length) override {
     return Check(HostCall::kReserve, [&] { return real_.Reserve(fd, length); });
+  }
+  int Sync(int fd) override {
+    return Check(HostCall::kSync, [&] { return real_.Sync(fd); });
   }
   int FStat(int fd, struct stat& st) override {
     return Check(HostCall::kFStat, [&] { return real_.FStat(fd, st); });

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DialogueCase{"UpperN", "N", false}, DialogueCase{"LowerN", "n", false},
                       DialogueCase{"OtherKeysThenN", "x1<Enter><Esc><Up> n", false},
                       DialogueCase{"UpperS", "S", true}, DialogueCase{"LowerS", "s", true},
-                      DialogueCase{"OtherKeysThenS", "<F1>q<Tab>S", true}),
+                      DialogueCase{"OtherKeysThenS", "<F3>q<Tab>S", true}),
     [](const ::testing::TestParamInfo<DialogueCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ProgramTest, AYearWithoutEntriesAppendsARecordOfZeros) {

@@ -80,6 +80,16 @@ TEST_F(ProgramsEndToEnd, DavuzareThenVatcommAndTheFormFromTheMenu) {
   t.Keys("Down Down Down Down Down Down Down Down Down Down Enter");
   ASSERT_TRUE(t.WaitFor("A G G I O R N A M E N T O   A L L E G A T I")) << t.Screen();
   ASSERT_TRUE(t.WaitFor("Data Iniziale")) << t.Screen();
+  // F1 at the first date: the help window over the dialogue, and Esc gives
+  // the screen back with the field as it stood.
+  const std::string dialogue = t.Screen();
+  t.Keys("F1");
+  ASSERT_TRUE(t.WaitFor("Aiuto - DAVUZARE 94.2")) << t.Screen();
+  EXPECT_NE(t.Screen().find("Data Iniziale: la data di registrazione"), std::string::npos)
+      << t.Screen();
+  t.Keys("Escape");
+  ASSERT_TRUE(t.WaitFor("Aiuto - DAVUZARE", false)) << t.Screen();
+  EXPECT_EQ(t.Screen(), dialogue);
   t.Keys("Enter");  // 01/01/03
   t.Keys("Enter");  // 31/12/03
   t.Keys("Enter");  // register "."

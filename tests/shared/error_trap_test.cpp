@@ -271,6 +271,23 @@ TEST_F(ErrorBoxTest, IndexFailureBringsItsTextToTheBoxAndLastErrorText) {
       << "other failures carry no text";
 }
 
+// A number that is none names its record on the row below the message and
+// after it in LastErrorText; 6 without a record is the message alone.
+TEST_F(ErrorBoxTest, OverflowCarryingARecordNamesItBelowTheMessage) {
+  ClockKeys& keys = Use(Program::kVatComm, {kEsc, kEsc});
+  Attempt(rt_, [] { throw RuntimeError(kOverflow, "NaN", "Tabella Iva Cod. 10 Rec. 2 Ind"); });
+  EXPECT_EQ(rt_.block.last_error_text,
+            "Segnalato/a Valore Fuori Limiti Tabella Iva Cod. 10 Rec. 2 Ind");
+  Attempt(rt_, [] { Raise(kOverflow); });
+  EXPECT_EQ(rt_.block.last_error_text, "Segnalato/a Valore Fuori Limiti");
+  ASSERT_EQ(keys.seen.size(), 2u);
+  // (38 - 19) / 2 = 9.5 -> 10 blanks; (38 - 30) / 2 = 4.
+  EXPECT_EQ(ColumnOf(keys.seen[0], 11, "Valore Fuori Limiti"), 31);
+  EXPECT_EQ(ColumnOf(keys.seen[0], 12, "Tabella Iva Cod. 10 Rec. 2 Ind"), 25);
+  EXPECT_EQ(ColumnOf(keys.seen[1], 11, "Valore Fuori Limiti"), 31);
+  EXPECT_EQ(CellsAt(keys.seen[1], 12, 21, 38), std::string(38, ' '));
+}
+
 TEST_F(ErrorBoxTest, PendingInputClosesTheBoxAtOnceForABoundedNumberOfRetries) {
   struct Case {
     Program program;

@@ -117,11 +117,12 @@ TEST_F(FrameTest, StartEmptiesTheLibraryAndOwnedMembersAndKeepsReceivedOnes) {
   EXPECT_EQ(LibraryStateOf(rt_).template_path, "");
   EXPECT_EQ(FrameStateOf(rt_).saved_drive, "");
   EXPECT_EQ(rt_.db_status, 0);
-  EXPECT_EQ(rt_.block.help_context, 0);
+  // The program's own help context, no step yet.
+  EXPECT_EQ(rt_.block.help_context, TraitsOf(Program::kVatClose).help_context);
   EXPECT_EQ(rt_.block.help_step, 0);
   // What the program was started with and what it received pass on.
   handover::SharedBlock expected = before;
-  expected.help_context = 0;
+  expected.help_context = TraitsOf(Program::kVatClose).help_context;
   expected.help_step = 0;
   expected.program_name = "VATCLOSE";
   expected.header_texts = {};

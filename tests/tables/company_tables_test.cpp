@@ -51,6 +51,17 @@ TEST(CompanyTables, ChoicesAreTheRowsNumbers) {
   for (const int choice : {0, 11, -1}) EXPECT_FALSE(IsTableChoice(choice)) << choice;
 }
 
+// The rows of a page are those of the table's row, each with a label of
+// the table's own.
+TEST(CompanyTables, EveryRowOfAPageHasItsLabel) {
+  for (const CompanyTable& table : kCompanyTables) {
+    const TableDescription d = DescriptionOf(table);
+    EXPECT_EQ(d.rows_per_page, table.rows_per_page) << table.caption;
+    ASSERT_EQ(d.row_labels.size(), static_cast<std::size_t>(table.rows_per_page)) << table.caption;
+    for (const std::string& label : d.row_labels) EXPECT_FALSE(label.empty()) << table.caption;
+  }
+}
+
 // The README's table under "Keys of the editor:", up to the blank line
 // after it.
 std::string ReadmeKeyTable() {

@@ -81,7 +81,7 @@ TEST_F(EditorMessagesTest, CtrlQLeavesWithoutSavingOnlyWhenAnsweredS) {
 // brings the line back).
 TEST_F(EditorMessagesTest, ARefusalSaysWhyWhereTheKeyLineStands) {
   const std::string key_line = kEditorKeys.Line();
-  EXPECT_EQ(key_line, "Ctrl+S Stampa  Esc Salva ed esce  Ctrl+Q Esce senza salvare");
+  EXPECT_EQ(key_line, "Ctrl+S Stampa  Esc Salva ed esce  Ctrl+Q Esce senza salvare  F1 Aiuto");
   struct Case {
     const char* table;
     const char* keys;

@@ -1,17 +1,21 @@
 // SETUPCO's start and what goes wrong on the way: a parameter that names no
 // table, a table not built yet, a table locked by another workstation, a
 // partial record, a value that does not fit its field, an index that cannot
-// be built. Nothing of the files is lost in any of them.
+// be built, a code no index can key. Nothing of the files is lost in any of
+// them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "common/child_process.h"
 #include "ledger/vat_code.h"
 #include "runtime/dos/files.h"
 #include "shared/error_trap.h"
 #include "tables/company_tables.h"
+#include "tables/screen.h"
 #include "tables/setupco_archives.h"
 #include "tables/setupco_fixture.h"
 
@@ -132,7 +136,9 @@ TEST_F(Faults, PartialRecordIsToldAndKept) {
   EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
 }
 
-TEST_F(Faults, IndexThatCannotBeBuiltIsReportedAndTheTableStillWritten) {
+// An index that cannot be built leaves the save undone: the records stay
+// the old ones, which the old index (here none at all) still fits.
+TEST_F(Faults, IndexThatCannotBeBuiltIsReportedAndTheTableLeftAsItWas) {
   Write();
   const std::string before = Table();
   std::filesystem::remove(Drive() / "TABIVA.IDX");
@@ -142,10 +148,9 @@ TEST_F(Faults, IndexThatCannotBeBuiltIsReportedAndTheTableStillWritten) {
   EXPECT_NE(LineOf(SnapText("IDX"), 11).find("Errore su Indice TABIVA"), std::string::npos)
       << SnapText("IDX");
   EXPECT_EQ(o.block.last_error_text, "Segnalato/a Errore su Indice TABIVA");
-  const ledger::VatCodeRecord first =
-      ledger::VatCodeRecord::Decode(std::string_view(Table()).substr(0, 40));
-  EXPECT_EQ(first.vat_rate, 19.0f);
-  EXPECT_EQ(Table().substr(40), before.substr(40));
+  EXPECT_EQ(Table(), before);
+  EXPECT_FALSE(std::filesystem::exists(Drive() / "TABIVA.SAV"));
+  EXPECT_FALSE(std::filesystem::exists(Drive() / "TABIVA.NEW"));
 }
 
 TEST_F(Faults, ValueThatDoesNotFitASingleKeepsItsRecordAndTheOthersAreSaved) {
@@ -158,7 +163,7 @@ TEST_F(Faults, ValueThatDoesNotFitASingleKeepsItsRecordAndTheOthersAreSaved) {
   shared::RunFrame(rt, shared::Program::kSetupCo, [](core::Runtime& r) {
     TableFile file(r, ledger::Archive::kVatCodes);
     ASSERT_TRUE(file.Open());
-    TableGrid grid(VatCodesDescription());
+    TableGrid grid(DescriptionOf(*FindCompanyTable(2)));
     LoadVatCodes(r, file, grid);
     grid.At(1, 2) = "21";
     grid.At(2, 2) = "1E+39";
@@ -175,6 +180,58 @@ TEST_F(Faults, ValueThatDoesNotFitASingleKeepsItsRecordAndTheOthersAreSaved) {
   EXPECT_EQ(Table().substr(40, 40), before.substr(40, 40));
   EXPECT_EQ(rate(3), 5.0f);
   EXPECT_EQ(Lookup("TABIVA", "10"), 2);
+}
+
+// "\" parts the fields of an index command, so a code holding one could
+// never be keyed: typed, it is refused, and the status line says why
+// until the next key brings the key line back.
+TEST_F(Faults, CodeHoldingABackslashIsRefusedWithItsReason) {
+  Write();
+  const std::string before = Table();
+  const ProgramOutcome o = RunTable("2", "<Ctrl+N>a\\<Enter><Snap WHY>ab<Enter><Snap NEXT><Esc>");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.beeps, 1);
+  EXPECT_EQ(LineOf(SnapText("WHY"), 25), "Il carattere \\ non \u00e8 ammesso nel codice");
+  EXPECT_EQ(LineOf(SnapText("NEXT"), 25), kEditorKeys.Line());
+  EXPECT_EQ(Table().substr(0, 2), "AB");
+  EXPECT_EQ(Table().substr(40), before);
+  EXPECT_EQ(Lookup("TABIVA", "AB"), 1);
+}
+
+// A table that already holds such a code opens as ever; Esc goes to the
+// code (on its page) and says why instead of leaving; once it is mended,
+// the save and the archive utility's rebuild both build the index.
+TEST_F(Faults, TableHoldingABackslashCodeIsOpenedMendedAndSaved) {
+  company.layouts = std::filesystem::path(SUITE_SOURCE_DIR) / "layouts";
+  Write(company, testkit::DriveContents::kWithPathFileAndLayouts);
+  std::string table = Table();
+  const std::int64_t records = static_cast<std::int64_t>(table.size()) / 40;
+  ASSERT_GT(records, 14);
+  table.replace(14 * 40, 2, "R\\");  // record 15: the second page's second row
+  SetFile("TABIVA.SYS", table);
+  const ProgramOutcome o = RunTable("2", "<Snap OPEN><Esc><Snap WHY>r2<Enter><Esc>");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(LineOf(SnapText("OPEN"), 11).find("Errore"), std::string::npos) << SnapText("OPEN");
+  EXPECT_EQ(o.beeps, 1);
+  EXPECT_EQ(LineOf(SnapText("WHY"), 25), "Il carattere \\ non \u00e8 ammesso nel codice");
+  EXPECT_NE(LineOf(SnapText("WHY"), 8).find("Pag.    2"), std::string::npos) << SnapText("WHY");
+  EXPECT_NE(LineOf(SnapText("WHY"), 11).find("R\\"), std::string::npos) << SnapText("WHY");
+  table.replace(14 * 40, 2, "R2");
+  EXPECT_EQ(Table(), table);
+  EXPECT_EQ(Lookup("TABIVA", "R2"), 15);
+  EXPECT_EQ(static_cast<std::int64_t>(IndexEntries("TABIVA", "TABIVA.SYS", 40).size()), records);
+
+  std::ofstream(Scratch() / "arcfix_block.txt")
+      << "DataDrive=F\nCompanyCode=01\nWorkDate=12-31-2003\nWorkstationNo=1\n";
+  testkit::ChildCommand command;
+  command.program = std::string(SUITE_BIN_DIR) + "/arcfix";
+  command.arguments = {"rebuild", "TABIVA.TRK"};
+  command.environment = {"SUITE_DRIVE_F=" + Drive().string(),
+                         "SUITE_BLOCK=" + (Scratch() / "arcfix_block.txt").string()};
+  command.out = Scratch() / "arcfix_out.txt";
+  const testkit::ChildResult rebuilt = testkit::RunChild(command);
+  EXPECT_EQ(rebuilt.status, 0) << rebuilt.out;
+  EXPECT_EQ(Lookup("TABIVA", "R2"), 15);
 }
 
 }  // namespace

@@ -194,7 +194,7 @@ TEST_F(PaymentTermsTest, ValuesThatDoNotFitTheirFieldsKeepTheirRecords) {
     shared::RunFrame(rt, shared::Program::kSetupCo, [&](core::Runtime& r) {
       TableFile file(r, ledger::OtherFile::kPaymentTerms);
       ASSERT_TRUE(file.Open());
-      TableGrid grid(PaymentTermsDescription());
+      TableGrid grid(DescriptionOf(*FindCompanyTable(1)));
       LoadPaymentTerms(r, file, grid);
       grid.At(1, 7) = "4";
       grid.At(2, c.column) = c.value;

@@ -4,6 +4,7 @@
 // by line from the printer channel's file, the table left as it was.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,62 @@ TEST_F(TablePrintingTest, PaymentTermsOnAWidePrinterWithoutNarrowPrint) {
   lines.insert(lines.begin() + 5, "<OFF>");
   EXPECT_EQ(Printed().substr(0, Lines(lines).size()), Lines(lines));
   EXPECT_TRUE(Printed().ends_with("\f")) << Printed();
+}
+
+}  // namespace
+}  // namespace suite::tables
+
+namespace suite::tables {
+namespace {
+
+// The printout's CSV copy beside the print: the table's rows, a line each,
+// label and cells as the grid holds them (an empty cell empty).
+class TableExportTest : public TablePrintingTest {
+ protected:
+  ProgramOutcome PrintTo(const std::filesystem::path& folder, std::string_view keys) {
+    return RunTable("2", keys, [&](core::Runtime& rt) {
+      rt.printer.destination = (Scratch() / "print.txt").string();
+      rt.block.current_printer = 1;
+      rt.block.printer_page_length[1] = 66;
+      rt.export_folder = folder.string();
+    });
+  }
+};
+
+TEST_F(TableExportTest, TheCsvCopyHoldsTheTablesRows) {
+  VatCodes(2);
+  company.vat_codes.push_back(company::VatCode("Q1", 4, 50, "ALIM., \"BASE\"", 'D', '2'));
+  Write();
+  const std::filesystem::path folder = Scratch() / "export";
+  std::filesystem::create_directories(folder);
+  const std::string before = FileBytes("TABIVA.SYS");
+  const ProgramOutcome o = PrintTo(folder, "<Ctrl+S><Esc>");
+  EXPECT_EQ(testkit::ReadFile(folder / "tabella-iva_01_2003.csv"),
+            "riga,colonna 1,colonna 2,colonna 3,colonna 4,colonna 5,colonna 6\r\n"
+            "Codice,A0,10,0,X,,1\r\n"
+            "Codice,A1,10,0,X,,1\r\n"
+            "Codice,Q1,4,50,\"ALIM., \"\"BASE\"\"\",D,2\r\n");
+  EXPECT_NE(Printed().find("Q1    4       50      ALIM., \"BASE\""), std::string::npos)
+      << Printed();  // the print as ever beside it
+  EXPECT_EQ(o.keys_left, 0u);
+  EXPECT_EQ(FileBytes("TABIVA.SYS"), before);
+}
+
+// A folder that cannot be written: the box, Esc gives the copy up, the
+// print is whole and the editor goes on.
+TEST_F(TableExportTest, AnExportFolderThatCannotBeWrittenCostsOnlyTheCopy) {
+  VatCodes(3);
+  Write();
+  PrintTo({}, "<Ctrl+S><Esc>");
+  const std::string full_print = Printed();
+  std::filesystem::remove(Scratch() / "print.txt");
+  const std::filesystem::path missing = Scratch() / "missing";
+  const ProgramOutcome o = PrintTo(missing, "<Ctrl+S><Snap box><Esc><Snap after><Esc>");
+  EXPECT_NE(SnapText("box").find("Percorso non Trovato"), std::string::npos) << SnapText("box");
+  EXPECT_EQ(SnapText("after").find("Percorso non Trovato"), std::string::npos);
+  EXPECT_EQ(Printed(), full_print);
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  EXPECT_EQ(o.keys_left, 0u);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ class TextTablesTest : public SetupCoTest {
 class ExchangeSettingsEdit : public TextTablesTest,
                              public ::testing::WithParamInterface<TextCase> {};
 
-TEST_P(ExchangeSettingsEdit, WritesTheSixLines) {
+TEST_P(ExchangeSettingsEdit, WritesTheSixValuesAndKeepsTheRest) {
   const TextCase& c = GetParam();
   SetFile("VAL_BASE.INI", Lines(c.before));
   const ProgramOutcome o = RunTable("8", c.keys);
@@ -91,6 +91,13 @@ const TextCase kSettingsEdits[] = {
      {"  1936.27", "1,0", "1 ", ".01", "2"},
      "<Esc>",
      {"1936.27", "1", "0", "1 ", ".01", "2"},
+     0},
+    // What follows the six values is the suite's, not the table's: written
+    // back as it was, blanks and empty lines included.
+    {"LinesAfterTheSixthKept",
+     {"1936.27", "1", "0", "1 ", ".01", "2", "[ALTRO]", "", " Voce = 1,5 ", "2"},
+     "<Down>2<Enter><Esc>",
+     {"1936.27", "1", "0", "2 ", ".01", "2", "[ALTRO]", "", " Voce = 1,5 ", "2"},
      0},
 };
 

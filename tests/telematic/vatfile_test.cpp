@@ -299,8 +299,8 @@ TEST_F(VatFileTest, SOrNInEitherCaseAnswersTheQuestionAndOtherKeysAreIgnored) {
     const char* keys;
     bool generated;
   };
-  const Case cases[] = {{"N", false}, {"n", false}, {"<Esc>x<F1><Enter>n", false},
-                        {"S", true},  {"s", true},  {"<Esc>x<F1><Enter>S", true}};
+  const Case cases[] = {{"N", false}, {"n", false}, {"<Esc>x<F3><Enter>n", false},
+                        {"S", true},  {"s", true},  {"<Esc>x<F3><Enter>S", true}};
   for (const Case& c : cases) {
     block.company_data[13] = "01234560017";
     Write();

@@ -35,6 +35,7 @@ struct Runtime::Setup {
   handover::ChainEnvironment chain;
   handover::SharedBlock block;
   std::string printer;          // SUITE_PRINTER; empty: no printer
+  std::string export_folder;    // SUITE_EXPORT; empty: no CSV copies
   std::string key_script_path;  // empty: the terminal
   std::string key_script_text;  // used when the path is empty and headless
   bool headless = false;
@@ -51,6 +52,7 @@ Runtime::Runtime(Setup setup)
       block(std::move(setup.block)),
       chain(std::move(setup.chain)),
       printer{.destination = std::move(setup.printer)},
+      export_folder(std::move(setup.export_folder)),
       headless_(setup.headless),
       screen_dir_(setup.headless ? std::move(setup.screen_dir) : std::string()),
       own_launcher_(setup.for_test
@@ -90,6 +92,7 @@ Runtime Runtime::FromEnvironment() {
   s.chain = handover::ChainEnvironment::FromProcess();
   s.block = handover::LoadBlock(s.chain);
   s.printer = dos::PrinterFromEnvironment();
+  s.export_folder = Variable("SUITE_EXPORT");
   s.key_script_path = Variable("SUITE_KEYS");
   s.headless = !s.key_script_path.empty();
   s.screen_dir = Variable("SUITE_SCREEN_DIR");

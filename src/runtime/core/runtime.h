@@ -13,7 +13,8 @@
 //   terminal, virtual time in a headless run.
 // - Runtime::FromEnvironment() builds the program's runtime: drives from
 //   SUITE_DRIVE_X, the block from SUITE_BLOCK, the printer from
-//   SUITE_PRINTER (dos/printer.h), and either headless (SUITE_KEYS
+//   SUITE_PRINTER (dos/printer.h), the export folder from SUITE_EXPORT
+//   (shared/printer/report_export.h), and either headless (SUITE_KEYS
 //   set: script keys, the do-nothing back end, snapshots and exit.txt into
 //   SUITE_SCREEN_DIR) or the terminal (ncursesw back end and terminal keys).
 //   It raises input::KeyScriptError, handover::BlockFileError and
@@ -21,7 +22,7 @@
 //   is taken over last, so none of those leaves it changed.
 // - The test constructor is headless and in memory: drives from a map, keys
 //   from a script text, the virtual clock starting at 10:00:00, no block
-//   file, no printer (a print is 68 until the test names one, so no test
+//   file, no export folder, no printer (a print is 68 until the test names one, so no test
 //   prints on the host's printer by chance), an empty chain environment,
 //   and a launcher that refuses every start (53) until the test sets its
 //   own, so a test process is never replaced.
@@ -100,6 +101,10 @@ struct Runtime {
   handover::ChainEnvironment chain;
   // What the frame puts behind the printer channel, file 6; tests set it.
   dos::PrinterPort printer;
+  // The host folder the reports' CSV copies go to ("" for none) and the
+  // host calls that write them; tests set both.
+  std::string export_folder;
+  dos::HostFiles* export_files = &dos::RealHostFiles();
 
   // True when keys come from a script and the screen is kept in memory.
   bool Headless() const { return headless_; }

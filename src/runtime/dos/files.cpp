@@ -86,6 +86,7 @@ struct FileTable::OpenFile final : ByteSource {
   bool host_read_only = false;  // read alone because the host refused writing
   int record_length = 0;
   std::string name;          // as opened, for error details
+  std::string host_path;     // what the name resolved to at the open
   int64_t input_offset = 0;  // next host byte for the text reader
   bool last_read_short = false;
   std::vector<Range> locks;
@@ -135,6 +136,16 @@ void FileTable::CheckNumber(int number) {
 
 bool FileTable::IsOpen(int number) const {
   return number >= 1 && number <= kMaxNumber && files_[static_cast<size_t>(number)] != nullptr;
+}
+
+bool FileTable::Replaced(int number) const {
+  const OpenFile& file = Need(number);
+  if (!file.disk) return false;
+  struct stat open {
+  }, named{};
+  if (const int rc = host_->FStat(file.fd, open); rc < 0) RaiseHostError(-rc, "stat " + file.name);
+  if (host_->Stat(file.host_path.c_str(), named) < 0) return true;
+  return open.st_dev != named.st_dev || open.st_ino != named.st_ino;
 }
 
 int FileTable::FreeFile() const {
@@ -248,6 +259,7 @@ void FileTable::Open(int number, std::string_view dos_name, const OpenOptions& o
     file->fd = guard.release();
     file->access = access;
     file->disk = true;
+    file->host_path = path;
   }
   files_[static_cast<size_t>(number)] = std::move(file);
   ++open_;

@@ -138,6 +138,11 @@ class FileTable {
   void Close(int number);
   void CloseAll();  // closes all; the first failure is raised at the end
   bool IsOpen(int number) const;
+  // Whether the host file that number `number` holds open is no longer the
+  // one its name names (the file removed, or another moved over it since
+  // the open): a new open of the name would find other data. False for a
+  // device. 52 when the number is not open.
+  bool Replaced(int number) const;
   int FreeFile() const;  // lowest number not open; 67 when none is left
 
   // Blocks of `bytes` (0 turns read-ahead off); random files only (54).

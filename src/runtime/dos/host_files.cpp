@@ -61,6 +61,9 @@ class Real final : public HostFiles {
     }
     return 0;
   }
+  int Sync(int fd) override {
+    return Retry([&] { return ::fsync(fd); });
+  }
   int FStat(int fd, struct stat& st) override {
     return Retry([&] { return ::fstat(fd, &st); });
   }
@@ -91,6 +94,8 @@ class Real final : public HostFiles {
 };
 
 }  // namespace
+
+int HostFiles::Sync(int fd) { return RealHostFiles().Sync(fd); }
 
 HostFiles& RealHostFiles() {
   static Real real;

@@ -33,6 +33,11 @@ class HostFiles {
   // so that writing them later through a memory map cannot fail for want
   // of space.
   virtual int Reserve(int fd, off_t length) = 0;
+  // fsync: what was written to the file (or, for a folder, the names made,
+  // renamed and removed in it) is on the disk when it returns. Not pure, so
+  // that a test's host that has no use for it need not spell it out: the
+  // real call unless overridden.
+  virtual int Sync(int fd);
   virtual int FStat(int fd, struct stat& st) = 0;
   virtual int Stat(const char* path, struct stat& st) = 0;
   virtual int LStat(const char* path, struct stat& st) = 0;  // of a link itself

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "runtime/input/keys.h"
+
 namespace suite::input {
 namespace {
 
@@ -98,22 +100,42 @@ std::string TypedAhead(Console& console) {
   return key;
 }
 
+// F1 goes to the installed help, unless the help itself is reading keys;
+// true when it did.
+bool Helped(Console& console, const std::string& key) {
+  if (console.helping || !console.help || key != key::Function(1)) return false;
+  console.helping = true;
+  struct Done {
+    Console& console;
+    ~Done() { console.helping = false; }
+  } done{console};
+  console.help();
+  return true;
+}
+
 }  // namespace
 
 std::string PollKey(Console& console) {
   KeySource& keys = Keys(console);
   Show(console, false);
-  if (!console.typed_ahead.empty()) return TypedAhead(console);
-  std::string key = keys.Poll();
-  if (key.empty()) keys.Idle();
+  std::string key;
+  if (!console.typed_ahead.empty()) {
+    key = TypedAhead(console);
+  } else {
+    key = keys.Poll();
+    if (key.empty()) keys.Idle();
+  }
+  if (Helped(console, key)) return {};
   return key;
 }
 
 std::string WaitKey(Console& console) {
   KeySource& keys = Keys(console);
-  Show(console, false);
-  if (!console.typed_ahead.empty()) return TypedAhead(console);
-  return keys.Wait();
+  for (;;) {
+    Show(console, false);
+    std::string key = console.typed_ahead.empty() ? keys.Wait() : TypedAhead(console);
+    if (!Helped(console, key)) return key;
+  }
 }
 
 void StatusLine(Console& console, std::string_view text, int row) {

@@ -34,6 +34,13 @@
 //    before the key source's.
 //  - WaitKey: shows the screen, then waits for one key (`typed_ahead`
 //    first too).
+//  - F1, in both: while a `help` is installed, F1 is handed to it instead
+//    of to the caller, and the reading goes on once it returns: WaitKey
+//    waits for the next key, PollKey reports none. So every reader of keys
+//    (the line editor, the boxes, the programs' own loops) answers F1
+//    alike, and what was being typed stays as it was. While `help` runs F1
+//    is a key like any other, so the help can read its own keys through
+//    these same routines.
 //  - StatusLine(text, row): the row holds the text from column 1, padded
 //    with blanks to the full width, in the selected colours; "" clears it.
 //    The cursor does not move.
@@ -42,6 +49,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -65,6 +73,10 @@ struct Console {
   // Keys read while the program was busy with something else (a print
   // command's wait) and handed back: PollKey and WaitKey give them first.
   std::deque<std::string> typed_ahead;
+  // What F1 opens wherever a key is read (see PollKey, WaitKey); the frame
+  // installs it. `helping` is true while it runs.
+  std::function<void()> help;
+  bool helping{false};
 };
 
 void DrawTitle(Console& console, std::string_view title, int colour);

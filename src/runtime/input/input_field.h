@@ -23,7 +23,9 @@
 //   Ins           switches insert/overwrite (the cursor turns into a block
 //                 in insert mode); the mode carries over to the next field
 //                 (Console::insert) and starts as overwrite
-//   anything else (function keys, other control keys) beeps
+//   anything else (function keys, other control keys) beeps; F1 never
+//                 reaches the field while a help is installed (console.h):
+//                 the help opens and the field goes on as it stood
 //
 // Kinds (the first character; the case of the kind does not matter):
 //   "" or " "  free text: every character; letters a-z are upper-cased

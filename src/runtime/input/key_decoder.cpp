@@ -1,5 +1,6 @@
 #include "runtime/input/key_decoder.h"
 
+#include <span>
 #include <vector>
 
 #include "runtime/basic/cp437.h"
@@ -18,62 +19,42 @@ Decoded Dropped(std::size_t consumed, bool beep = false) {
 }
 Decoded NeedMore() { return {}; }
 
-// The key of a cursor-block letter (CSI or SS3 final byte), "" if none.
-std::string_view LetterKey(char letter) {
-  switch (letter) {
-    case 'A':
-      return key::kUp;
-    case 'B':
-      return key::kDown;
-    case 'C':
-      return key::kRight;
-    case 'D':
-      return key::kLeft;
-    case 'H':
-      return key::kHome;
-    case 'F':
-      return key::kEnd;
-    default:
-      return {};
-  }
+// The keys of the final letters of CSI and SS3 sequences.
+struct LetterKey {
+  char letter;
+  std::string_view key;
+};
+// The cursor block, after either.
+constexpr LetterKey kCursorLetters[] = {
+    {'A', key::kUp},   {'B', key::kDown}, {'C', key::kRight},
+    {'D', key::kLeft}, {'H', key::kHome}, {'F', key::kEnd},
+};
+// After SS3 only: rxvt's Ctrl+arrows, and the keypad's Enter.
+constexpr LetterKey kSs3Letters[] = {
+    {'a', key::kCtrlUp},   {'b', key::kCtrlDown}, {'c', key::kCtrlRight},
+    {'d', key::kCtrlLeft}, {'M', key::kEnter},
+};
+
+// The key of `letter` in `keys`, "" if none.
+std::string_view KeyOf(std::span<const LetterKey> keys, char letter) {
+  for (const LetterKey& k : keys)
+    if (k.letter == letter) return k.key;
+  return {};
 }
 
 // The key of a CSI number ~ sequence, "" if unknown.
 std::string Tilde(int code) {
-  switch (code) {
-    case 1:
-    case 7:
-      return std::string(key::kHome);
-    case 2:
-      return std::string(key::kIns);
-    case 3:
-      return std::string(key::kDel);
-    case 4:
-    case 8:
-      return std::string(key::kEnd);
-    case 5:
-      return std::string(key::kPgUp);
-    case 6:
-      return std::string(key::kPgDn);
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return key::Function(code - 10);
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-      return key::Function(code - 11);
-    case 23:
-      return std::string(key::kF11);
-    case 24:
-      return std::string(key::kF12);
-    default:
-      return {};
-  }
+  // 1 to 8: the editing block; Home and End come as 1 and 4 or as 7 and 8,
+  // as the terminal has them.
+  static constexpr std::string_view kEditingBlock[] = {
+      key::kHome, key::kIns, key::kDel, key::kEnd, key::kPgUp, key::kPgDn, key::kHome, key::kEnd};
+  if (code >= 1 && code <= 8) return std::string(kEditingBlock[code - 1]);
+  // F1 to F12: 11 to 15, 17 to 21, 23 and 24.
+  if (code >= 11 && code <= 15) return key::Function(code - 10);
+  if (code >= 17 && code <= 21) return key::Function(code - 11);
+  if (code == 23) return std::string(key::kF11);
+  if (code == 24) return std::string(key::kF12);
+  return {};
 }
 
 // With Ctrl held, the keys that have a DOS Ctrl code of their own get it.
@@ -121,10 +102,10 @@ Decoded Csi(std::string_view b, bool final) {
   if (fin < 0x40 || fin > 0x7E) return Dropped(i);  // broken sequence: drop its start
   const std::vector<int> p = Parameters(b.substr(2, i - 2));
   const std::size_t used = i + 1;
-  if (!LetterKey(fin).empty()) {
+  if (const std::string_view cursor = KeyOf(kCursorLetters, fin); !cursor.empty()) {
     // ESC [ 1;5D, and the older ESC [ 5D.
     const int modifier = p.size() >= 2 ? p[1] : p[0];
-    return Key(WithModifier(std::string(LetterKey(fin)), modifier), used);
+    return Key(WithModifier(std::string(cursor), modifier), used);
   }
   if (fin == '~') {
     std::string k = Tilde(p[0]);
@@ -145,22 +126,11 @@ Decoded Ss3(std::string_view b, bool final) {
   }
   const char fin = b[i];
   const std::size_t used = i + 1;
-  if (!LetterKey(fin).empty()) return Key(LetterKey(fin), used);
+  if (const std::string_view cursor = KeyOf(kCursorLetters, fin); !cursor.empty())
+    return Key(cursor, used);
   if (fin >= 'P' && fin <= 'S') return Key(key::Function(fin - 'P' + 1), used);
-  switch (fin) {
-    case 'a':
-      return Key(key::kCtrlUp, used);  // rxvt Ctrl+arrows
-    case 'b':
-      return Key(key::kCtrlDown, used);
-    case 'c':
-      return Key(key::kCtrlRight, used);
-    case 'd':
-      return Key(key::kCtrlLeft, used);
-    case 'M':
-      return Key(key::kEnter, used);  // keypad Enter
-    default:
-      break;
-  }
+  if (const std::string_view other = KeyOf(kSs3Letters, fin); !other.empty())
+    return Key(other, used);
   if (fin < 0x20 || fin > 0x7E) return Key(key::kEsc, 1);
   return Dropped(used);
 }

@@ -15,6 +15,7 @@
 #include "shared/archive/layout_reader.h"
 #include "shared/archive/name_pattern.h"
 #include "shared/frame.h"
+#include "shared/table_save.h"
 
 namespace suite::archive {
 namespace {
@@ -95,6 +96,10 @@ void ArchiveLibrary::OpenArchive(std::string_view data_name, int slot) {
 
   OpenStep(name, [&] { rt_.files.Close(file); });
   OpenStep(name, [&] { MapFields(s); });
+  // A table save another run left half done is finished first; a file whose
+  // save cannot be finished is not opened, as its records and index may be
+  // of two versions.
+  const bool finished = OpenStep(name, [&] { shared::FinishSave(rt_, name, slot); });
   // Until a header says otherwise, the record is what the layout describes.
   std::int32_t width = s.dbf ? 1 : 0;
   for (int i = 1; i <= s.FieldCount(); ++i) width += s.field_defs[static_cast<size_t>(i)].width;
@@ -103,11 +108,12 @@ void ArchiveLibrary::OpenArchive(std::string_view data_name, int slot) {
 
   dos::OpenOptions options;
   options.share = ShareOf(state_.lock_mode);
+  if (read_only_) options.access = dos::Access::kRead;
   if (s.dbf) {
     options.mode = dos::OpenMode::kBinary;
-    if (OpenStep(name, [&] { rt_.files.Open(file, name, options); })) {
+    if (finished && OpenStep(name, [&] { rt_.files.Open(file, name, options); })) {
       OpenStep(name, [&] {
-        if (rt_.files.Length(file) == 0)
+        if (!read_only_ && rt_.files.Length(file) == 0)
           rt_.files.Write(file, 0, DbaseHeader(s, rt_.block.work_date));
       });
       OpenStep(name, [&] {
@@ -121,9 +127,9 @@ void ArchiveLibrary::OpenArchive(std::string_view data_name, int slot) {
   } else {
     options.mode = dos::OpenMode::kRandom;
     options.record_length = s.record_length;
-    OpenStep(name, [&] { rt_.files.Open(file, name, options); });
+    if (finished) OpenStep(name, [&] { rt_.files.Open(file, name, options); });
   }
-  if (s.key_count > 0) OpenIndex(name, slot);
+  if (finished && s.key_count > 0) OpenIndex(name, slot);
 }
 
 void ArchiveLibrary::OpenIndex(std::string_view name, int slot) {
@@ -137,6 +143,13 @@ void ArchiveLibrary::OpenIndex(std::string_view name, int slot) {
         create ? index::Create(base, s.key_length, s.key_count, slot) : index::Open(base, slot);
     core::DbCommand(rt_, text, number);
   };
+  if (read_only_) {
+    if (count > 0) {
+      OpenStep(name, [&] { send(false); });
+      OpenStep(name, [&] { shared::WorkDirToggle(rt_); });
+    }
+    return;
+  }
   const bool sent = OpenStep(name, [&] { send(count <= 0); });
   OpenStep(name, [&] { shared::WorkDirToggle(rt_); });
   if (!sent || rt_.db_status != 0) {

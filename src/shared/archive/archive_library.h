@@ -41,7 +41,10 @@
 //   layout was read (the archive itself may still have failed to open, as
 //   OpenArchive says).
 // OpenArchive(name, slot): name becomes the slot's data name. Steps, each of
-//   which is skipped when it fails: close file s + 100; open the data file
+//   which is skipped when it fails: close file s + 100; finish a save of
+//   the file another run left half done (shared/table_save.h; when that
+//   fails the file and its index are not opened, as they may be of two
+//   versions); open the data file
 //   in the share mode of LockMode (dBASE III: for byte access, a header
 //   written when the file is empty, the record size taken from the header;
 //   record file: records of the layout's length); then, with keys, open the
@@ -51,7 +54,15 @@
 //   failed, WorkDirToggle again. Error 70 in any step (the file held by
 //   another workstation) shows "Accesso Impedito al file " + name in a
 //   message box and leaves the program: ProgramExit with no successor.
-// StoreRecord(slot, op, rec): DbStatus 0 first, then
+//   Read-only (SetReadOnly), for a reader that must leave the archive as it
+//   found it: the data file is opened for reading alone (a missing file is
+//   not created and stays unopened, an empty dBASE III file gets no
+//   header), and the index is only opened, when the file holds records,
+//   never created; a missing index stays unopened.
+// StoreRecord(slot, op, rec): DbStatus 0 first; a key to be sent that holds
+//   "\" (which parts the fields of an index command) stores nothing: 98
+//   with the index text kBackslashInKeyText ("Errore su Indice \ nella
+//   Chiave"), nothing sent or written. Then
 //   kInsert ("I")  with keys "I\" + s + "\" + key 1 + "\" + key 2 ...; rec becomes the
 //        engine's new record number. Without keys rec = RecordCount + 1.
 //   kModify ("M")  for each key whose text differs from the one read for update,
@@ -91,6 +102,9 @@
 
 namespace suite::archive {
 
+// The index text of the 98 StoreRecord raises for a key holding "\".
+inline constexpr const char* kBackslashInKeyText = "\\ nella Chiave";
+
 // What StoreRecord does; the values are the letters the library's callers
 // passed for them.
 enum class StoreOp : char {
@@ -119,6 +133,8 @@ class ArchiveLibrary {
   // 0 shared, 1 deny others reading, 2 deny others writing, 3 exclusive;
   // kept in LockMode for later opens. Another mode is 5.
   void SetLockMode(int mode);
+  // Later opens of this library for reading alone (OpenArchive above).
+  void SetReadOnly(bool read_only) { read_only_ = read_only; }
 
   std::int32_t RecordCount(int slot);
   void ReadRecord(std::int32_t rec, int slot);
@@ -169,6 +185,7 @@ class ArchiveLibrary {
   core::Runtime& rt_;
   ArchiveState& state_;      // TemplatePath, LockMode
   std::vector<Slot> slots_;  // [0] unused
+  bool read_only_ = false;
 };
 
 }  // namespace suite::archive

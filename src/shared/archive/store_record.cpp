@@ -20,10 +20,28 @@ std::vector<std::string> ArchiveLibrary::UpperKeys(int slot) {
   return keys;
 }
 
+namespace {
+
+// "\" parts the fields of an index command: a key holding one would be
+// read as two, and the index refuse it or, worse, file it under another.
+void RefuseUnsendableKey(const std::string& key, const std::string& data_name) {
+  if (key.find('\\') != std::string::npos)
+    throw RuntimeError(kIndexFailure, "key \"" + key + "\" of " + data_name + " holds \\",
+                       kBackslashInKeyText);
+}
+
+}  // namespace
+
 void ArchiveLibrary::StoreRecord(int slot, StoreOp op, std::int32_t& rec) {
   rt_.db_status = 0;
   Slot& s = Need(slot);
   float number = static_cast<float>(rec);
+  // The keys "I" sends, and those "M" sends (the ones that changed).
+  for (int k = 1; k <= s.key_count && (op == StoreOp::kInsert || op == StoreOp::kModify); ++k) {
+    const std::string now = KeyText(slot, k);
+    if (op == StoreOp::kInsert || now != s.old_keys[static_cast<size_t>(k)])
+      RefuseUnsendableKey(now, s.data_name);
+  }
 
   switch (op) {
     case StoreOp::kInsert:

@@ -39,6 +39,7 @@ class Utility {
     for (;;) {
       DrawScreen();
       std::string answer;
+      rt_.block.help_step = kStepLayout;
       input::InputField(rt_.console, answer, kLayoutText.EndColumn(), kLayoutText.row, kLayoutCells,
                         " ", layout_);
       if (IsLeaving(answer)) return;
@@ -83,6 +84,7 @@ class Utility {
     int current = 1;
     for (;;) {
       ShowArchive();
+      rt_.block.help_step = kStepArchiveMenu;
       const ArchiveChoice choice =
           Choose<ArchiveChoice>(rt_, kArchiveMenu, current, kChoicesRow, kArchiveMenuTitle)
               .value_or(ArchiveChoice::kOtherLayout);
@@ -117,12 +119,14 @@ class Utility {
     if (s.key_count > 1) {
       std::vector<std::string> keys;
       for (int k = 1; k <= s.key_count; ++k) keys.push_back("Chiave " + std::to_string(k));
+      rt_.block.help_step = kStepKeyOrder;
       key_number = input::ChoiceBox(rt_.console, keys, static_cast<int>(keys.size()), 1, 0,
                                     kChoicesRow, 0, 0, "Ordine");
       if (key_number == 0) return;
     }
     for (;;) {
       ShowArchive();
+      rt_.block.help_step = kStepRecordList;
       const std::int32_t chosen = select::SelectRecord(rt_, library_, kSlot, key_number);
       if (chosen == 0) return;
       EditRecord(rt_, library_, std::abs(chosen));
@@ -137,6 +141,7 @@ class Utility {
                                std::string(kRecordNumberEnd);
     rt_.console.screen.PrintAt(kRecordNumberText.row, kRecordNumberText.column, prompt);
     std::string answer;
+    rt_.block.help_step = kStepRecordNumber;
     input::InputField(rt_.console, answer,
                       kRecordNumberText.column + static_cast<int>(prompt.size()),
                       kRecordNumberText.row, kRecordNumberCells, "N", "");
@@ -151,6 +156,7 @@ class Utility {
 
   void AskFilter() {
     std::string answer;
+    rt_.block.help_step = kStepFilter;
     input::InputField(rt_.console, answer, kFilterText.EndColumn(), kFilterText.row,
                       kFilterCells * 256 + kFilterLength, " ",
                       select::SelectStateOf(rt_).filter_text);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "runtime/basic/text.h"
+
 namespace suite::arcfix {
 namespace {
 
@@ -26,6 +28,10 @@ Commands, for scripts (nothing is shown on a screen):
                                 prints its number
   clear LAYOUT REC              blanks record REC and drops its keys
   rebuild LAYOUT                rebuilds the archive's index from its records
+  export LAYOUT [--format csv|json] [--decimal-comma] [FILTER=COND...]
+                                every record for a spreadsheet, in the order
+                                of list and under the same conditions; the
+                                archive is only read, never written
 
   A line is the record number and then every field's text, separated by
   tabs. FIELD is a field number (1 = the first field) or a field's name.
@@ -40,12 +46,29 @@ Commands, for scripts (nothing is shown on a screen):
   operators are = <> > < >= <= and && (one text inside the other).
   Example: arcfix list CLIENTI.TRK "FILTER=\$A2 && 'ROSSI'" 'FILTER=@A5>=1000'
 
+Export writes UTF-8 text on standard output: CSV by RFC 4180 (the default:
+a header row of the layout's field names, fields separated by ",", CR LF
+line ends, a field with the separator, a double quote or a line end put in
+double quotes) or, with --format json, an array of objects keyed by the
+field names. Text loses the blanks that pad it; dates are DD/MM/YYYY (the
+year of a "D" field as stored; a text field of eight characters holding
+DD/MM/YY gets the century 20 for a year below 20, else 19); numbers are
+exact, with "." for decimals: amounts to their four decimals, singles as
+the shortest decimal that reads back, trailing zeros dropped. With
+--decimal-comma (CSV only) numbers take "," and fields are separated by
+";", as an Italian spreadsheet expects. An archive with keys is exported
+in the order of key 1 and without the records "clear" has blanked; an
+archive without keys is exported record by record, blank records kept in
+their place (there the place is the record's number).
+
 Options (they win over the shared block):
   --drive X        the data drive (DataDrive)
   --company CC     the company code (CompanyCode), letters and digits
   --year YYYY      the working year (the year of WorkDate)
   --workstation N  the workstation number (WorkstationNo), 1 to 999;
                    1 when neither the block nor this option gives one
+  --format F       export: csv (the default) or json
+  --decimal-comma  export as CSV: "," in numbers, ";" between fields
   --help           this text
 
 Environment:
@@ -80,6 +103,7 @@ const std::map<std::string, VerbInfo, std::less<>>& Verbs() {
       {"add", {Verb::kAdd, false, true, false}},
       {"clear", {Verb::kClear, true, false, false}},
       {"rebuild", {Verb::kRebuild, false, false, false}},
+      {"export", {Verb::kExport, false, false, true}},
   };
   return verbs;
 }
@@ -103,6 +127,11 @@ void SetOption(CommandLine& line, std::string_view name, const std::string& valu
     if (value.size() != 4 || !AllOf(value, IsDigit))
       throw UsageError("--year takes four digits, not \"" + value + "\"");
     line.year = value;
+  } else if (name == "format") {
+    const std::string format = basic::UpperCase(value);
+    if (format != "CSV" && format != "JSON")
+      throw UsageError("--format takes csv or json, not \"" + value + "\"");
+    line.format = format == "CSV" ? ExportFormat::kCsv : ExportFormat::kJson;
   } else if (name == "workstation") {
     if (!AllOf(value, IsDigit) || value.size() > 3 || std::stoi(value) < 1)
       throw UsageError("--workstation takes a number from 1 to 999, not \"" + value + "\"");
@@ -127,8 +156,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       items.push_back(arg);
       continue;
     }
+    if (arg == "--decimal-comma") {
+      line.decimal_comma = true;
+      continue;
+    }
     const size_t eq = arg.find('=');
     const std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+    if (name == "decimal-comma") throw UsageError("--decimal-comma takes no value");
     std::string value;
     if (eq != std::string::npos) {
       value = arg.substr(eq + 1);
@@ -138,7 +172,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     SetOption(line, name, value);
   }
-  if (items.empty()) return line;
+  if (items.empty()) {
+    if (line.format || line.decimal_comma)
+      throw UsageError("--format and --decimal-comma are for export");
+    return line;
+  }
 
   const auto verb = Verbs().find(items[0]);
   if (verb == Verbs().end())
@@ -166,6 +204,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (line.verb == Verb::kSet && line.assignments.empty())
     throw UsageError("set needs at least one FIELD=VALUE");
+  if (line.verb != Verb::kExport && (line.format || line.decimal_comma))
+    throw UsageError("--format and --decimal-comma are for export");
+  if (line.decimal_comma && line.format == ExportFormat::kJson)
+    throw UsageError("--decimal-comma is for CSV: JSON numbers take a decimal point");
   return line;
 }
 

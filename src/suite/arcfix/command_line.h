@@ -7,10 +7,13 @@
 //   arcfix add LAYOUT [FIELD=VALUE]...      a new record; prints its number
 //   arcfix clear LAYOUT REC                 blanks a record, drops its keys
 //   arcfix rebuild LAYOUT                   rebuilds the archive's index
+//   arcfix export LAYOUT [FILTER=...]...    every record for a spreadsheet
 //   arcfix --help
 //
 // Options, anywhere on the line, as "--name value" or "--name=value":
 //   --drive X  --company CC  --year YYYY  --workstation N
+//   --format csv|json (export only; either case)
+// and the flag --decimal-comma (export in CSV only).
 // Every other item starting with "--" is refused. FIELD is a field number
 // or a field's name (without regard to case of a..z); VALUE is everything
 // after the first "=". Items are UTF-8, as the shell gives them.
@@ -37,7 +40,9 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class Verb { kInteractive, kHelp, kList, kGet, kSet, kAdd, kClear, kRebuild };
+enum class Verb { kInteractive, kHelp, kList, kGet, kSet, kAdd, kClear, kRebuild, kExport };
+
+enum class ExportFormat { kCsv, kJson };
 
 struct Assignment {
   std::string field;  // as written
@@ -49,7 +54,9 @@ struct CommandLine {
   std::string layout;                   // UTF-8
   std::string record;                   // as written
   std::vector<Assignment> assignments;  // set, add
-  std::vector<std::string> filters;     // list: the FILTER= items
+  std::vector<std::string> filters;     // list, export: the FILTER= items
+  std::optional<ExportFormat> format;   // export; CSV when not given
+  bool decimal_comma = false;           // export
   std::optional<char> drive;            // upper case letter
   std::optional<std::string> company;   // letters and digits
   std::optional<std::string> year;      // four digits

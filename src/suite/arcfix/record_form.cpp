@@ -87,6 +87,7 @@ class RecordForm {
       case FieldKey::kPreviousPage:
         return FirstOfPage(std::max(0, PageOf(f) - 1));
       case FieldKey::kStop:
+      case FieldKey::kHelp:
         break;
     }
     return f;
@@ -110,6 +111,7 @@ class RecordForm {
       const int length = shown < width ? shown * 256 + width : width;
       std::string result;
       std::string& value = values_[static_cast<size_t>(f)];
+      rt_.block.help_step = kStepField;
       input::InputField(rt_.console, result, kFieldPage.value_column, RowOf(f), length,
                         EditKind(def), value);
       if (IsLeaving(result)) {
@@ -136,6 +138,7 @@ class RecordForm {
   void Decide() {
     using Choices = std::span<const Choice<RecordChoice>>;
     int current = 1;
+    rt_.block.help_step = kStepRecordMenu;
     const std::optional<RecordChoice> choice =
         Choose(rt_, rec_ > 0 ? Choices(kRecordMenu) : Choices(kNewRecordMenu), current, 0, Title());
     if (choice == RecordChoice::kStore) Store();
@@ -168,6 +171,7 @@ class RecordForm {
   }
 
   void Clear() {
+    rt_.block.help_step = kStepClear;
     const std::string answer = input::MessageBox(
         rt_.console, {"Cancellare il Record " + std::to_string(rec_) + " ?", "(S/N)"}, 2, 0, 0, 0);
     if (basic::UpperCase(answer) != "S") return;

@@ -13,6 +13,7 @@
 //  row  23    the keys of the fields (kFieldKeys)
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "runtime/input/keys.h"
@@ -39,6 +40,19 @@ inline constexpr int kFilterLength = 255;
 inline constexpr shared::ScreenText kRecordNumberText{20, 2, "Numero Record (1-"};
 inline constexpr std::string_view kRecordNumberEnd = ") : ";
 inline constexpr int kRecordNumberCells = 9;
+
+// HelpStep (shared/help.h) at each question of the utility.
+enum HelpStep : std::int16_t {
+  kStepLayout = 1,    // "Tracciato : "
+  kStepArchiveMenu,   // kArchiveMenu
+  kStepKeyOrder,      // the choice of the key ("Ordine")
+  kStepRecordList,    // the selection list of the records
+  kStepFilter,        // "Filtro    : "
+  kStepRecordNumber,  // kRecordNumberText
+  kStepField,         // a field of the record form
+  kStepRecordMenu,    // kRecordMenu, kNewRecordMenu
+  kStepClear,         // "Cancellare il Record n ?"
+};
 
 // A choice of a list (ChoiceBox): its caption and what it does.
 template <class Action>
@@ -80,7 +94,7 @@ inline constexpr FieldPage kFieldPage{6, 16, 2, 20, 23, 56};
 // The keys of the fields, their line at kFieldKeysRow from the label
 // column (Enter takes the value and goes on: the field gives it as the text
 // typed, not as a key).
-enum class FieldKey { kNext, kPrevious, kNextPage, kPreviousPage, kStop };
+enum class FieldKey { kNext, kPrevious, kNextPage, kPreviousPage, kStop, kHelp };
 inline constexpr shared::KeyBinding<FieldKey> kFieldKeyRows[] = {
     {input::key::kEnter, FieldKey::kNext, "Enter Campo Seguente"},
     {input::key::kUp, FieldKey::kPrevious, "\x18 \x19 Campo"},
@@ -89,6 +103,8 @@ inline constexpr shared::KeyBinding<FieldKey> kFieldKeyRows[] = {
     {input::key::kPgUp, FieldKey::kPreviousPage, "PgUp PgDn Pagina"},
     {input::key::kPgDn, FieldKey::kNextPage},
     {input::key::kEsc, FieldKey::kStop, "Esc Fine"},
+    // Answered by the help wherever a key is read (shared/help.h).
+    {shared::FunctionKey(1), FieldKey::kHelp, "F1 Aiuto"},
 };
 inline constexpr shared::KeyBindings kFieldKeys{kFieldKeyRows};
 inline constexpr std::string_view kFieldKeyGap = "   ";

@@ -1,17 +1,21 @@
 #include "suite/arcfix/script.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
 #include "runtime/basic/cp437.h"
 #include "runtime/basic/text.h"
+#include "runtime/dos/closing_guard.h"
 #include "runtime/handover/block_file.h"
 #include "runtime/handover/chain.h"
 #include "runtime/index/command_text.h"
 #include "runtime/input/key_source.h"
 #include "shared/archive/archive_state.h"
+#include "shared/archive/dbase.h"
 #include "shared/archive/layout_reader.h"
 #include "shared/error_messages.h"
 #include "shared/filter/filter.h"
@@ -21,6 +25,7 @@
 #include "shared/statements.h"
 #include "suite/arcfix/arcfix_archives.h"
 #include "suite/arcfix/field_values.h"
+#include "suite/arcfix/spreadsheet.h"
 
 namespace suite::arcfix {
 namespace {
@@ -150,8 +155,11 @@ void Store(core::Runtime& rt, archive::ArchiveLibrary& library, archive::StoreOp
                          "); nothing was written");
 }
 
-void List(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine& line,
-          std::ostream& out) {
+// Visits the records list and export show: in the order of key 1 (record
+// order for an archive without keys), each read into the slot, only those
+// that pass every FILTER= of the command line.
+void EachRecord(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine& line,
+                const std::function<void(std::int32_t)>& visit) {
   std::string parameter;
   for (const std::string& f : line.filters)
     parameter += (parameter.empty() ? "" : ";") + FromUtf8(f, "filter");
@@ -166,7 +174,7 @@ void List(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine
         throw UsageError("the filter cannot be read: " + Utf8(filter_text));
       if (result != filter::kHolds) return;
     }
-    out << RecordLine(library, kSlot) << '\n';
+    visit(rec);
   };
   if (library.SlotAt(kSlot).key_count <= 0) {
     const std::int32_t count = library.RecordCount(kSlot);
@@ -176,8 +184,72 @@ void List(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine
   const shared::ScanEnd end =
       shared::ScanIndex(rt, shared::IndexScan{.channel = kSlot, .key = 1},
                         [&](std::int64_t rec) { emit(static_cast<std::int32_t>(rec)); });
-  if (!end.complete())
-    throw CommandFailure("the index cannot be read (status " + std::to_string(end.status) + ")");
+  if (!end.complete()) {
+    std::string failure = "the index cannot be read (status " + std::to_string(end.status) + ")";
+    if (line.verb == Verb::kExport)
+      failure += ": arcfix rebuild " + line.layout + " builds it again from the records";
+    throw CommandFailure(failure);
+  }
+}
+
+void List(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine& line,
+          std::ostream& out) {
+  EachRecord(rt, library, line, [&](std::int32_t) { out << RecordLine(library, kSlot) << '\n'; });
+}
+
+// Why the archive's data file did not open for reading: it is opened here
+// once more for the failure the library keeps to itself.
+std::string ArchiveFailure(core::Runtime& rt, const std::string& data_name) {
+  const std::string name = "archive " + Utf8(data_name);
+  try {
+    dos::OpenOptions options;
+    options.mode = dos::OpenMode::kBinary;
+    options.access = dos::Access::kRead;
+    dos::ClosingGuard opened(rt.files, archive::LayoutFileNumber);
+    rt.files.Open(archive::LayoutFileNumber, data_name, options);
+    return name + " cannot be opened for reading";
+  } catch (const RuntimeError& e) {
+    return name + ": " + RunTimeMessage(e);
+  }
+}
+
+// Every record for a spreadsheet (spreadsheet.h), written out only once
+// all of it has been read: a failure on the way leaves no half a sheet.
+void Export(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine& line,
+            std::ostream& out) {
+  const archive::Slot& s = library.SlotAt(kSlot);
+  if (!rt.files.IsOpen(archive::SlotFileBase + kSlot))
+    throw CommandFailure(ArchiveFailure(rt, s.data_name));
+  SheetOptions options;
+  options.format = line.format.value_or(ExportFormat::kCsv) == ExportFormat::kJson
+                       ? SheetFormat::kJson
+                       : SheetFormat::kCsv;
+  options.decimal_comma = line.decimal_comma;
+  std::vector<std::string> names;
+  for (int f = 1; f <= s.FieldCount(); ++f) {
+    names.push_back(Utf8(FieldLabel(s.field_defs[static_cast<size_t>(f)])));
+    if (options.format != SheetFormat::kJson) continue;
+    for (size_t before = 0; before + 1 < names.size(); ++before)
+      if (names[before] == names.back())
+        throw UsageError("two fields are named \"" + names.back() + "\" in " + line.layout +
+                         ": JSON needs a name for each; --format csv exports them");
+  }
+  std::ostringstream sheet;
+  SheetWriter writer(sheet, options, names);
+  // A record has left the index when it was cleared; a rebuild brings it
+  // back, blank. Without keys a record is known by its number, its row.
+  const bool keyed = s.key_count > 0;
+  if (library.RecordCount(kSlot) > 0) {
+    EachRecord(rt, library, line, [&](std::int32_t) {
+      if (s.dbf && !s.record.empty() && s.record[0] == archive::DbaseDeleted) return;
+      std::vector<Cell> cells;
+      for (int f = 1; f <= s.FieldCount(); ++f) cells.push_back(CellOf(library, kSlot, f));
+      if (keyed && IsClearedRecord(s, cells)) return;
+      writer.Row(cells);
+    });
+  }
+  writer.Finish();
+  out << sheet.str();
 }
 
 void Carry(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLine& line,
@@ -214,6 +286,9 @@ void Carry(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLin
       return;
     case Verb::kRebuild:
       Store(rt, library, archive::StoreOp::kRebuild, rec);
+      return;
+    case Verb::kExport:
+      Export(rt, library, line, out);
       return;
     case Verb::kInteractive:
     case Verb::kHelp:
@@ -285,6 +360,7 @@ int RunScriptIn(core::Runtime& rt, const CommandLine& line, std::ostream& out, s
     shared::PathFile(rt, 1, archive::ArchiveStateOf(rt).template_path);
     shared::WorkDirToggle(rt);
     archive::ArchiveLibrary library(rt);
+    library.SetReadOnly(line.verb == Verb::kExport);
     const std::string layout = FromUtf8(line.layout, "layout name");
     if (!library.LoadLayout(layout, kSlot)) throw CommandFailure(LayoutFailure(rt, layout));
     Carry(rt, library, line, out);

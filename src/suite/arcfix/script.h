@@ -12,6 +12,10 @@
 //  2. TemplatePath from the path file (PathFile mode 1), and the starting
 //     drive and directory remembered (WorkDirToggle).
 //  3. LAYOUT loaded into slot 1; a layout that does not load is a failure.
+//     Export loads it for reading alone (ArchiveLibrary::SetReadOnly): the
+//     data file and its index are only read, never created or written, and
+//     other workstations that deny writing do not stop it; a data file or
+//     an index that is not there is a failure that names it.
 //  4. The command (command_line.h); nothing is written before every item
 //     of the command line has been checked (record number, fields, values).
 //  5. "K\0" and every file closed.

@@ -41,9 +41,9 @@ const char* const kUsage =
     "customers, suppliers, the journal of the year with its VAT and account\n"
     "lines (N entries, 2000 unless given), the last quarter of the year before,\n"
     "January of the year after, every index, the empty VAT totals, the path file\n"
-    "DBGPATH1.SYS and the layout files in F:\\TRK\\. The same seed gives the same\n"
-    "files. --regime and --prorata set records 1 and 14 of the settings file\n"
-    "(0 and 80 unless given);\n"
+    "DBGPATH1.SYS, and the layout files and the help file AIUTO.TXT in F:\\TRK\\.\n"
+    "The same seed gives the same files. --regime and --prorata set records 1\n"
+    "and 14 of the settings file (0 and 80 unless given);\n"
     "--menu-config FILE also writes the menu's configuration for the company.\n";
 
 CommandLine ParseCommandLine(std::span<const std::string_view> args,

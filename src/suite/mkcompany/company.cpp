@@ -39,8 +39,12 @@ void BlankParty(std::array<char, L>& stored, const std::array<int, N>& widths,
   zero(static_cast<int>(N));
 }
 
-template <class Party>
-void FillIdentity(Party& p, const PartyData& d) {
+// A new record of that kind of party: blank, then its identity from `d`.
+template <class Party, std::size_t N, std::size_t S, std::size_t D>
+Party NewParty(const PartyData& d, const std::array<int, N>& widths,
+               const std::array<int, S>& singles, const std::array<int, D>& doubles) {
+  Party p;
+  BlankParty(p.stored, widths, singles, doubles);
   std::span<char> s(p.stored);
   basic::PutText(s, kNameAt, 30, d.name);
   basic::PutText(s, kAddressAt, 30, d.address);
@@ -51,6 +55,7 @@ void FillIdentity(Party& p, const PartyData& d) {
   p.party_account = d.account;
   p.fiscal_code = d.fiscal_code;
   p.vat_number = d.vat_number;
+  return p;
 }
 
 char RegisterKind(std::string_view register_code) {
@@ -98,19 +103,15 @@ ledger::VatCodeRecord VatCode(std::string_view code, float rate, float non_deduc
 }
 
 ledger::CustomerRecord NewCustomer(const PartyData& party) {
-  ledger::CustomerRecord c;
-  BlankParty(c.stored, ledger::kCustomerStoredWidths, ledger::kCustomerSingleFields,
-             ledger::kCustomerDoubleFields);
-  FillIdentity(c, party);
-  return c;
+  return NewParty<ledger::CustomerRecord>(party, ledger::kCustomerStoredWidths,
+                                          ledger::kCustomerSingleFields,
+                                          ledger::kCustomerDoubleFields);
 }
 
 ledger::SupplierRecord NewSupplier(const PartyData& party) {
-  ledger::SupplierRecord s;
-  BlankParty(s.stored, ledger::kSupplierStoredWidths, ledger::kSupplierSingleFields,
-             ledger::kSupplierDoubleFields);
-  FillIdentity(s, party);
-  return s;
+  return NewParty<ledger::SupplierRecord>(party, ledger::kSupplierStoredWidths,
+                                          ledger::kSupplierSingleFields,
+                                          ledger::kSupplierDoubleFields);
 }
 
 std::string PartyName(const ledger::CustomerRecord& customer) {

@@ -12,6 +12,7 @@
 #include "runtime/basic/cp437.h"
 #include "runtime/basic/text.h"
 #include "runtime/error.h"
+#include "shared/help.h"
 
 namespace suite::company {
 namespace {
@@ -193,7 +194,10 @@ void WritePathFileAndLayouts(const DriveAccess& drive, const Company& c) {
   std::error_code error;
   for (const auto& item : std::filesystem::directory_iterator(c.layouts, error)) {
     std::string ext = item.path().extension().string();
-    if (item.is_regular_file() && basic::UpperCase(ext) == ".TRK") layouts.push_back(item.path());
+    if (!item.is_regular_file()) continue;
+    if (basic::UpperCase(ext) == ".TRK" ||
+        basic::UpperCase(item.path().filename().string()) == shared::kHelpFileName)
+      layouts.push_back(item.path());
   }
   if (error) Raise(kPathNotFound, "layouts folder " + c.layouts.string() + ": " + error.message());
   std::sort(layouts.begin(), layouts.end());

@@ -16,7 +16,8 @@
 //   TELTAB.SYS (when the company has telematic settings) and the
 //   directory for the telematic files (when it names one)
 //   DBGPATH<n>.SYS: TemplatePath as its only line
-//   the template folder, with the layouts' .TRK files copied in
+//   the template folder, with the layouts' .TRK files and the help file
+//   (shared/help.h) copied in
 // Every file is replaced whole. Indexes are built on the channels of the
 // opening sequence (ledger/open_archives.h), which stay open afterwards;
 // a failure is raised as the DOS layer or the index load raises it
@@ -42,7 +43,8 @@ void WriteTables(const DriveAccess& drive, const Company& company);
 void WriteCompany(const DriveAccess& drive, const Company& company);
 
 // The path file DBGPATH<n>.SYS in the drive's root, and the template
-// folder with the layouts' .TRK files (none when company.layouts is empty).
+// folder with the layouts' .TRK files and the help file AIUTO.TXT (none
+// when company.layouts is empty).
 void WritePathFileAndLayouts(const DriveAccess& drive, const Company& company);
 
 // The menu's configuration for this company (format of

@@ -14,6 +14,22 @@ using ledger::Archive;
 
 constexpr int kJournalKeyLength = 6;
 
+// Appends the lines of journal record `record` (each encoded in `buffer`),
+// each starting with the record's number and keyed by it and its own, and
+// counts them.
+template <class Line>
+void AppendLines(std::int64_t record, const std::vector<Line>& lines, std::string& buffer,
+                 SequentialFile& file, IndexLoad& keys, std::int64_t& count) {
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    buffer.assign(Line::kLength, '\0');
+    lines[n].Encode(buffer);
+    basic::PutSingle(buffer, 0, static_cast<float>(record));
+    file.Append(buffer);
+    keys.Add(ledger::LineKey(record, static_cast<int>(n)));
+    ++count;
+  }
+}
+
 }  // namespace
 
 JournalWriter::JournalWriter(const DriveAccess& drive, const ledger::ArchiveInputs& in,
@@ -47,22 +63,9 @@ std::int64_t JournalWriter::Add(const Entry& entry) {
   journal_keys_.Add(basic::DateYymmdd(entry.journal.entry_date));
   ++counts_.entries;
 
-  for (std::size_t n = 0; n < entry.vat_lines.size(); ++n) {
-    record_.assign(ledger::VatLine::kLength, '\0');
-    entry.vat_lines[n].Encode(record_);
-    basic::PutSingle(record_, 0, static_cast<float>(record));
-    vat_lines_.Append(record_);
-    vat_keys_.Add(ledger::LineKey(record, static_cast<int>(n)));
-    ++counts_.vat_lines;
-  }
-  for (std::size_t n = 0; n < entry.account_lines.size(); ++n) {
-    record_.assign(ledger::AccountLine::kLength, '\0');
-    entry.account_lines[n].Encode(record_);
-    basic::PutSingle(record_, 0, static_cast<float>(record));
-    account_lines_.Append(record_);
-    account_keys_.Add(ledger::LineKey(record, static_cast<int>(n)));
-    ++counts_.account_lines;
-  }
+  AppendLines(record, entry.vat_lines, record_, vat_lines_, vat_keys_, counts_.vat_lines);
+  AppendLines(record, entry.account_lines, record_, account_lines_, account_keys_,
+              counts_.account_lines);
   return record;
 }
 

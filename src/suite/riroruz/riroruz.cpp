@@ -52,6 +52,7 @@ void DrawScreen(core::Runtime& rt, const MenuCompany* company) {
   input::SetTextColour(rt.console, Colour(rt, handover::kNormalColour));
   input::SetBackColour(rt.console, Colour(rt, handover::kStartBackColour));
   shared::DrawTitleBar(rt, shared::Program::kRiroruz);
+  rt.block.help_step = company == nullptr ? kStepCompanyList : kStepProgramList;
   screen::Screen& s = rt.console.screen;
   if (company != nullptr) {
     shared::DrawScreen(s, kCompanyScreen);
@@ -64,6 +65,7 @@ void DrawScreen(core::Runtime& rt, const MenuCompany* company) {
 // "Confermi (S/N) " until S or N (Esc counts as N); true for S.
 bool ConfirmEnd(core::Runtime& rt) {
   const std::vector<std::string> lines(std::begin(kEndQuestion), std::end(kEndQuestion));
+  rt.block.help_step = kStepEndQuestion;
   for (;;) {
     const std::optional<EndAnswer> answer = kEndAnswers.ActionOf(
         input::MessageBox(rt.console, lines, static_cast<int>(lines.size()), 0, 0, 0));

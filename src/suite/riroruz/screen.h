@@ -7,6 +7,7 @@
 //  row  25    the keys of the lists (kListKeys)
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "runtime/input/keys.h"
@@ -30,14 +31,23 @@ inline constexpr std::string_view kProgramListTitle = "Scelta Programma";
 
 // The keys of the two lists, which the list box acts on; their line stands
 // on row 25 after a blank.
-enum class ListKey { kChoose, kBack };
+enum class ListKey { kChoose, kBack, kHelp };
 inline constexpr shared::KeyBinding<ListKey> kListKeyRows[] = {
     {input::key::kEnter, ListKey::kChoose, "<Invio> Sceglie"},
     {input::key::kEsc, ListKey::kBack, "<Esc> Ritorna"},
+    // Answered by the help wherever a key is read (shared/help.h).
+    {shared::FunctionKey(1), ListKey::kHelp, "<F1> Aiuto"},
 };
 inline constexpr shared::KeyBindings kListKeys{kListKeyRows};
 inline constexpr std::string_view kListKeyGap = "    ";
 inline constexpr int kListKeysRow = 25;
+
+// HelpStep (shared/help.h) at each list and question.
+enum HelpStep : std::int16_t {
+  kStepCompanyList = 1,
+  kStepProgramList,
+  kStepEndQuestion,
+};
 
 // Esc on the company list asks before the suite ends; the answers it
 // takes (any other key is refused with a beep).

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 
@@ -103,6 +104,16 @@ inline constexpr std::array<FormField, 28> kFormFields = {{
 // The editable rows come first; this many.
 inline constexpr int kEditableCount = 14;
 
+// HelpStep (shared/help.h): the list, the form at its keys, the question
+// before leaving, then one step per editable field in the table's order.
+enum HelpStep : std::int16_t {
+  kStepList = 1,    // the list of the company's communications
+  kStepForm,        // the form, waiting for one of kFormKeys
+  kStepLeave,       // "Registrare le Modifiche (S/N) ?"
+  kStepFirstField,  // kFormFields[0] being edited, and so on
+  kStepLastField = kStepFirstField + kEditableCount - 1,
+};
+
 constexpr bool IsEditable(const FormField& f) { return f.kind != FieldKind::kFigure; }
 
 // The row of field `field`; nullptr when the form does not show it.
@@ -150,7 +161,7 @@ inline constexpr std::string_view kFormKeyGap = "  ";
 
 // The keys while a field is edited (Enter takes the value and goes on:
 // the field gives it as the text typed, not as a key).
-enum class EditKey { kNext, kPrevious, kStop };
+enum class EditKey { kNext, kPrevious, kStop, kHelp };
 inline constexpr shared::KeyBinding<EditKey> kEditKeyRows[] = {
     {input::key::kEnter, EditKey::kNext, "Invio Campo Seguente"},
     {input::key::kUp, EditKey::kPrevious, "\x18 \x19 Campo"},
@@ -158,6 +169,8 @@ inline constexpr shared::KeyBinding<EditKey> kEditKeyRows[] = {
     {input::key::kTab, EditKey::kNext},
     {input::key::kEsc, EditKey::kStop, "Esc Fine Modifica"},
     {input::key::kPgDn, EditKey::kStop},
+    // Answered by the help wherever a key is read (shared/help.h).
+    {shared::FunctionKey(1), EditKey::kHelp, "F1 Aiuto"},
 };
 inline constexpr shared::KeyBindings kEditKeys{kEditKeyRows};
 inline constexpr std::string_view kEditKeyGap = "   ";

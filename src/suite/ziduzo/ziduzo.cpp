@@ -47,6 +47,7 @@ class Form {
     Draw();
     for (;;) {
       ShowKeys(kFormKeys.Line(kFormKeyGap));
+      rt_.block.help_step = kStepForm;
       const std::optional<FormKey> action = kFormKeys.ActionOf(input::WaitKey(rt_.console));
       if (!action) continue;
       switch (*action) {
@@ -140,6 +141,7 @@ class Form {
       const FormField& f = kFormFields[static_cast<size_t>(current_)];
       const std::string before = EditText(record_, f);
       std::string result;
+      rt_.block.help_step = static_cast<std::int16_t>(kStepFirstField + current_);
       input::SetTextColour(rt_.console, Colour(rt_, handover::kPromptColour));
       input::InputField(rt_.console, result, f.column, f.row, f.cells, InputKind(f), before);
       input::SetTextColour(rt_.console, Colour(rt_, handover::kNormalColour));
@@ -188,6 +190,7 @@ class Form {
 
   bool Leave() {
     if (!changed_) return true;
+    rt_.block.help_step = kStepLeave;
     const std::string answer = input::MessageBox(
         rt_.console, {"Modifiche non Registrate", "Registrare le Modifiche (S/N) ?"}, 2, 0, 0, 0);
     const std::string upper = basic::UpperCase(answer);
@@ -262,6 +265,7 @@ void RunZiduzo(core::Runtime& rt) {
   shared::DrawTitleBar(rt, shared::Program::kZiduzo);
   shared::PathFile(rt, 1, archive::ArchiveStateOf(rt).template_path);
   static_cast<void>(shared::RunStatement(rt, [&] { shared::WorkDirToggle(rt); }));
+  rt.block.help_step = kStepList;
   const std::int64_t rec = ChooseCommunication(rt);
   std::optional<ledger::CommunicationRecord> record;
   if (rec > 0) record = ReadCommunication(rt, rec);

@@ -315,6 +315,36 @@ TEST_F(FilesTest, KillExistsAndMakeDir) {
   Kill(drives_, "OPEN.DAT");
 }
 
+TEST_F(FilesTest, ReplacedTellsWhetherTheNameStillNamesTheOpenFile) {
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"left alone", [] {}, false},
+      {"written in place", [&] { WriteFile(F("TABLE.SYS"), "new"); }, false},
+      {"another moved over it",
+       [&] {
+         WriteFile(F("TABLE.NEW"), "new");
+         std::filesystem::rename(F("TABLE.NEW"), F("TABLE.SYS"));
+       },
+       true},
+      {"removed", [&] { std::filesystem::remove(F("TABLE.SYS")); }, true},
+  };
+  for (const Case& c : cases) {
+    WriteFile(F("TABLE.SYS"), "old");
+    files_.Open(1, "F:TABLE.SYS", Random(3));
+    c.change();
+    EXPECT_EQ(files_.Replaced(1), c.replaced) << c.name;
+    files_.Close(1);
+  }
+  files_.Open(1, "NUL", Random(3));
+  EXPECT_FALSE(files_.Replaced(1));
+  files_.Close(1);
+  EXPECT_EQ(ErrorOf([&] { return files_.Replaced(1); }), kBadFileNumber);
+}
+
 TEST_F(FilesTest, CopyIsByteForByteFromTheStart) {
   const unsigned seed = std::random_device{}();
   std::mt19937 random(seed);

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "console_fixture.h"
+#include "runtime/input/choice_box.h"
+#include "runtime/input/input_field.h"
+#include "runtime/input/keys.h"
 
 namespace suite::input {
 namespace {
@@ -125,6 +132,63 @@ TEST_F(ConsoleTest, KeysArePresentedAndBeepsReachTheBackEnd) {
   EXPECT_EQ(WaitKey(console_), "k");
   EXPECT_EQ(backend_.presents, 4);
   EXPECT_THROW(WaitKey(console_), KeyScriptExhausted);
+}
+
+// The help sees every key up to its Esc, F1 among them, and the reader
+// that met F1 goes on with the key after.
+TEST_F(ConsoleTest, F1GoesToTheHelpWhereverKeysAreReadAndTheReadingGoesOn) {
+  std::vector<std::string> helped;  // the keys the help read, one text per opening
+  console_.help = [&] {
+    EXPECT_TRUE(console_.helping);
+    std::string seen;
+    for (std::string k = WaitKey(console_); k != key::kEsc; k = WaitKey(console_))
+      seen += k == key::Function(1) ? std::string("<F1>") : k;
+    helped.push_back(seen);
+  };
+  struct Case {
+    const char* name;
+    const char* script;
+    std::function<std::string(Console&)> read;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"WaitKey", "<F1>q<F1><Esc>k", [](Console& c) { return WaitKey(c); }, "k"},
+      {"PollKey finds no key", "<F1>q<Esc>k", [](Console& c) { return PollKey(c); }, ""},
+      {"InputField keeps text and cursor", "ab<F1>q<Esc>c<Enter>",
+       [](Console& c) {
+         std::string result;
+         InputField(c, result, 1, 5, 6, " ", "");
+         return result;
+       },
+       "ABC"},
+      {"ChoiceBox", "<Down><F1>q<Esc><Enter>",
+       [](Console& c) {
+         return std::to_string(ChoiceBox(c, {"uno", "due"}, 2, 1, 0, 0, 0, 0, ""));
+       },
+       "2"},
+      {"MessageBox", "<F1>q<Esc>n",
+       [](Console& c) { return MessageBox(c, {"Confermi (S/N) ?"}, 1, 0, 0, 0); }, "n"},
+  };
+  for (const Case& c : cases) {
+    helped.clear();
+    Keys(c.script);
+    EXPECT_EQ(c.read(console_), c.expected) << c.name;
+    EXPECT_FALSE(console_.helping) << c.name;
+    ASSERT_EQ(helped.size(), 1u) << c.name;
+    EXPECT_EQ(helped[0], c.name == std::string("WaitKey") ? "q<F1>" : "q") << c.name;
+  }
+
+  // A key kept for later is answered the same way.
+  helped.clear();
+  Keys("<Esc>k");
+  console_.typed_ahead.push_back(key::Function(1));
+  EXPECT_EQ(WaitKey(console_), "k");
+  EXPECT_EQ(helped.size(), 1u);
+
+  // Without a help F1 is the caller's.
+  console_.help = nullptr;
+  Keys("<F1>");
+  EXPECT_EQ(WaitKey(console_), key::Function(1));
 }
 
 TEST(Console, WithoutKeysOrBackEnd) {

@@ -96,6 +96,8 @@ TEST(DecodeKey, WholeSequences) {
       {e + "[1;6D", std::string(key::kCtrlLeft)},
       {e + "Od", std::string(key::kCtrlLeft)},
       {e + "Oc", std::string(key::kCtrlRight)},
+      {e + "Oa", std::string(key::kCtrlUp)},
+      {e + "Ob", std::string(key::kCtrlDown)},
       {e + "[1;2D", std::string(key::kLeft)},
       {e + "[1;3C", std::string(key::kRight)},
       {e + "[3;5~", std::string(key::kDel)},

@@ -11,6 +11,7 @@
 #include "runtime/index/status.h"
 #include "runtime/input/keys.h"
 #include "shared/archive/archive_fixture.h"
+#include "shared/error_messages.h"
 #include "shared/frame.h"
 
 namespace suite::archive {
@@ -179,6 +180,45 @@ TEST_F(RecordFileTest, AFailedKeyReplacementWritesNothing) {
   EXPECT_NE(rt().db_status, 0);
   EXPECT_EQ(testkit::ReadFile(DataFile()), before);
   EXPECT_EQ(Find(2, 2, "030101  A000"), 1);  // key 2 left alone: the record still has it
+}
+
+// "\" parts the fields of an index command: a key holding one is refused
+// with a message of its own, and nothing is sent or written.
+TEST_F(RecordFileTest, AKeyHoldingABackslashIsNotStored) {
+  ASSERT_EQ(Load("MOV.TRK", 2), 2);
+  Add(2, "A0001", "01/01/03");
+  const std::string before = testkit::ReadFile(DataFile());
+  const std::pair<StoreOp, std::int32_t> stores[] = {{StoreOp::kInsert, 0}, {StoreOp::kModify, 1}};
+  for (const auto& [op, record] : stores) {
+    SCOPED_TRACE(static_cast<char>(op));
+    if (op == StoreOp::kModify) lib().ReadForUpdate(1, 2);
+    lib().SetField(2, 1, "A\\001");
+    std::int32_t rec = record;
+    try {
+      lib().StoreRecord(2, op, rec);
+      ADD_FAILURE() << "stored";
+    } catch (const RuntimeError& e) {
+      EXPECT_EQ(e.number(), kIndexFailure);
+      EXPECT_EQ(shared::ErrorMessage(shared::Program::kVatFile, e.number(), e.index_text()),
+                "Errore su Indice \\ nella Chiave");
+    }
+    EXPECT_EQ(rec, record);
+    EXPECT_EQ(testkit::ReadFile(DataFile()), before);
+    EXPECT_EQ(Db("T\\2").number, 1);
+    EXPECT_EQ(Find(2, 1, "A0001"), 1);
+  }
+  // A key that stays as it was is not sent by "M", whatever it holds: a
+  // record the file already has with one can still be changed elsewhere.
+  std::string patched = before;
+  patched[1] = '\\';
+  testkit::WriteFile(DataFile(), patched);
+  lib().ReadForUpdate(1, 2);
+  lib().SetField(2, 2, "OTHER NAME");
+  std::int32_t rec = 1;
+  lib().StoreRecord(2, StoreOp::kModify, rec);
+  EXPECT_EQ(rt().db_status, 0);
+  lib().ReadRecord(1, 2);
+  EXPECT_EQ(lib().GetField(2, 2), "OTHER NAME");
 }
 
 TEST_F(RecordFileTest, AnUnknownOperationChangesNothing) {

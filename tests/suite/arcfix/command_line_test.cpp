@@ -43,6 +43,20 @@ TEST(CommandLine, ReadsEveryCommand) {
   EXPECT_EQ(ParseCommandLine({"clear", "A.TRK", "1"}).verb, Verb::kClear);
   EXPECT_EQ(ParseCommandLine({"rebuild", "A.TRK"}).verb, Verb::kRebuild);
   EXPECT_EQ(ParseCommandLine({"list", "A.TRK", "--help"}).verb, Verb::kHelp);
+
+  const CommandLine csv = ParseCommandLine({"export", "MOV.TRK", "FILTER=$A9='V1'"});
+  EXPECT_EQ(csv.verb, Verb::kExport);
+  EXPECT_EQ(csv.layout, "MOV.TRK");
+  EXPECT_EQ(csv.filters, (Args{"FILTER=$A9='V1'"}));
+  EXPECT_FALSE(csv.format);
+  EXPECT_FALSE(csv.decimal_comma);
+  const CommandLine comma =
+      ParseCommandLine({"--decimal-comma", "export", "MOV.TRK", "--format=CSV", "--drive", "F"});
+  EXPECT_EQ(comma.format, ExportFormat::kCsv);
+  EXPECT_TRUE(comma.decimal_comma);
+  EXPECT_EQ(comma.drive, 'F');  // the flag took no value
+  EXPECT_EQ(ParseCommandLine({"export", "MOV.TRK", "--format", "json"}).format,
+            ExportFormat::kJson);
 }
 
 TEST(CommandLine, RefusesWhatItCannotCarryOut) {
@@ -65,6 +79,16 @@ TEST(CommandLine, RefusesWhatItCannotCarryOut) {
       {"list", "A.TRK", "--workstation", "0"},
       {"list", "A.TRK", "--workstation", "1000"},
       {"list", "A.TRK", "--colour", "1"},
+      {"export"},
+      {"export", "A.TRK", "1"},
+      {"export", "A.TRK", "NOME=X"},
+      {"export", "A.TRK", "--format", "xls"},
+      {"export", "A.TRK", "--format"},
+      {"export", "A.TRK", "--decimal-comma=S"},
+      {"export", "A.TRK", "--format", "json", "--decimal-comma"},
+      {"list", "A.TRK", "--decimal-comma"},
+      {"get", "A.TRK", "1", "--format", "csv"},
+      {"--decimal-comma"},
   };
   for (const Args& args : cases) {
     std::string line;
@@ -77,7 +101,8 @@ TEST(CommandLine, HelpTellsTheCommandsAndTheEnvironment) {
   const std::string help(HelpText());
   for (const char* word :
        {"list LAYOUT", "get LAYOUT REC", "set LAYOUT REC FIELD=VALUE", "add LAYOUT",
-        "clear LAYOUT REC", "rebuild LAYOUT", "--drive", "--company", "--year", "--workstation",
+        "clear LAYOUT REC", "rebuild LAYOUT", "export LAYOUT", "--format", "--decimal-comma",
+        "RFC 4180", "DD/MM/YYYY", "--drive", "--company", "--year", "--workstation",
         "SUITE_DRIVE_X", "SUITE_BLOCK", "Exit status"})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }

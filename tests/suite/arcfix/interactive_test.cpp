@@ -59,7 +59,7 @@ TEST_F(ArcfixTest, EditsARecordPickedFromTheFilteredList) {
   EXPECT_NE(choice.find("Registra Modifiche"), std::string::npos) << choice;
   EXPECT_EQ(ScreenRow(choice, 7), " NOME                 NERI");
   EXPECT_EQ(ScreenRow(choice, 23),
-            " Enter Campo Seguente   \u2191 \u2193 Campo   PgUp PgDn Pagina   Esc Fine");
+            " Enter Campo Seguente   \u2191 \u2193 Campo   PgUp PgDn Pagina   Esc Fine   F1 Aiuto");
   EXPECT_NE(ScreenRow(choice, 4).find(" Record 1  -  CLI.TRK"), std::string::npos) << choice;
   EXPECT_NE(ScreenRow(choice, 4).find("Pag. 1/1"), std::string::npos) << choice;
 

@@ -196,6 +196,7 @@ TEST_F(ScriptTest, ClearMessagesForWhatCannotBeDone) {
       {{"list", "CLI.TRK", "--drive", "G"}, false, 2, "SUITE_DRIVE_G"},
       {{"show", "CLI.TRK"}, true, 2, "unknown command"},
       {{"--drive", "F"}, false, 2, "script commands"},
+      {{"add", "CLI.TRK", "CODICE=C\\1"}, true, 1, "Errore su Indice \\ nella Chiave (error 98)"},
   };
   for (const Case& c : cases) {
     const testkit::ChildResult o = c.options ? Script(c.args) : Run(c.args);
@@ -203,6 +204,7 @@ TEST_F(ScriptTest, ClearMessagesForWhatCannotBeDone) {
     EXPECT_NE(o.err.find("arcfix: "), std::string::npos) << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
   }
+  EXPECT_EQ(List(), "");  // the refused record was not written
   const testkit::ChildResult help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: arcfix"), std::string::npos);

@@ -95,6 +95,10 @@ TEST_F(ChainTest, BlockSurvivesMenuProgramMenu) {
   EXPECT_EQ(back.header_texts[0], "Iva Annuale");
   back.program_name = sent.program_name;
   back.header_texts = sent.header_texts;
+  // And its help point: VATCLOSE's context, at its last question.
+  EXPECT_EQ(back.help_context, 95);
+  back.help_context = sent.help_context;
+  back.help_step = sent.help_step;
   EXPECT_EQ(back, sent);
 
   // The menu opens again on the same company and program.

@@ -19,6 +19,7 @@
 #include "shared/archive/key_text.h"
 #include "shared/archive/layout_reader.h"
 #include "shared/archive/name_pattern.h"
+#include "shared/help.h"
 #include "suite/mkcompany/drive_fixture.h"
 #include "suite/mkcompany/random_company.h"
 #include "suite/mkcompany/telematic_settings.h"
@@ -142,6 +143,7 @@ TEST(Layouts, EveryShippedFileHasItsRow) {
     shipped.insert(item.path().filename().string());
   for (const Row& r : kRows) rows.insert(r.file);
   for (const char* file : kTelematicLayouts) rows.insert(file);
+  rows.insert(std::string(shared::kHelpFileName));  // and the help texts beside them
   EXPECT_EQ(shipped, rows);
 }
 

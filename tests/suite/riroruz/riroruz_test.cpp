@@ -152,7 +152,7 @@ TEST_F(MenuTest, TheCompanyChosenAndTheKeysOfTheLists) {
   EXPECT_EQ(ended.status, 0);
   for (const char* snap : {"COMPANIES", "PROGRAMS"}) {
     SCOPED_TRACE(snap);
-    EXPECT_EQ(Snap(snap).at(24), " <Invio> Sceglie    <Esc> Ritorna");
+    EXPECT_EQ(Snap(snap).at(24), " <Invio> Sceglie    <Esc> Ritorna    <F1> Aiuto");
   }
   EXPECT_NE(SnapText("COMPANIES").find("02  BETA SPA"), std::string::npos) << SnapText("COMPANIES");
   EXPECT_EQ(Snap("COMPANIES").at(4), "") << "no company chosen yet";

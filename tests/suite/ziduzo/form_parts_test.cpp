@@ -235,7 +235,7 @@ TEST(FormKeys, TheKeyLinesOfRow23) {
             "  Invio Modifica  F2 Registra  F4 Stampa  F5 Genera File Telematico  Esc Menu");
   EXPECT_LE(kFormKeys.Line(kFormKeyGap).size() + 2, 80u);
   EXPECT_EQ(kEditKeys.Line(kEditKeyGap),
-            "Invio Campo Seguente   \x18 \x19 Campo   Esc Fine Modifica");
+            "Invio Campo Seguente   \x18 \x19 Campo   Esc Fine Modifica   F1 Aiuto");
 }
 
 // The README's table of the form's keys is the one the dispatch reads.

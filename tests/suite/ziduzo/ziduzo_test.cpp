@@ -233,8 +233,9 @@ TEST_F(ZiduzoTest, TheEditKeysMoveBetweenTheFields) {
     WriteRecords({Appended(2003, 2)});
     const ProgramOutcome o = Run("<Enter><Snap EDIT>" + c.keys + "<F2><Esc>", kRecord1);
     EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
-    EXPECT_EQ(SnapRow("EDIT", 23),
-              "  Invio Campo Seguente   \xe2\x86\x91 \xe2\x86\x93 Campo   Esc Fine Modifica");
+    EXPECT_EQ(
+        SnapRow("EDIT", 23),
+        "  Invio Campo Seguente   \xe2\x86\x91 \xe2\x86\x93 Campo   Esc Fine Modifica   F1 Aiuto");
     EXPECT_EQ(std::string(Records()[0].Field(2)), c.correttiva);
     EXPECT_EQ(std::string(Records()[0].Field(3)), c.integrativa);
   }
