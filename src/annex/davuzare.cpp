@@ -22,7 +22,8 @@ void RunDavuzare(core::Runtime& rt) {
   rt.block.help_step = layout::kStepTitle;
 
   const std::optional<DialogueAnswers> answers = RunDialogue(rt);
-  // A hold given up (Esc in the box) goes back to the menu, nothing done.
+  // Esc at the initialisation question, or a hold given up (Esc in the
+  // box), goes back to the menu, nothing done.
   if (answers) {
     if (const shared::Result<ledger::TableHold> codes =
             ledger::TakeTableHold(rt, ledger::Archive::kVatCodes)) {

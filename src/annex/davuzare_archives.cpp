@@ -6,6 +6,7 @@
 #include "ledger/open_archives.h"
 #include "runtime/error.h"
 #include "runtime/index/command_text.h"
+#include "runtime/index/status.h"
 #include "shared/statements.h"
 
 namespace suite::annex {
@@ -29,14 +30,16 @@ constexpr std::array kOpeningOrder = {
     Archive::kAnnexSummary,
 };
 
-// Opens the index, or makes it empty where there is none of ours. A disk
-// too full for it is the box: the pass would find no party in it.
+// Opens the index, or makes it empty where the file is not one of ours. A
+// disk too full for it is the box: the pass would find no party in it. An
+// index that is not there yet is left to the initialisation, which builds
+// it whole: a run left before it writes nothing.
 void OpenAnnexIndex(core::Runtime& rt, Archive archive) {
   const ledger::ArchiveEntry& opening = ledger::EntryOf(archive);
   const std::string name = AnnexIndexName(rt, archive);
   const std::int16_t opened = core::DbCommand(rt, index::Open(name, opening.channel));
   ledger::RaiseWhenDiskFull(opened, name);
-  if (opened == 0) return;
+  if (opened == 0 || opened == index::ToInt(index::Status::kIndexMissing)) return;
   ledger::RaiseWhenDiskFull(
       core::DbCommand(rt, index::Create(name, opening.key_length, 1, opening.channel)), name);
 }

@@ -12,8 +12,9 @@
 // company, and the index files are shared: emptying one at a start would
 // take the keys away from a workstation in the middle of its pass, and two
 // workstations adding keys at once would give them each other's record
-// numbers. So the start only opens them (creating an empty one where none
-// exists yet), and the initialisation rebuilds each in one piece: "Y\0",
+// numbers. So the start only opens them (one that does not exist yet is
+// left to the initialisation: a run left before it writes nothing), and
+// the initialisation rebuilds each in one piece: "Y\0",
 // "C", one "B" per record in record order, "W\1", "Y\3". Until the commit
 // every other workstation reads the previous content, which was built from
 // the same master file; after it, the new one.

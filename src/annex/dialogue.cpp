@@ -8,6 +8,8 @@
 #include "runtime/basic/text.h"
 #include "runtime/input/console.h"
 #include "runtime/input/input_field.h"
+#include "runtime/input/keys.h"
+#include "shared/frame.h"
 
 namespace suite::annex {
 namespace {
@@ -16,16 +18,47 @@ bool IsSelector(const std::string& answer) {
   return answer.size() == 1 && (answer[0] == '.' || (answer[0] >= '0' && answer[0] <= '9'));
 }
 
-// Asks a date until CheckDate takes it.
-std::string AskDate(core::Runtime& rt, const shared::ScreenText& label,
-                    const std::string& default_date) {
+bool IsEsc(const std::string& result) { return result == input::key::kEsc; }
+
+// A reason in place of the help key; cleared, the help key is back.
+void Tell(core::Runtime& rt, std::string_view text) {
+  input::StatusLine(rt.console, text, layout::kStatusRow);
+  if (text.empty()) shared::ShowHelpKey(rt, shared::Program::kDavuzare);
+}
+
+// Asks a date until CheckDate takes it; nothing when the user left with
+// Esc.
+std::optional<std::string> AskDate(core::Runtime& rt, const shared::ScreenText& label,
+                                   const std::string& default_date) {
   ShowLabel(rt, label);
   for (;;) {
     std::string date;
     input::InputField(rt.console, date, layout::kDateColumn, label.row, layout::kDateLength, "D",
                       default_date);
-    if (basic::CheckDate(date) != basic::kBadDate) return date;
+    if (IsEsc(date)) return std::nullopt;
+    if (basic::CheckDate(date) != basic::kBadDate) {
+      Tell(rt, "");
+      return date;
+    }
     input::RejectBeep(rt.console);
+    // Another key that leaves the field (Up, Tab) is no date typed wrong.
+    if (!input::IsLeavingKey(date)) Tell(rt, layout::kBadDateText);
+  }
+}
+
+// The register selector; nothing when the user left with Esc.
+std::optional<char> AskRegister(core::Runtime& rt) {
+  ShowLabel(rt, layout::kRegister);
+  for (;;) {
+    std::string selector;
+    input::InputField(rt.console, selector, layout::kRegisterColumn, layout::kRegister.row, 1, " ",
+                      ".");
+    if (IsEsc(selector)) return std::nullopt;
+    if (IsSelector(selector)) {
+      Tell(rt, "");
+      return selector[0];
+    }
+    Tell(rt, layout::kBadRegisterText);
   }
 }
 
@@ -36,11 +69,17 @@ bool DialogueAnswers::TakesRegister(std::string_view register_code) const {
   return register_code.size() >= 2 && register_code[1] == register_selector;
 }
 
-std::optional<layout::Answer> AskAnswer(core::Runtime& rt, int row, int column) {
+std::optional<layout::Answer> AskAnswer(core::Runtime& rt, int row, int column,
+                                        std::string_view refused) {
   std::string answer;
   input::InputField(rt.console, answer, column, row, 1, "A", layout::kDefaultAnswer);
   const std::optional<layout::Answer> taken = layout::kAnswers.ActionOf(basic::UpperCase(answer));
-  if (!taken) input::RejectBeep(rt.console);
+  if (taken) {
+    Tell(rt, "");
+  } else {
+    input::RejectBeep(rt.console);
+    Tell(rt, refused);
+  }
   return taken;
 }
 
@@ -49,28 +88,28 @@ std::optional<DialogueAnswers> RunDialogue(core::Runtime& rt) {
   for (;;) {
     DialogueAnswers answers;
     rt.block.help_step = layout::kStepStartDate;
-    answers.start_date = AskDate(rt, layout::kStartDate, "01/01/" + year);
+    const std::optional<std::string> start = AskDate(rt, layout::kStartDate, "01/01/" + year);
+    if (!start) return std::nullopt;
     rt.block.help_step = layout::kStepEndDate;
-    answers.end_date = AskDate(rt, layout::kEndDate, "31/12/" + year);
+    const std::optional<std::string> end = AskDate(rt, layout::kEndDate, "31/12/" + year);
+    if (!end) return std::nullopt;
+    answers.start_date = *start;
+    answers.end_date = *end;
     answers.start_key = basic::DateYymmdd(answers.start_date);
     answers.end_key = basic::DateYymmdd(answers.end_date);
 
-    ShowLabel(rt, layout::kRegister);
-    std::string selector;
-    do {
-      input::InputField(rt.console, selector, layout::kRegisterColumn, layout::kRegister.row, 1,
-                        " ", ".");
-    } while (!IsSelector(selector));
-    answers.register_selector = selector[0];
+    const std::optional<char> selector = AskRegister(rt);
+    if (!selector) return std::nullopt;
+    answers.register_selector = *selector;
 
     ShowCounter(rt, layout::kJournalCount, IndexCount(rt, ledger::kJournalChannel));
 
     rt.block.help_step = layout::kStepUpdateQuestion;
     ShowLabel(rt, layout::kUpdate);
     const std::optional<layout::Answer> update =
-        AskAnswer(rt, layout::kUpdate.row, layout::kUpdateColumn);
+        AskAnswer(rt, layout::kUpdate.row, layout::kUpdateColumn, layout::kBadUpdateText);
     if (update == layout::Answer::kYes) return answers;
-    if (update == layout::Answer::kNo) return std::nullopt;
+    if (update == layout::Answer::kNo || update == layout::Answer::kLeave) return std::nullopt;
     // Anything else starts the dialogue again.
   }
 }

@@ -25,13 +25,14 @@ namespace {
 
 using ledger::Archive;
 
-bool AskInitialisation(core::Runtime& rt) {
+// "S", "N", or Esc to leave.
+layout::Answer AskInitialisation(core::Runtime& rt) {
   rt.block.help_step = layout::kStepInitQuestion;
   ShowLabel(rt, layout::kInit);
   for (;;) {
     if (const std::optional<layout::Answer> answer =
-            AskAnswer(rt, layout::kInit.row, layout::kInitColumn))
-      return *answer == layout::Answer::kYes;
+            AskAnswer(rt, layout::kInit.row, layout::kInitColumn, layout::kBadInitText))
+      return *answer;
   }
 }
 
@@ -128,7 +129,9 @@ shared::Result<AnnexHold> AnnexInitialisation(core::Runtime& rt) {
     ShowNumber(rt, counter.row, counter.EndColumn(), counts[i]);
   }
 
-  const bool clear = AskInitialisation(rt);
+  const layout::Answer answer = AskInitialisation(rt);
+  if (answer == layout::Answer::kLeave) return shared::kGivenUp;  // nothing written yet
+  const bool clear = answer == layout::Answer::kYes;
   const HoldKind hold = clear ? HoldKind::kExclusive : HoldKind::kShared;
   const shared::Result<AnnexHold> held = TakeHold(rt, hold);
   if (!held) return shared::kGivenUp;

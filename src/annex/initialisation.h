@@ -5,7 +5,8 @@
 //     ("T\7") shown in the block of rows 11-21, column 48 (the VAT codes
 //     four times, one per progressive file).
 //  2. "Eseguo Inizializzazione  ?" (HelpStep 5), default "S", in upper
-//     case: anything but "S" or "N" beeps and is asked again.
+//     case: anything but "S" or "N" beeps and is asked again; Esc gives
+//     the run up before anything is written.
 //  3. The hold on the annex data (annex_hold.h): exclusive with "S",
 //     shared with "N". Given up with Esc, nothing is done and the run goes
 //     back to the menu.
@@ -33,7 +34,7 @@
 namespace suite::annex {
 
 // The hold the run took: exclusive when the totals were cleared ("S");
-// GivenUp when the user gave the hold up.
+// GivenUp when the user left the question or gave the hold up.
 shared::Result<AnnexHold> AnnexInitialisation(core::Runtime& rt);
 
 }  // namespace suite::annex

@@ -27,11 +27,16 @@
 //
 // The answers to the two questions are one cell, "S" or "N" in either case
 // (kAnswers); anything else is refused with a beep.
+//
+// Esc at any question of the dialogue or at the initialisation question
+// goes back to the menu before anything is written. A refused answer says
+// why on the status row, 25, until an answer is taken.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "runtime/input/keys.h"
 #include "shared/key_bindings.h"
 #include "shared/screen_table.h"
 
@@ -99,13 +104,26 @@ inline constexpr int kNumberWidth = 8;  // sign blank and seven digits
 inline constexpr int kAccountWidth = 10;
 inline constexpr int kVatCodeWidth = 2;
 
-// The answer to a question.
-enum class Answer { kYes, kNo };
+// The answer to a question; Esc, which leaves any field of the dialogue,
+// is the way out.
+enum class Answer { kYes, kNo, kLeave };
 inline constexpr shared::KeyBinding<Answer> kAnswerRows[] = {
     {"S", Answer::kYes, {}, "S", "yes, the default"},
     {"N", Answer::kNo, {}, "N", "no"},
+    {input::key::kEsc, Answer::kLeave, {}, "Esc", "back to the menu, nothing written"},
 };
 inline constexpr shared::KeyBindings kAnswers{kAnswerRows};
 inline constexpr std::string_view kDefaultAnswer = kAnswerRows[0].key;
+
+// Why an answer was refused, on the status row.
+inline constexpr int kStatusRow = 25;
+inline constexpr std::string_view kBadDateText =
+    "Data non valida: giorno, mese e anno come GG/MM/AA (Esc torna al menu)";
+inline constexpr std::string_view kBadRegisterText =
+    "Numero di registro: una cifra da 0 a 9, o . per tutti (Esc torna al menu)";
+inline constexpr std::string_view kBadUpdateText =
+    "Rispondere S o N (Esc torna al menu): si riparte dalla Data Iniziale";
+inline constexpr std::string_view kBadInitText =
+    "Rispondere S o N (Esc torna al menu senza aggiornare)";
 
 }  // namespace suite::annex::layout

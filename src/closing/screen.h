@@ -12,6 +12,7 @@
 //    20  20  Lettura dati in corso, Attendere...
 //    21  20  Pro-rata: 80 -> 75
 //    23  17  Seleziona Dispositivo di Stampa...Premi Enter
+//    25   1  why a key was passed over at the question (kQuestionKeysText)
 #pragma once
 
 #include <cstdint>
@@ -42,16 +43,23 @@ enum HelpStep : std::int16_t {
   kStepDevice,           // the device prompt and the printer choice after it
 };
 
-// The keys, looked up in upper case: the closing type at the question, the
-// print at the device prompt. Each step waits for its own and passes over
-// any other key.
-enum class ClosingKey { kFinal, kProvisional, kPrint };
+// The keys, looked up in upper case: the closing type at the question, or
+// Esc to go back to the menu with nothing written; the print at the device
+// prompt. Each step waits for its own and passes over any other key (the
+// question says on the status row which keys it takes).
+enum class ClosingKey { kFinal, kProvisional, kLeave, kPrint };
 
 inline constexpr shared::KeyBinding<ClosingKey> kKeyRows[] = {
     {"D", ClosingKey::kFinal, "", "D", "final closing: the pro-rata pass, record 14, the summary"},
     {"P", ClosingKey::kProvisional, "", "P", "provisional closing: the summary only"},
+    {input::key::kEsc, ClosingKey::kLeave, "", "Esc",
+     "at the question: back to the menu, nothing written or printed"},
     {input::key::kEnter, ClosingKey::kPrint, "", "Enter", "at the device prompt: the summary"},
 };
 inline constexpr shared::KeyBindings kKeys{kKeyRows};
+
+inline constexpr int kStatusRow = 25;
+inline constexpr std::string_view kQuestionKeysText =
+    "Premere D (definitiva), P (provvisoria) o Esc (ritorno al menu)";
 
 }  // namespace suite::closing

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "closing/print_route.h"
@@ -35,12 +36,27 @@ void Show(core::Runtime& rt, const shared::ScreenText& text, handover::ColourNam
   input::ConsoleRefresh(rt.console);
 }
 
-// The first key of `wanted` typed; every other key is passed over.
-ClosingKey AwaitKey(core::Runtime& rt, std::initializer_list<ClosingKey> wanted) {
+// The first key of `wanted` typed; every other key is passed over, and
+// `passed_over`, when given, says on the status row what is wanted until
+// one is typed.
+ClosingKey AwaitKey(core::Runtime& rt, std::initializer_list<ClosingKey> wanted,
+                    std::string_view passed_over = {}) {
+  bool told = false;
   for (;;) {
-    const std::optional<ClosingKey> key =
-        kKeys.ActionOf(basic::UpperCase(input::PollKey(rt.console)));
-    if (key && std::ranges::find(wanted, *key) != wanted.end()) return *key;
+    const std::string typed = input::PollKey(rt.console);
+    if (typed.empty()) continue;
+    const std::optional<ClosingKey> key = kKeys.ActionOf(basic::UpperCase(typed));
+    if (key && std::ranges::find(wanted, *key) != wanted.end()) {
+      if (told) {
+        input::StatusLine(rt.console, "", kStatusRow);
+        shared::ShowHelpKey(rt, shared::Program::kVatClose);
+      }
+      return *key;
+    }
+    if (!passed_over.empty() && !told) {
+      input::StatusLine(rt.console, passed_over, kStatusRow);
+      told = true;
+    }
   }
 }
 
@@ -100,7 +116,10 @@ void RunVatClose(core::Runtime& rt) {
   if (setting != 0) {
     Show(rt, kQuestion, handover::kNormalColour);
     rt.block.help_step = kStepClosingType;
-    type = AwaitKey(rt, {ClosingKey::kFinal, ClosingKey::kProvisional});
+    type = AwaitKey(rt, {ClosingKey::kFinal, ClosingKey::kProvisional, ClosingKey::kLeave},
+                    kQuestionKeysText);
+    // Nothing is written before the answer: leaving is safe here.
+    if (type == ClosingKey::kLeave) shared::ProgramExit(rt, successor);
     Show(rt, kReading, handover::kPromptColour);
     closing = "chiusura provvisoria";
   }

@@ -11,8 +11,10 @@
 //     1 read) and the settings (record 14, ProRataSetting, read) opened
 //     (vatclose_archives.h).
 //  3. ProRataSetting not 0: the question "chiusura (D)efinitiva o
-//     (P)rovvisoria ?", keys polled and upper-cased until one is "D" or
-//     "P"; then the reading notice, "Lettura dati in corso, Attendere...".
+//     (P)rovvisoria ?", keys polled and upper-cased until one is "D", "P"
+//     or Esc (any other says on the status row which keys the question
+//     takes). Esc goes back to the menu with nothing written or printed.
+//     Then the reading notice, "Lettura dati in corso, Attendere...".
 //     ProRataSetting 0 asks nothing: the closing is provisional and the
 //     settings file is not written.
 //  4. The run's hold on the VAT codes (ledger/table_hold.h), so that the

@@ -83,6 +83,9 @@ static_assert(error_detail::Ascending(kProgramErrorNumbers), "each number once, 
 // completes with it (98, "Errore su Indice " + the text; IndexErrorText in
 // the library's words). It travels with the failure, so the box that shows
 // the failure never reads it from anywhere else; it is empty for the rest.
+// `file_text` likewise names the file a failure is about, as the user
+// knows it ("VAL_BASE.INI"), where the statement that met it can say which
+// (AboutFile); the box then names it. Empty: the box names none.
 class RuntimeError : public std::runtime_error {
  public:
   explicit RuntimeError(int number, const std::string& detail = {}, std::string index_text = {})
@@ -92,10 +95,19 @@ class RuntimeError : public std::runtime_error {
         index_text_(std::move(index_text)) {}
   int number() const { return number_; }
   const std::string& index_text() const { return index_text_; }
+  const std::string& file_text() const { return file_text_; }
+
+  // The same failure, about the file `file`.
+  RuntimeError AboutFile(std::string file) const {
+    RuntimeError about(*this);
+    about.file_text_ = std::move(file);
+    return about;
+  }
 
  private:
   int number_;
   std::string index_text_;
+  std::string file_text_;
 };
 
 [[noreturn]] inline void Raise(int number, const std::string& detail = {}) {

@@ -29,11 +29,15 @@ void PrintInside(core::Runtime& rt, int row, int column, std::string_view text) 
   rt.console.screen.PrintAt(row, column, text.substr(0, static_cast<std::size_t>(room)));
 }
 
-// 63 about one index names it on the empty row below the message, so the
-// user knows which index to rebuild.
-void ShowIndexNamed(core::Runtime& rt, const std::string& index_text) {
-  PrintInside(rt, kBoxTop + 2, kTextColumn,
-              CentringBlanks(kInnerWidth - 7, index_text.size()) + "Indice " + index_text);
+constexpr std::string_view kIndexWord = "Indice ";
+constexpr std::string_view kFileWord = "Archivio ";
+constexpr std::string_view kNotAvailable = "Non Disponibile";
+
+// "Indice " or "Archivio " and the name, centred on a row of the box.
+void ShowNamed(core::Runtime& rt, int row, std::string_view word, const std::string& name) {
+  PrintInside(rt, row, kTextColumn,
+              CentringBlanks(kInnerWidth - static_cast<int>(word.size()), name.size()) +
+                  std::string(word) + name);
 }
 
 // 6 about one record (a number in it that is none) names the record on
@@ -53,9 +57,19 @@ bool NamesMissingIndex(core::Runtime& rt, const RuntimeError& error) {
          (ErrorBoxStateOf(rt).index_flag == "S" || !error.index_text().empty());
 }
 
+// The file form: a file the statement named is not there (53 is also a
+// program that cannot be started: its text would mislead).
+bool NamesMissingFile(core::Runtime& rt, const RuntimeError& error) {
+  return error.number() == kFileNotFound && !error.file_text().empty() &&
+         !NamesMissingIndex(rt, error);
+}
+
 // What the box says, on one line, for LastErrorText.
 std::string ReportedText(core::Runtime& rt, Program program, const RuntimeError& error) {
-  if (NamesMissingIndex(rt, error)) return "Indice " + error.index_text() + " Non Disponibile";
+  if (NamesMissingIndex(rt, error))
+    return std::string(kIndexWord) + error.index_text() + " " + std::string(kNotAvailable);
+  if (NamesMissingFile(rt, error))
+    return std::string(kFileWord) + error.file_text() + " " + std::string(kNotAvailable);
   const std::string message = ErrorMessage(program, error.number(), error.index_text());
   return NamesRecord(error) ? message + " " + error.index_text() : message;
 }
@@ -112,15 +126,23 @@ std::string ErrorBox(core::Runtime& rt, Program program, const RuntimeError& err
 
   const std::string& index_text = error.index_text();
   if (NamesMissingIndex(rt, error)) {
-    PrintInside(rt, kBoxTop + 1, kTextColumn,
-                CentringBlanks(kInnerWidth - 7, index_text.size()) + "Indice " + index_text);
-    PrintInside(rt, kBoxTop + 2, 33, "Non Disponibile");
+    ShowNamed(rt, kBoxTop + 1, kIndexWord, index_text);
+    PrintInside(rt, kBoxTop + 2, 33, kNotAvailable);
+  } else if (NamesMissingFile(rt, error)) {
+    ShowNamed(rt, kBoxTop + 1, kFileWord, error.file_text());
+    PrintInside(rt, kBoxTop + 2, 33, kNotAvailable);
   } else {
     const std::string message = ErrorMessage(program, number, index_text);
     PrintInside(rt, kBoxTop + 1, kTextColumn,
                 CentringBlanks(kInnerWidth, message.size()) + message);
-    if (number == kBadRecordNumber && !index_text.empty()) ShowIndexNamed(rt, index_text);
-    if (NamesRecord(error)) ShowRecordNamed(rt, index_text);
+    // On the empty row below the message: which index to rebuild (63),
+    // which record holds the bad number (6), or which file the failure met.
+    if (number == kBadRecordNumber && !index_text.empty())
+      ShowNamed(rt, kBoxTop + 2, kIndexWord, index_text);
+    else if (NamesRecord(error))
+      ShowRecordNamed(rt, index_text);
+    else if (!error.file_text().empty())
+      ShowNamed(rt, kBoxTop + 2, kFileWord, error.file_text());
   }
 
   input::SetTextColour(console, Colour(rt, handover::kPromptColour));

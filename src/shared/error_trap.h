@@ -15,7 +15,8 @@
 //
 // The trap: every program but VATFILE first sets LastErrorText to
 // "Segnalato/a " + the message ("Indice " + the index text + " Non
-// Disponibile" for the index form of step 3); then ErrorBox.
+// Disponibile" for the index form of step 3, "Archivio " + the file + " Non
+// Disponibile" for the file form); then ErrorBox.
 //
 // ErrorBox(rt, program, error, may_skip_wait) -> the key that closed it:
 //   1. Rows 10-14, columns 20-60 saved; DrawBox there with NormalColour
@@ -31,7 +32,10 @@
 //      12 "Indice " and the text, centred as above; 6 carrying one (the
 //      record that holds a number that is none) adds the text alone at row
 //      12, centred in the 38 columns, and LastErrorText has it after the
-//      message.
+//      message. A failure naming its file (RuntimeError::file_text) is told
+//      the same way: 53 as "Archivio " + the file and "Non Disponibile" in
+//      the index form's places, any other number with "Archivio " + the
+//      file at row 12.
 //      Halves go to the even neighbour ("Funzione Illegale" at column 31,
 //      "Disco Pieno" at 35). A text too long for the box gets no blanks and
 //      is cut at the frame, which stays whole.

@@ -129,11 +129,21 @@ void DrawTitleBar(core::Runtime& rt, Program program, std::string_view title) {
   rt.console.screen.Clear();
   input::SetTextColour(rt.console, Colour(rt, handover::kTitleColour));
   input::DrawTitle(rt.console, title, Colour(rt, TraitsOf(program).title_frame));
-  if (const int row = TraitsOf(program).help_key_row; row > 0) {
-    input::SetTextColour(rt.console, Colour(rt, handover::kPromptColour));
-    rt.console.screen.PrintAt(row, kHelpKeyColumn, kHelpKeyText);
+  if (TraitsOf(program).help_key_row > 0) {
     rt.console.screen.Locate(4, 1);
+    ShowHelpKey(rt, program);
   }
+  input::SetTextColour(rt.console, Colour(rt, handover::kNormalColour));
+}
+
+void ShowHelpKey(core::Runtime& rt, Program program) {
+  const int row = TraitsOf(program).help_key_row;
+  if (row <= 0) return;
+  auto& s = rt.console.screen;
+  const int cursor_row = s.CursorRow(), cursor_column = s.CursorColumn();
+  input::SetTextColour(rt.console, Colour(rt, handover::kPromptColour));
+  s.PrintAt(row, kHelpKeyColumn, kHelpKeyText);
+  s.Locate(cursor_row, cursor_column);
   input::SetTextColour(rt.console, Colour(rt, handover::kNormalColour));
 }
 

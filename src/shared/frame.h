@@ -117,6 +117,9 @@ bool DataDriveReady(const core::Runtime& rt);
 void DrawTitleBar(core::Runtime& rt, Program program);
 // The same with a title of the caller's.
 void DrawTitleBar(core::Runtime& rt, Program program, std::string_view title);
+// kHelpKeyText back on the row's `help_key_row` (none: nothing), after a
+// reason shown there is cleared; the cursor stays where it was.
+void ShowHelpKey(core::Runtime& rt, Program program);
 
 // The program ProgramExit starts: `next` when not empty; ARCFIX when the
 // running program's row has `arc_fix_successor` (VATFILE) and ArcFixFlag is

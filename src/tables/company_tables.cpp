@@ -12,9 +12,10 @@
 namespace suite::tables {
 namespace {
 
-void Edit(core::Runtime& rt, TableGrid& grid) {
+// True when the table is to be saved; false when the user left without.
+bool Edit(core::Runtime& rt, TableGrid& grid) {
   input::SetTextColour(rt.console, shared::Colour(rt, handover::kWindowColour));
-  TableEditor(rt, grid);
+  return TableEditor(rt, grid) == EditorExit::kSave;
 }
 
 }  // namespace
@@ -39,8 +40,7 @@ void RunTable(core::Runtime& rt, int choice, dos::HostFiles& host) {
   rt.block.help_context = static_cast<std::int16_t>(grid.description.help_context);
   if (file.RecordLength() == 0) {
     table->load(rt, file, grid);
-    Edit(rt, grid);
-    table->save(rt, file, grid);
+    if (Edit(rt, grid)) table->save(rt, file, grid);
     return;
   }
   if (!file.Open()) return;
@@ -48,15 +48,14 @@ void RunTable(core::Runtime& rt, int choice, dos::HostFiles& host) {
   // cannot write back less than the file holds.
   const shared::Result<> loaded = shared::RunStatement(rt, [&] {
     grid = TableGrid(DescriptionOf(*table));
-    table->load(rt, file, grid);
+    NamingFile(file.Name(), [&] { table->load(rt, file, grid); });
   });
   if (!loaded) {
     file.Unlock();
     return;
   }
   grid.description.codes_are_keys = !file.IndexName().empty();
-  Edit(rt, grid);
-  table->save(rt, file, grid);
+  if (Edit(rt, grid)) table->save(rt, file, grid);
   file.Unlock();
 }
 

@@ -11,7 +11,8 @@
 // the shared floor cannot read it.
 //
 // The run: a record file is opened and locked, loaded, edited, saved and
-// unlocked; a text file is read whole, edited and written whole.
+// unlocked; a text file is read whole, edited and written whole. Left
+// without saving (Ctrl+Q), neither is written.
 #pragma once
 
 #include <cstdint>

@@ -25,8 +25,10 @@ std::string Heading() {
   return heading;
 }
 
-bool CodeIsNoNumber(core::Runtime&, const TableGrid&, int, int column, const std::string& value) {
-  return column != 1 || !(basic::TextValue(value) > 0);
+CheckVerdict CodeIsNoNumber(core::Runtime&, const TableGrid&, int, int column,
+                            const std::string& value) {
+  if (column != 1 || !(basic::TextValue(value) > 0)) return true;
+  return CheckVerdict::Refused(kNumericDiscountCodeText);
 }
 
 std::string Record(const TableGrid& grid, int row) {

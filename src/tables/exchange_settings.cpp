@@ -32,12 +32,13 @@ TableDescription ExchangeSettingsDescription() {
       .heading = "       Cambio       Arrotondamento    Decimali",
       .row_labels = {"LIRE", "EURO"},
       .columns = {{20, 11, "N"}, {38, 7, "N"}, {55, 1, "N"}},
-      .check =
-          [](core::Runtime&, const TableGrid& grid, int row, int column, const std::string& value) {
-            if (column != 1) return true;
-            const std::string& other = grid.At(row == 1 ? 2 : 1, 1);
-            return IsBlank(other) || IsBlank(value) || !SameRate(value, other);
-          },
+      .check = [](core::Runtime&, const TableGrid& grid, int row, int column,
+                  const std::string& value) -> CheckVerdict {
+        if (column != 1) return true;
+        const std::string& other = grid.At(row == 1 ? 2 : 1, 1);
+        if (IsBlank(other) || IsBlank(value) || !SameRate(value, other)) return true;
+        return CheckVerdict::Refused(kEqualRatesText);
+      },
   };
 }
 

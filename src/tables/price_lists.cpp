@@ -53,15 +53,17 @@ TableDescription PriceListsDescription() {
       .code_rules = false,
       .refuse_empty_code = false,
       .lookup_column = 1,
-      .check =
-          [](core::Runtime& rt, const TableGrid&, int, int column, const std::string& value) {
-            if (column == 1) return IsBlank(value) || KnownCurrency(rt, value);
-            if (column == 2) {
-              const double decimals = basic::TextValue(value);
-              return decimals >= 0 && decimals <= kMaxDecimals;
-            }
-            return true;
-          },
+      .check = [](core::Runtime& rt, const TableGrid&, int, int column,
+                  const std::string& value) -> CheckVerdict {
+        if (column == 1 && !IsBlank(value) && !KnownCurrency(rt, value))
+          return CheckVerdict::Refused(kUnknownCurrencyText);
+        if (column == 2) {
+          const double decimals = basic::TextValue(value);
+          if (!(decimals >= 0 && decimals <= kMaxDecimals))
+            return CheckVerdict::Refused(kListDecimalsText);
+        }
+        return true;
+      },
   };
   for (int n = 1; n <= kWrittenLists; ++n) d.row_labels.push_back("Listino " + std::to_string(n));
   return d;

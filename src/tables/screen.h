@@ -6,6 +6,8 @@
 //   heading row (8)     13      the table's heading
 //   first data row (10) 2       the row labels, one per screen row
 //   ...                 ...     each cell at its column's position
+//   25                  1       the key line (kEditorKeys.Line()), or why
+//                               the last key was refused, until the next key
 //
 // The first base-account table puts its heading on row 4 and its rows from
 // row 5; the VAT codes and that table draw the legends below when the
@@ -60,11 +62,37 @@ inline constexpr shared::ScreenText kFirstAccountNotes[] = {
     {kFirstAccountsDataRow + 19, kAccountNoteColumn, "\021 *Causale"},
 };
 
+// The key line and the reasons of refusals share the last row: a refusal
+// shows its reason there until the next key, then the key line is back.
+inline constexpr int kKeyLineRow = 25;
+
+// Why a key or a value was refused, where the beep alone does not say it.
+inline constexpr std::string_view kCodeColumnOnlyText =
+    "Righe inserite e cancellate solo dalla colonna del codice";
+inline constexpr std::string_view kPageNotFilledText =
+    "Pagina successiva solo quando questa \x8A piena";
+inline constexpr std::string_view kLastPageText = "Ultima pagina della tabella";
+inline constexpr std::string_view kCodeFirstText = "Scrivere prima il codice di questa riga";
+inline constexpr std::string_view kNoCodeBelowText = "La riga sotto non ha ancora un codice";
+inline constexpr std::string_view kLastRowText =
+    "Ultima riga della pagina: PgDn per la pagina successiva";
+inline constexpr std::string_view kEmptyCodeText = "Il codice non pu\x95 essere vuoto";
+inline constexpr std::string_view kRepeatedCodeText = "Codice gi\x85 presente in tabella";
+inline constexpr std::string_view kValueRefusedText = "Valore non accettato in questa colonna";
+// The tables' own checks (their descriptions).
+inline constexpr std::string_view kNumericDiscountCodeText =
+    "Il codice sconto non pu\x95 essere un numero";
+inline constexpr std::string_view kEqualRatesText = "I due cambi non possono essere uguali";
+inline constexpr std::string_view kUnknownCurrencyText = "Valuta non presente nella tabella monete";
+inline constexpr std::string_view kListDecimalsText = "Decimali da 0 a 4";
+
 // The editor's keys. A field is left with Enter and its text, or with a
-// key's own code (input_field.h): a text never starts below " ", a code
-// always does, so the Enter row is never found by its code; it is here for
-// the key table, and whatever text the field gives is confirmed as Enter's.
-// The README's key table is this table's Documentation().
+// key's own code (input_field.h; the editor names this table's keys to the
+// field, so that Ctrl+Q leaves it too): a text never starts below " ", a
+// code always does, so the Enter row is never found by its code; it is
+// here for the key table, and whatever text the field gives is confirmed
+// as Enter's. The key line is this table's Line() and the README's key
+// table its Documentation().
 enum class EditorKey {
   kConfirm,
   kSkip,
@@ -79,6 +107,8 @@ enum class EditorKey {
   kDeleteRow,
   kPrint,
   kLeave,
+  kAbandon,
+  kHelp,
 };
 
 inline constexpr shared::KeyBinding<EditorKey> kEditorKeyRows[] = {
@@ -102,10 +132,26 @@ inline constexpr shared::KeyBinding<EditorKey> kEditorKeyRows[] = {
      "in the code column: inserts an empty row (a full table loses its last row)"},
     {input::key::kCtrlY, EditorKey::kDeleteRow, "", "Ctrl+Y",
      "in the code column: deletes the row; the last used row is left as blanks"},
-    {input::key::kCtrlS, EditorKey::kPrint, "", "Ctrl+S",
+    {input::key::kCtrlS, EditorKey::kPrint, "Ctrl+S Stampa", "Ctrl+S",
      "prints the table, then the same field again"},
-    {input::key::kEsc, EditorKey::kLeave, "", "Esc", "leaves and saves"},
+    {input::key::kEsc, EditorKey::kLeave, "Esc Salva ed esce", "Esc", "leaves and saves"},
+    {shared::ControlKey('Q'), EditorKey::kAbandon, "Ctrl+Q Esce senza salvare", "Ctrl+Q",
+     "leaves without saving after \"Abbandonare le modifiche (S/N) ?\": S leaves with the "
+     "file as it was, N or Esc goes back to the same field"},
+    // Answered by the help wherever a key is read (shared/help.h).
+    {shared::FunctionKey(1), EditorKey::kHelp, "F1 Aiuto", "F1",
+     "the help for the table and its column"},
 };
 inline constexpr shared::KeyBindings kEditorKeys{kEditorKeyRows};
+
+// The question of Ctrl+Q, in a message box; any other key asks again.
+inline constexpr std::string_view kAbandonQuestion = "Abbandonare le modifiche (S/N) ?";
+enum class AbandonAnswer { kYes, kNo };
+inline constexpr shared::KeyBinding<AbandonAnswer> kAbandonAnswerRows[] = {
+    {"S", AbandonAnswer::kYes},
+    {"N", AbandonAnswer::kNo},
+    {input::key::kEsc, AbandonAnswer::kNo},
+};
+inline constexpr shared::KeyBindings kAbandonAnswers{kAbandonAnswerRows};
 
 }  // namespace suite::tables

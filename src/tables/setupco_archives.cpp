@@ -56,7 +56,15 @@ bool TableFile::Open() {
   const dos::OpenOptions options{.mode = dos::OpenMode::kRandom,
                                  .share = dos::Share::kShared,
                                  .record_length = record_length_};
-  if (!shared::OpenLocked(rt_, kTableFileNumber, name_, options)) return false;
+  if (!shared::RunStatement(rt_, [&] {
+        NamingFile(name_, [&] { rt_.files.Open(kTableFileNumber, name_, options); });
+      }))
+    return false;
+  if (!shared::RunStatement(
+          rt_, [&] { NamingFile(name_, [&] { rt_.files.LockFile(kTableFileNumber); }); })) {
+    shared::CloseFile(rt_, kTableFileNumber);
+    return false;
+  }
   locked_ = true;
   const bool finished = static_cast<bool>(shared::RunStatement(rt_, [&] {
     shared::FinishSave(rt_, name_, kTableIndexChannel, shared::SaveLock::kHeldByCaller, host_);
@@ -125,9 +133,12 @@ void TableFile::Unlock() {
 
 // --- Text files ---
 
-TextTableReader::TextTableReader(core::Runtime& rt, std::string_view name) : rt_(rt) {
-  reading_ = static_cast<bool>(shared::OpenFile(rt_, kTableFileNumber, name,
-                                                dos::OpenOptions{.mode = dos::OpenMode::kInput}));
+TextTableReader::TextTableReader(core::Runtime& rt, std::string_view name) : rt_(rt), name_(name) {
+  reading_ = static_cast<bool>(shared::RunStatement(rt_, [&] {
+    NamingFile(name_, [&] {
+      rt_.files.Open(kTableFileNumber, name_, dos::OpenOptions{.mode = dos::OpenMode::kInput});
+    });
+  }));
 }
 
 TextTableReader::~TextTableReader() {
@@ -137,7 +148,9 @@ TextTableReader::~TextTableReader() {
 std::optional<std::string> TextTableReader::Read(bool item) {
   if (!reading_) return std::nullopt;
   shared::Result<std::string> value = shared::RunStatement(rt_, [&] {
-    return item ? rt_.files.InputItem(kTableFileNumber) : rt_.files.LineInput(kTableFileNumber);
+    return NamingFile(name_, [&] {
+      return item ? rt_.files.InputItem(kTableFileNumber) : rt_.files.LineInput(kTableFileNumber);
+    });
   });
   reading_ = static_cast<bool>(value);
   return std::move(value).optional();

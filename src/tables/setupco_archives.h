@@ -1,6 +1,9 @@
 // What SETUPCO opens and closes: the file of the table being edited (a
 // record file, or a text file), and the code index its save builds again.
 //
+// A failure while a table's file is opened or read names the file in the
+// error box (NamingFile), without its drive, as the user knows the table.
+//
 // Every table is kept in a file of the company's data drive that the
 // ledger names: an archive of its catalogue (TABIVA.SYS, TCONTIcc.SYS,
 // TCPARcc.SYS) or one of the files beside it that only SETUPCO maintains
@@ -40,9 +43,10 @@
 // editing and closed, written whole again after it.
 //  - Reading: the file opened for input as file 1 and each value read,
 //    each a statement of its own for the error trap. A missing file is
-//    "Programma non Disponibile" (53), a value past the end "Maschera
-//    Danneggiata" (62): Enter tries again, Esc ends the reading, and the
-//    table holds what was read before (nothing, for a missing file).
+//    "Archivio VAL_BASE.INI" and "Non Disponibile" (53), a value past the
+//    end "Maschera Danneggiata" (62) over "Archivio VAL_BASE.INI": Enter
+//    tries again, Esc ends the reading, and the table holds what was read
+//    before (nothing, for a missing file).
 //  - Writing: the whole file is written under the name with the extension
 //    ".NEW" beside the old one, closed, and then renamed over the old one,
 //    so that a file that cannot be written (a full disk, a failing device)
@@ -71,7 +75,9 @@
 #include "ledger/archive_names.h"
 #include "ledger/catalogue.h"
 #include "runtime/core/runtime.h"
+#include "runtime/dos/dos_name.h"
 #include "runtime/dos/host_files.h"
+#include "runtime/error.h"
 
 namespace suite::tables {
 
@@ -81,6 +87,18 @@ inline constexpr int kTableKeyLength = 2;
 
 // Where a table is kept: an archive of the catalogue, or a file beside it.
 using TableStore = std::variant<ledger::Archive, ledger::OtherFile>;
+
+// Runs `statement` (a piece of a statement of the error trap); a failure
+// goes on up naming the file `name` ("F:VAL_BASE.INI" names VAL_BASE.INI).
+template <class Statement>
+decltype(auto) NamingFile(std::string_view name, Statement&& statement) {
+  try {
+    return statement();
+  } catch (const RuntimeError& e) {
+    if (!e.file_text().empty()) throw;
+    throw e.AboutFile(std::string(dos::WithoutDrive(name)));
+  }
+}
 
 // The file of one table, named for the block's company.
 class TableFile {
@@ -162,6 +180,7 @@ class TextTableReader {
   std::optional<std::string> Read(bool item);
 
   core::Runtime& rt_;
+  std::string name_;
   bool reading_ = false;
 };
 

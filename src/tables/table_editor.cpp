@@ -1,10 +1,14 @@
 #include "tables/table_editor.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/basic/text.h"
+#include "runtime/input/choice_box.h"
 #include "runtime/input/console.h"
 #include "runtime/input/input_field.h"
 #include "shared/colour.h"
@@ -41,15 +45,26 @@ std::optional<EditorKey> KeyOf(const std::string& result) {
   return kEditorKeys.ActionOf(result);
 }
 
+// The table's keys that the field must leave on besides its own: every
+// code of the table (those it leaves on anyway change nothing).
+// F1 is not among them: the help answers it inside the field.
+constexpr auto kFieldLeavingKeys = [] {
+  std::array<std::string_view, std::size(kEditorKeyRows) - 1> keys{};
+  std::size_t n = 0;
+  for (const auto& row : kEditorKeyRows)
+    if (row.action != EditorKey::kHelp) keys[n++] = row.key;
+  return keys;
+}();
+
 class Editor {
  public:
   Editor(core::Runtime& rt, TableGrid& grid)
       : rt_(rt), grid_(grid), d_(grid.description), columns_(grid.ColumnCount()) {}
 
-  void Run() {
+  EditorExit Run() {
     Open();
     for (;;) {
-      if (!Field()) return;
+      if (const std::optional<EditorExit> left = Field()) return *left;
     }
   }
 
@@ -149,8 +164,35 @@ class Editor {
     DrawPage();
   }
 
-  // One field input; false when the user left.
-  bool Field() {
+  // The key line, or the reason of the last refusal in its place (once:
+  // the next key brings the key line back).
+  void WriteKeyLine() {
+    Select(reason_.empty() ? kNormalColour : kPromptColour);
+    input::StatusLine(rt_.console, reason_.empty() ? kEditorKeys.Line() : reason_, kKeyLineRow);
+    reason_ = {};
+  }
+
+  // A refusal that says why on the key line.
+  bool Refuse(std::string_view reason) {
+    reason_ = reason;
+    return false;
+  }
+
+  // Ctrl+Q: S leaves, N or Esc goes back to the field.
+  bool AbandonConfirmed() {
+    Select(kNormalColour);
+    for (;;) {
+      const std::string key =
+          input::MessageBox(rt_.console, {std::string(kAbandonQuestion)}, 1, -1, 0, 0);
+      if (const std::optional<AbandonAnswer> answer =
+              kAbandonAnswers.ActionOf(basic::UpperCase(key)))
+        return *answer == AbandonAnswer::kYes;
+    }
+  }
+
+  // One field input; how the user left, or nothing to go on.
+  std::optional<EditorExit> Field() {
+    WriteKeyLine();
     WriteLabel(kPromptColour);
     Select(kAccentColour);
     rt_.block.help_step = static_cast<std::int16_t>(column_);
@@ -159,13 +201,9 @@ class Editor {
     const std::string shown = Shown(row_, column_);
     std::string result;
     input::InputField(rt_.console, result, column.position, ScreenRow(row_), column.width,
-                      column.kind, shown);
+                      column.kind, shown, kFieldLeavingKeys);
     rt_.console.input_mode = 0;
     WriteLabel(kNormalColour);
-    if (status_shown_) {
-      input::StatusLine(rt_.console, "", kStatusRow);
-      status_shown_ = false;
-    }
     // A number the field was given in another form than its cell (shorter,
     // rounded or cut), confirmed as it was given: the cell itself is the
     // value, so that no Enter replaces a number with the field's form.
@@ -176,15 +214,20 @@ class Editor {
     const std::optional<EditorKey> key = KeyOf(result);
     if (key == EditorKey::kLeave && GoToUnsavableCode()) {
       input::RejectBeep(rt_.console);
-      return true;
+      return std::nullopt;
     }
     if (key == EditorKey::kLeave) {
       EditorReset(rt_);
       grid_.used_cells = 0;
-      return false;
+      return EditorExit::kSave;
+    }
+    if (key == EditorKey::kAbandon) {
+      if (!AbandonConfirmed()) return std::nullopt;
+      EditorReset(rt_);
+      return EditorExit::kAbandon;
     }
     if (!key || !Act(*key, result)) input::RejectBeep(rt_.console);
-    return true;
+    return std::nullopt;
   }
 
   // What a key does; `result` is the text Enter confirmed. False refuses
@@ -194,7 +237,7 @@ class Editor {
       case EditorKey::kConfirm:
         return Confirm(result);
       case EditorKey::kSkip:  // advance without checking
-        if (column_ == 1 && grid_.At(row_, 1).empty()) return false;
+        if (column_ == 1 && grid_.At(row_, 1).empty()) return Refuse(kCodeFirstText);
         return Advance();
       case EditorKey::kBack:  // one column left, from column 1 to the row above
         if (column_ > 1) {
@@ -210,9 +253,9 @@ class Editor {
         --row_;
         return true;
       case EditorKey::kRowDown: {  // only below a row with a code
-        if (row_ == LastRowOfPage()) return false;
+        if (row_ == LastRowOfPage()) return Refuse(kLastRowText);
         const std::string& code = column_ == 1 ? grid_.At(row_, 1) : grid_.At(row_ + 1, 1);
-        if (!(code > " ")) return false;
+        if (!(code > " ")) return Refuse(column_ == 1 ? kCodeFirstText : kNoCodeBelowText);
         ++row_;
         return true;
       }
@@ -221,8 +264,8 @@ class Editor {
         ChangePage(anchor_ - RowsPerPage());
         return true;
       case EditorKey::kPageDown:  // once the page is filled down to its last-but-one row
-        if (grid_.used_cells < columns_ * (LastRowOfPage() - 1) || Page() == d_.page_count)
-          return false;
+        if (Page() == d_.page_count) return Refuse(kLastPageText);
+        if (grid_.used_cells < columns_ * (LastRowOfPage() - 1)) return Refuse(kPageNotFilledText);
         ChangePage(anchor_ + RowsPerPage());
         return true;
       case EditorKey::kFirstPage:
@@ -237,34 +280,40 @@ class Editor {
         return true;
       }
       case EditorKey::kInsertRow:
-        if (column_ != 1) return false;
+        if (column_ != 1) return Refuse(kCodeColumnOnlyText);
         InsertRow();
         return true;
       case EditorKey::kDeleteRow:
-        if (column_ != 1) return false;
+        if (column_ != 1) return Refuse(kCodeColumnOnlyText);
         DeleteRow();
         return true;
       case EditorKey::kPrint:  // then the same field
         PrintTable(rt_, grid_);
         return true;
       case EditorKey::kLeave:
+      case EditorKey::kAbandon:
         break;  // Field leaves
+      case EditorKey::kHelp:
+        break;  // answered inside the field, never here
     }
     return false;
   }
 
   bool Confirm(std::string value) {
-    if (column_ == 1 && d_.codes_are_keys && HoldsBackslash(value)) {
-      ShowWhyRefused();
-      return false;
+    if (column_ == 1 && d_.codes_are_keys && HoldsBackslash(value))
+      return Refuse(kBackslashInCodeText);
+    if (d_.check) {
+      const CheckVerdict verdict = d_.check(rt_, grid_, row_, column_, value);
+      if (!verdict.taken)
+        return Refuse(verdict.reason.empty() ? kValueRefusedText : verdict.reason);
     }
-    if (d_.check && !d_.check(rt_, grid_, row_, column_, value)) return false;
     if (column_ == 1 && d_.code_rules) {
       if (value.size() == 1) value += ' ';
-      if (value == "  ") return false;
+      if (value == "  ") return Refuse(kEmptyCodeText);
       if (IsCodeOfAnotherRow(basic::UpperCase(value))) {
-        if (!d_.repeated_code || !d_.repeated_code(rt_, grid_, row_, basic::UpperCase(value)))
-          return false;
+        // A table that asks (payment terms) was answered: no reason to add.
+        if (!d_.repeated_code) return Refuse(kRepeatedCodeText);
+        if (!d_.repeated_code(rt_, grid_, row_, basic::UpperCase(value))) return false;
         DrawRow(row_);  // what the table took from the other row shows at once
       }
     }
@@ -274,18 +323,13 @@ class Editor {
       d_.stored(rt_, grid_, row_, column_);
       DrawRowExcept(column_);
     }
-    if (column_ == 1 && d_.refuse_empty_code && (cell.empty() || cell == " ")) return false;
+    if (column_ == 1 && d_.refuse_empty_code && (cell.empty() || cell == " "))
+      return Refuse(kEmptyCodeText);
     return Advance();
   }
 
   static bool HoldsBackslash(const std::string& code) {
     return code.find('\\') != std::string::npos;
-  }
-
-  void ShowWhyRefused() {
-    Select(kNormalColour);
-    input::StatusLine(rt_.console, kBackslashInCodeText, kStatusRow);
-    status_shown_ = true;
   }
 
   // The first code the save would write that no index can take: the
@@ -298,7 +342,7 @@ class Editor {
       if (anchor != anchor_) ChangePage(anchor);
       row_ = row;
       column_ = 1;
-      ShowWhyRefused();
+      Refuse(kBackslashInCodeText);
       return true;
     }
     return false;
@@ -320,7 +364,7 @@ class Editor {
     if (column_ < columns_) {
       ++column_;
     } else {
-      if (row_ == LastRowOfPage()) return false;
+      if (row_ == LastRowOfPage()) return Refuse(kLastRowText);
       ++row_;
       column_ = 1;
     }
@@ -356,7 +400,7 @@ class Editor {
   int anchor_ = 1;  // the page's first table row
   int row_ = 1;     // the current table row
   int column_ = 1;
-  bool status_shown_ = false;  // the status line says why a code was refused
+  std::string_view reason_;  // of the last refusal, for the key line
 };
 
 }  // namespace
@@ -366,6 +410,6 @@ void EditorReset(core::Runtime& rt) {
   rt.console.input_mode = 0;
 }
 
-void TableEditor(core::Runtime& rt, TableGrid& grid) { Editor(rt, grid).Run(); }
+EditorExit TableEditor(core::Runtime& rt, TableGrid& grid) { return Editor(rt, grid).Run(); }
 
 }  // namespace suite::tables

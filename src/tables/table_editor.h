@@ -1,8 +1,9 @@
 // TableEditor: the one full-screen editor of every company table.
 //
 // It works on a TableGrid whose description says what the table is; it
-// returns when the user leaves with Esc, and the caller then saves (there
-// is no way to leave without saving).
+// returns when the user leaves: with Esc, and the caller then saves, or
+// with Ctrl+Q answered S at "Abbandonare le modifiche (S/N) ?" (N or Esc
+// there goes back to the same field), and the caller saves nothing.
 //
 // Screen: the heading at column 13 of the heading row, "Pag.   " and the
 // page number (two digits, right-aligned) at column 2 of it; each data row
@@ -18,7 +19,10 @@
 // 1: one character gets a blank, a blank code is refused, and so is a code
 // of another row unless the table takes it), stored in upper case, and the
 // cursor advances. A key the table does not bind (Tab), and a refusal, is
-// RejectBeep and the same field again.
+// RejectBeep and the same field again; where the beep alone does not say
+// why (a page not yet full, a code missing or repeated, a table's own
+// check), the reason stands on row 25 in place of the key line until the
+// next key.
 // A value refused before it is stored leaves the cell as it was, so that
 // a refused duplicate code never reaches the file.
 //
@@ -49,6 +53,9 @@ namespace suite::tables {
 // before every full redraw of the grid and before leaving the editor.
 void EditorReset(core::Runtime& rt);
 
-void TableEditor(core::Runtime& rt, TableGrid& grid);
+// How the user left the editor.
+enum class EditorExit { kSave, kAbandon };
+
+EditorExit TableEditor(core::Runtime& rt, TableGrid& grid);
 
 }  // namespace suite::tables

@@ -46,6 +46,20 @@ struct TableColumn {
 
 struct TableGrid;
 
+// A table's own verdict on a confirmed value: taken, or refused with the
+// reason the editor's status row gives (a plain false leaves the reason to
+// the editor's general one).
+struct CheckVerdict {
+  CheckVerdict(bool is_taken) : taken(is_taken) {}  // implicit: a plain yes or no
+  static CheckVerdict Refused(std::string_view why) {
+    CheckVerdict verdict(false);
+    verdict.reason = why;
+    return verdict;
+  }
+  bool taken;
+  std::string_view reason;  // a text of the program's own, never a temporary
+};
+
 struct TableDescription {
   int capacity = 0;  // cells
   int rows_per_page = 0;
@@ -73,10 +87,10 @@ struct TableDescription {
   bool codes_are_keys = false;
   // Column in which InputMode is 4 while it is edited (0: none).
   int lookup_column = 0;
-  // A table's own check of a confirmed value, before the code rules; false
-  // refuses it. Empty: none.
-  std::function<bool(core::Runtime&, const TableGrid&, int row, int column,
-                     const std::string& value)>
+  // A table's own check of a confirmed value, before the code rules; a
+  // verdict not taken refuses it. Empty: none.
+  std::function<CheckVerdict(core::Runtime&, const TableGrid&, int row, int column,
+                             const std::string& value)>
       check;
   // A code typed in column 1 that another row has already: the table may
   // take it (true), and fill the row from the other one. Empty: refused.

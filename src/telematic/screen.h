@@ -41,6 +41,12 @@ inline constexpr int kStatusRow = 25;
 inline constexpr std::string_view kCopyText = "Copia ";
 inline constexpr std::string_view kCopyArrow = " ---> ";
 
+// What the status row says where a key or a name is refused: an empty
+// file name, another key than S or N at the question.
+inline constexpr std::string_view kNoFileNameText =
+    "Scrivere il nome del file da generare (Esc torna al modulo)";
+inline constexpr std::string_view kAnswerText = "Rispondere S (genera il file) o N (abbandona)";
+
 // The message boxes.
 inline constexpr std::string_view kTransmittedText = "Attenzione! Dichiarazione gi\x85 trasmessa.";
 inline constexpr std::string_view kRepeatText =

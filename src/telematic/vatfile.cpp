@@ -75,7 +75,14 @@ class VatFileRun {
     const PersonName person = AskPersonName();
     Show(kQuestion);
     rt_.block.help_step = kStepConfirm;
-    if (!AnswerIsYes([&] { return input::WaitKey(rt_.console); }, false)) Abandon();
+    bool asked = false;
+    const auto answer = [&] {
+      if (asked) input::StatusLine(rt_.console, kAnswerText, kStatusRow);
+      asked = true;
+      return input::WaitKey(rt_.console);
+    };
+    if (!AnswerIsYes(answer, false)) Abandon();
+    input::StatusLine(rt_.console, "", kStatusRow);
 
     const std::int32_t communications = WriteWorkingFile(person);
     CheckWorkingFile(path);
@@ -94,6 +101,13 @@ class VatFileRun {
   [[noreturn]] void Abandon() {
     rt_.block.next_program_param.clear();
     shared::ProgramExit(rt_, "");
+  }
+
+  // Back to the form the run was started from, on the same record, as a
+  // run that wrote its file goes back; nothing written, nothing marked.
+  [[noreturn]] void BackToForm() {
+    rt_.block.next_program_param = ledger::CommunicationHandOverParam(record_);
+    shared::ProgramExit(rt_, shared::HandsOnTo(shared::Program::kVatFile));
   }
 
   // The value of a file statement; the end of the run when the user gave
@@ -157,23 +171,37 @@ class VatFileRun {
     Show(kDirectoryLabel, library_.GetField(kSettingsSlot, kDirectoryField));
   }
 
-  // An edited text, or the end of the run when the user left the field.
-  std::string Edit(const EditedField& field, std::string_view proposal) {
+  // An edited text; nothing when the user left the field with a key.
+  std::optional<std::string> Edited(const EditedField& field, std::string_view proposal) {
     std::string result;
     input::InputField(rt_.console, result, field.column, field.label.row, field.length, " M",
                       proposal);
-    if (!result.empty() && static_cast<unsigned char>(result[0]) < ' ') Abandon();
+    if (!result.empty() && static_cast<unsigned char>(result[0]) < ' ') return std::nullopt;
     return result;
   }
 
+  // An edited text, or the end of the run when the user left the field.
+  std::string Edit(const EditedField& field, std::string_view proposal) {
+    std::optional<std::string> result = Edited(field, proposal);
+    if (!result) Abandon();
+    return *std::move(result);
+  }
+
+  // Leaving the name goes back to the form, where the user came from.
   std::string AskFileName() {
     const std::string proposal = ledger::TelematicFileProposal(
         rt_.block.company_data[1], library_.GetField(kCommunicationSlot, 1));
     Show(kFileNameLabel);
     rt_.block.help_step = kStepFileName;
     for (;;) {
-      const std::string name(basic::WithoutLeadingBlanks(Edit(kFileNameField, proposal)));
-      if (!name.empty()) return name;
+      const std::optional<std::string> edited = Edited(kFileNameField, proposal);
+      if (!edited) BackToForm();
+      const std::string name(basic::WithoutLeadingBlanks(*edited));
+      if (!name.empty()) {
+        input::StatusLine(rt_.console, "", kStatusRow);
+        return name;
+      }
+      input::StatusLine(rt_.console, kNoFileNameText, kStatusRow);
     }
   }
 

@@ -29,7 +29,9 @@
 //     characters, mixed case), proposed as "DA" + the last three characters
 //     of "000" + CompanyData 1 + "-" + the year's last two + ".IVC"
 //     (ledger/archive_names.h). Esc (or any key that leaves the field)
-//     ends the run; an empty name is asked again.
+//     goes back to the form on the same record, as step 18 does, with
+//     nothing written and nothing marked; an empty name is asked again,
+//     the status row saying so.
 //  9. Directory = settings field 34 right-trimmed, "\" added unless it ends
 //     in one; the path = directory + name. The checks of data_checks.h:
 //     problems are listed in a box, Enter goes on, Esc ends the run.
@@ -55,7 +57,8 @@
 //     "Nome:" at row 21, column 20, edited at column 40 (24 and 20
 //     characters) from the proposal of formatting.h; Esc ends the run.
 // 12. Row 24, column 20 "Confermi (S/N) ? ": S or s goes on, N or n ends
-//     the run; any other key (Esc too) is ignored and the question stays.
+//     the run; any other key (Esc too) is ignored and the question stays,
+//     the status row naming the two answers.
 // 13. TELANN-A/B/Z.TRK into slots 1, 2 and 3 (the working file opened).
 // 14. B records already there = records of the working file - 2 (not below
 //     0).

@@ -2,6 +2,7 @@
 // where every text stands.
 #include <gtest/gtest.h>
 
+#include "annex/screen.h"
 #include "davuzare_fixture.h"
 #include "runtime/input/keys.h"
 
@@ -107,7 +108,6 @@ TEST_F(Dialogue, RefusalsBeepAndAskAgain) {
   };
   const Case cases[] = {
       {"31 February as start date", "310203<Enter><Enter><Enter><Enter><Enter><Enter>", 1, "3"},
-      {"Esc on the start date", "<Esc><Enter><Enter><Enter><Enter><Enter>", 1, "3"},
       {"day 32 as end date", "<Enter>320103<Enter><Enter><Enter><Enter><Enter>", 1, "3"},
       {"two bad end dates", "<Enter>000003<Enter>311303<Enter>100303<Enter><Enter><Enter><Enter>",
        2, "2"},
@@ -123,6 +123,31 @@ TEST_F(Dialogue, RefusalsBeepAndAskAgain) {
     EXPECT_EQ(out.Cells(13, 1, 47),
               std::string("     Registrazione da Aggiornare : ") + c.entries_read)
         << c.what;
+  }
+}
+
+// A refusal says why on the status row until an answer is taken, and the
+// help key is back there; Esc then leaves for the menu.
+TEST_F(Dialogue, RefusalsSayWhyOnTheStatusRow) {
+  constexpr std::string_view kHelpKeyRow = " F1 Aiuto";
+  struct Case {
+    const char* keys;
+    std::string_view status;
+  };
+  const Case cases[] = {
+      {"310203<Enter><Snap s>", layout::kBadDateText},
+      {"<Enter>320103<Enter><Snap s>", layout::kBadDateText},
+      {"<Enter><Enter>A<Enter><Snap s>", layout::kBadRegisterText},
+      {"<Enter><Enter><Enter>X<Enter><Snap s>", layout::kBadUpdateText},
+      {"<Enter><Enter><Enter><Enter>X<Enter><Snap s>", layout::kBadInitText},
+      {"310203<Enter>010103<Enter><Snap s>", kHelpKeyRow},
+      {"<Up><Snap s>", kHelpKeyRow},  // a key that leaves the field is no date typed wrong
+  };
+  for (const Case& c : cases) {
+    const RunOutcome out = Run(std::string(c.keys) + "<Esc>");
+    EXPECT_EQ(out.output, "CHAIN RIRORUZ\n") << c.keys;
+    EXPECT_EQ(out.keys_left, 0u) << c.keys;
+    EXPECT_EQ(Snap("s").at(24), c.status) << c.keys;
   }
 }
 

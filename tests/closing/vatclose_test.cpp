@@ -156,6 +156,30 @@ TEST_F(VatCloseTest, SettingZeroAsksNothingAndLeavesTheSettingsFile) {
   EXPECT_EQ(print.back(), '\f');
 }
 
+// Esc at the closing type goes back to the menu: no pass, no print, record
+// 14 as it was. A key the question does not take says which it does.
+TEST_F(VatCloseTest, EscAtTheClosingTypeLeavesWithNothingWrittenOrPrinted) {
+  company.pro_rata_setting = 80;
+  Entry("10/01/03", "V1", {{"20", "750000"}, {"PR", "250000"}});
+  Write();
+  const std::string settings = FileBytes("POINT01.SYS");
+  const Outcome o = Run("<Snap asked>x<Snap stray><Esc>");
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(o.keys_left, 0u);
+  EXPECT_EQ(FileBytes("POINT01.SYS"), settings);
+  EXPECT_EQ(Print(), "");
+  EXPECT_FALSE(frametest::Shows(o.screen, 20, "Lettura dati"));
+  EXPECT_FALSE(Has(SnapText("asked"), std::string(kQuestionKeysText)));
+  EXPECT_TRUE(Has(SnapText("stray"), std::string(kQuestionKeysText)));
+  // Taken, the answer clears it and the help key is back.
+  const Outcome provisional = Run("x<Snap stray>p<Snap taken><Enter>");
+  EXPECT_EQ(provisional.output, "CHAIN RIRORUZ\n");
+  EXPECT_TRUE(Has(SnapText("stray"), std::string(kQuestionKeysText)));
+  EXPECT_FALSE(Has(SnapText("taken"), std::string(kQuestionKeysText)));
+  EXPECT_FALSE(Has(SnapText("stray"), " F1 Aiuto"));
+  EXPECT_TRUE(Has(SnapText("taken"), " F1 Aiuto"));
+}
+
 struct ClosingCase {
   const char* name;
   std::int16_t setting;

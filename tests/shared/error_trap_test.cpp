@@ -131,6 +131,40 @@ TEST_F(ErrorBoxTest, IndexFlagNamesTheMissingIndexFor53Only) {
   EXPECT_TRUE(Shows(plain.seen[0], 11, "Programma non Disponibile"));
 }
 
+// A failure about a named file says which: 53 in the index form's places,
+// any other number below its message. Without the file the box is as ever.
+TEST_F(ErrorBoxTest, AFailureAboutAFileNamesIt) {
+  struct Case {
+    RuntimeError error;
+    const char* row11;
+    int column11;
+    const char* row12;
+    int column12;
+    const char* last_error_text;
+  };
+  const Case cases[] = {
+      // (38 - 12 - 9) / 2 = 8.5 -> 8 blanks.
+      {RuntimeError(kFileNotFound).AboutFile("VAL_BASE.INI"), "Archivio VAL_BASE.INI", 29,
+       "Non Disponibile", 33, "Segnalato/a Archivio VAL_BASE.INI Non Disponibile"},
+      {RuntimeError(kInputPastEnd).AboutFile("VAL_BASE.INI"), "Maschera Danneggiata", 30,
+       "Archivio VAL_BASE.INI", 29, "Segnalato/a Maschera Danneggiata"},
+      {RuntimeError(kFileNotFound), "Programma non Disponibile", 27, "", 0,
+       "Segnalato/a Programma non Disponibile"},
+  };
+  for (const Case& c : cases) {
+    ClockKeys& keys = Use(Program::kSetupCo, {kEsc});
+    Attempt(rt_, [&] { throw c.error; });
+    ASSERT_EQ(keys.seen.size(), 1u) << c.row11;
+    EXPECT_EQ(ColumnOf(keys.seen[0], 11, c.row11), c.column11) << c.row11;
+    if (*c.row12 != '\0') {
+      EXPECT_EQ(ColumnOf(keys.seen[0], 12, c.row12), c.column12) << c.row11;
+    } else {
+      EXPECT_EQ(CellsAt(keys.seen[0], 12, 21, 38), std::string(38, ' ')) << c.row11;
+    }
+    EXPECT_EQ(rt_.block.last_error_text, c.last_error_text) << c.row11;
+  }
+}
+
 TEST_F(ErrorBoxTest, TooLongATextIsCutAtTheFrame) {
   ClockKeys& keys = Use(Program::kVatFile, {kEsc});
   ErrorBox(rt_, Program::kVatFile, RuntimeError(kIndexFailure, "", std::string(60, 'X')));

@@ -15,6 +15,7 @@
 #include "runtime/dos/files.h"
 #include "shared/error_trap.h"
 #include "tables/company_tables.h"
+#include "tables/screen.h"
 #include "tables/setupco_archives.h"
 #include "tables/setupco_fixture.h"
 
@@ -182,7 +183,8 @@ TEST_F(Faults, ValueThatDoesNotFitASingleKeepsItsRecordAndTheOthersAreSaved) {
 }
 
 // "\" parts the fields of an index command, so a code holding one could
-// never be keyed: typed, it is refused, and the status line says why.
+// never be keyed: typed, it is refused, and the status line says why
+// until the next key brings the key line back.
 TEST_F(Faults, CodeHoldingABackslashIsRefusedWithItsReason) {
   Write();
   const std::string before = Table();
@@ -190,7 +192,7 @@ TEST_F(Faults, CodeHoldingABackslashIsRefusedWithItsReason) {
   EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.beeps, 1);
   EXPECT_EQ(LineOf(SnapText("WHY"), 25), "Il carattere \\ non \u00e8 ammesso nel codice");
-  EXPECT_EQ(LineOf(SnapText("NEXT"), 25), "");
+  EXPECT_EQ(LineOf(SnapText("NEXT"), 25), kEditorKeys.Line());
   EXPECT_EQ(Table().substr(0, 2), "AB");
   EXPECT_EQ(Table().substr(40), before);
   EXPECT_EQ(Lookup("TABIVA", "AB"), 1);

@@ -203,14 +203,15 @@ TEST_F(TextTablesTest, PriceListsScreen) {
 }
 
 // A missing file, or one that ends inside its last group, is told in the
-// error box; Esc opens the table with what was read, and the save writes a
-// whole file.
+// error box, which names the file; Esc opens the table with what was read,
+// and the save writes a whole file.
 struct ShortCase {
   const char* name;
   const char* table;
   const char* file;
   std::optional<std::string> before;  // none: no file
-  const char* message;
+  const char* message;                // row 11 of the box
+  const char* below;                  // row 12
   std::string after;
 };
 
@@ -224,19 +225,25 @@ TEST_P(ShortFile, BoxThenTheTableAndAWholeFile) {
   EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
   EXPECT_NE(LineOf(SnapText("BOX"), 11).find(c.message), std::string::npos) << SnapText("BOX");
+  EXPECT_NE(LineOf(SnapText("BOX"), 12).find(c.below), std::string::npos) << SnapText("BOX");
+  EXPECT_EQ(LineOf(SnapText("BOX"), 11).find("Programma"), std::string::npos) << SnapText("BOX");
+  if (!c.before) {
+    EXPECT_EQ(o.block.last_error_text,
+              "Segnalato/a " + std::string(c.message) + " Non Disponibile");
+  }
   EXPECT_EQ(LineOf(SnapText("TABLE"), 11).find(c.message), std::string::npos) << SnapText("TABLE");
   EXPECT_EQ(FileBytes(c.file), c.after);
 }
 
 const ShortCase kShortFiles[] = {
-    {"SettingsMissing", "8", "VAL_BASE.INI", std::nullopt, "Programma non Disponibile",
-     Lines({"", "", "", "", "", ""})},
+    {"SettingsMissing", "8", "VAL_BASE.INI", std::nullopt, "Archivio VAL_BASE.INI",
+     "Non Disponibile", Lines({"", "", "", "", "", ""})},
     {"SettingsWithFourValues", "8", "VAL_BASE.INI", Lines({"1936.27", "1", "0", "1 "}),
-     "Maschera Danneggiata", Lines({"1936.27", "1", "0", "1 ", "", ""})},
-    {"ListsMissing", "9", "LISTMAGA.INI", std::nullopt, "Programma non Disponibile",
+     "Maschera Danneggiata", "Archivio VAL_BASE.INI", Lines({"1936.27", "1", "0", "1 ", "", ""})},
+    {"ListsMissing", "9", "LISTMAGA.INI", std::nullopt, "Archivio LISTMAGA.INI", "Non Disponibile",
      Lines(Padded({}))},
     {"ListsEndingInsideAGroup", "9", "LISTMAGA.INI", Lines({"EU", "2", "BASE", "US"}),
-     "Maschera Danneggiata", Lines(Padded({"EU", "2", "BASE", "US"}))},
+     "Maschera Danneggiata", "Archivio LISTMAGA.INI", Lines(Padded({"EU", "2", "BASE", "US"}))},
 };
 
 INSTANTIATE_TEST_SUITE_P(Files, ShortFile, ::testing::ValuesIn(kShortFiles),

@@ -448,19 +448,48 @@ TEST_F(VatFileTest, OverwriteReplacesTheOldFileOnlyWhenTheNewOneIsWhole) {
   EXPECT_EQ(records[2], RecordZ("000000001"));
 }
 
-TEST_F(VatFileTest, EscAtTheChoiceOrTheNameEndsTheRunAndKeepsTheFile) {
+// Esc at the choice ends the run; Esc (or another key that leaves it) at
+// the name goes back to the form on the same record, as a written file
+// does. Neither writes the file or marks the communication.
+TEST_F(VatFileTest, EscAtTheChoiceEndsTheRunAndAtTheNameGoesBackToTheForm) {
   Write();
   Run("<Enter>S");
   const std::string before = testkit::ReadFile(OutputFile());
   communications[0].SetField(28, " ");
-  for (const char* keys : {"<Enter><Esc>", "<Esc>"}) {
+  struct Case {
+    const char* keys;
+    const char* output;
+    const char* param;
+  };
+  const Case cases[] = {
+      {"<Enter><Esc>", "CHAIN RIRORUZ\n", ""},
+      {"<Esc>", "CHAIN ZIDUZO\n", "VATCOMM.DBG\\!NR 1"},
+      {"X<Up>", "CHAIN ZIDUZO\n", "VATCOMM.DBG\\!NR 1"},
+  };
+  for (const Case& c : cases) {
     WriteCommunications();
-    const Outcome o = Run(keys);
-    EXPECT_EQ(o.output, "CHAIN RIRORUZ\n") << keys;
-    EXPECT_EQ(o.keys_left, 0u) << keys;
-    EXPECT_EQ(testkit::ReadFile(OutputFile()), before) << keys;
-    EXPECT_FALSE(Stored(1).IsTransmitted()) << keys;
+    const std::string communications_before = testkit::ReadFile(Drive() / "IVAAN01.DAT");
+    const Outcome o = Run(c.keys);
+    EXPECT_EQ(o.output, c.output) << c.keys;
+    EXPECT_EQ(o.block.next_program_param, c.param) << c.keys;
+    EXPECT_EQ(o.keys_left, 0u) << c.keys;
+    EXPECT_EQ(testkit::ReadFile(OutputFile()), before) << c.keys;
+    EXPECT_EQ(testkit::ReadFile(Drive() / "IVAAN01.DAT"), communications_before) << c.keys;
+    EXPECT_FALSE(Stored(1).IsTransmitted()) << c.keys;
   }
+}
+
+// Refusals that do not beep say why on the status row: an empty file name
+// (asked again), another key than S or N at the question.
+TEST_F(VatFileTest, AnEmptyNameAndAStrayKeyAtTheQuestionAreToldOnTheStatusRow) {
+  Write();
+  std::string wipe;
+  for (int i = 0; i < 30; ++i) wipe += "<Del>";
+  const Outcome o = Run(wipe + "<Enter><Snap empty>DA001-03.IVC<Enter><Snap named>x<Snap stray>S");
+  EXPECT_EQ(o.output, "CHAIN ZIDUZO\n");
+  EXPECT_EQ(Snap("empty").at(24), "Scrivere il nome del file da generare (Esc torna al modulo)");
+  EXPECT_EQ(Snap("named").at(24), "");
+  EXPECT_EQ(Snap("stray").at(24), "Rispondere S (genera il file) o N (abbandona)");
 }
 
 TEST_F(VatFileTest, TheDirectoryGetsItsBackslashWhenItLacksOne) {

@@ -18,8 +18,8 @@ bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A'
 class Editor {
  public:
   Editor(Console& console, int column, int row, int length, std::string_view kind,
-         std::string_view default_text)
-      : console_(console), screen_(console.screen) {
+         std::string_view default_text, std::span<const std::string_view> also_leaving)
+      : console_(console), screen_(console.screen), also_leaving_(also_leaving) {
     column_ = std::clamp(column, 1, screen::kColumns);
     row_ = row;
     length = std::max(length, 1);
@@ -71,7 +71,7 @@ class Editor {
           result.clear();
         break;
       }
-      if (IsLeavingKey(key)) {
+      if (IsLeavingKey(key) || std::ranges::find(also_leaving_, key) != also_leaving_.end()) {
         result = key;
         cells_ = default_cells_;
         break;
@@ -219,6 +219,7 @@ class Editor {
 
   Console& console_;
   screen::Screen& screen_;
+  std::span<const std::string_view> also_leaving_;
   int column_{1}, row_{1};
   int shown_{1}, typed_{1};
   Class class_{Class::kFree};
@@ -242,8 +243,9 @@ bool IsLeavingKey(std::string_view key) {
 }
 
 void InputField(Console& console, std::string& result, int column, int row, int length,
-                std::string_view kind, std::string_view default_text) {
-  Editor editor(console, column, row, length, kind, default_text);
+                std::string_view kind, std::string_view default_text,
+                std::span<const std::string_view> also_leaving) {
+  Editor editor(console, column, row, length, kind, default_text, also_leaving);
   editor.Run(result);
 }
 

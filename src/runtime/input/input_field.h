@@ -53,11 +53,14 @@
 //   The edit is abandoned and the field shows the default again, so the
 //   screen keeps matching the caller's data. A result whose first
 //   character is below " " is therefore a leaving key, never text.
+//   A caller with keys of its own (a control or function key) names them
+//   in `also_leaving`: they leave the same way instead of beeping.
 //
 // The cursor is shown while editing and left as it was found afterwards
 // (visibility and shape); its position is left after the field.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -66,7 +69,8 @@
 namespace suite::input {
 
 void InputField(Console& console, std::string& result, int column, int row, int length,
-                std::string_view kind, std::string_view default_text);
+                std::string_view kind, std::string_view default_text,
+                std::span<const std::string_view> also_leaving = {});
 
 // True for the keys that leave InputField with their own code as result.
 bool IsLeavingKey(std::string_view key);

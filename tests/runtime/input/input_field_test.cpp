@@ -120,6 +120,28 @@ TEST_F(InputFieldTest, LeavingKeysGiveTheirCodeAndDropTheEdit) {
   EXPECT_FALSE(IsLeavingKey(key::Function(1)));
 }
 
+// A caller's own keys leave as the leaving keys do; the same keys beep in
+// a field that does not name them.
+TEST_F(InputFieldTest, KeysTheCallerNamesLeaveToo) {
+  const std::string ctrl_q = key::Control('Q'), f9 = key::Function(9);
+  const std::string_view own[] = {ctrl_q, f9};
+  struct Case {
+    const char* script;
+    std::string result;
+  };
+  const Case cases[] = {{"XY<Ctrl+Q>", ctrl_q}, {"XY<F9>", f9}, {"XY<Esc>", "\x1b"}};
+  for (const Case& c : cases) {
+    Keys(c.script);
+    backend_.beeps = 0;
+    std::string result;
+    InputField(console_, result, 10, 5, 6, " M", "abc", own);
+    EXPECT_EQ(result, c.result) << c.script;
+    EXPECT_EQ(backend_.beeps, 0) << c.script;
+    EXPECT_EQ(Row(5), std::string(9, ' ') + "abc") << c.script;
+  }
+  EXPECT_EQ(Edit(" M", 6, "abc", "<Ctrl+Q><F9><Enter>").beeps, 2);
+}
+
 TEST_F(InputFieldTest, DrawsInTheSelectedColoursAndLeavesTheCursorAsFound) {
   console_.screen.PrintAt(5, 1, std::string(80, '.'));
   console_.screen.SetTextColour(0x1E);
