@@ -19,7 +19,7 @@
 #include "runtime/basic/codec.h"
 #include "runtime/dos/files.h"
 #include "runtime/input/script_keys.h"
-#include "shared/frame_fixture.h"
+#include "common/frame_fixture.h"
 #include "suite/mkcompany/company.h"
 #include "suite/mkcompany/company_writer.h"
 #include "suite/mkcompany/random_company.h"
@@ -60,7 +60,7 @@ class VatCloseTest : public testkit::ProgramTest {
     block.amount_format = 1;
     block.amount_separator1 = '.';
     block.amount_separator2 = ',';
-    frametest::DistinctColours(block);
+    testkit::DistinctColours(block);
   }
 
   void Entry(const char* date, const char* register_code, std::vector<Line> lines,
@@ -136,14 +136,14 @@ TEST_F(VatCloseTest, SettingZeroAsksNothingAndLeavesTheSettingsFile) {
   const Outcome o = Run("<Snap ask><Enter>");
   EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
   EXPECT_EQ(o.keys_left, 0u);
-  EXPECT_TRUE(frametest::Shows(o.screen, 2, "C H I U S U R A   I V A   A N N U A L E"));
+  EXPECT_TRUE(testkit::Shows(o.screen, 2, "C H I U S U R A   I V A   A N N U A L E"));
   EXPECT_EQ(
-      frametest::ColumnOf(o.screen, 8, "Assicuratevi di aver eseguito l'Aggiornamento Davuzare"),
+      testkit::ColumnOf(o.screen, 8, "Assicuratevi di aver eseguito l'Aggiornamento Davuzare"),
       13);
   EXPECT_EQ(o.screen.At(8, 13).attr, screen::Attribute(11, 1));  // PromptColour
-  EXPECT_EQ(frametest::ColumnOf(o.screen, 23, "Seleziona Dispositivo di Stampa...Premi Enter"), 17);
-  EXPECT_FALSE(frametest::Shows(o.screen, 10, "chiusura"));
-  EXPECT_FALSE(frametest::Shows(o.screen, 20, "Lettura dati"));
+  EXPECT_EQ(testkit::ColumnOf(o.screen, 23, "Seleziona Dispositivo di Stampa...Premi Enter"), 17);
+  EXPECT_FALSE(testkit::Shows(o.screen, 10, "chiusura"));
+  EXPECT_FALSE(testkit::Shows(o.screen, 20, "Lettura dati"));
   EXPECT_EQ(FileBytes("POINT01.SYS"), settings);
   EXPECT_EQ(o.block.exit_summary, "VATCLOSE: riepilogo annuale");
   // The summary waited for Enter at the device prompt.
@@ -168,7 +168,7 @@ TEST_F(VatCloseTest, EscAtTheClosingTypeLeavesWithNothingWrittenOrPrinted) {
   EXPECT_EQ(o.keys_left, 0u);
   EXPECT_EQ(FileBytes("POINT01.SYS"), settings);
   EXPECT_EQ(Print(), "");
-  EXPECT_FALSE(frametest::Shows(o.screen, 20, "Lettura dati"));
+  EXPECT_FALSE(testkit::Shows(o.screen, 20, "Lettura dati"));
   EXPECT_FALSE(Has(SnapText("asked"), std::string(kQuestionKeysText)));
   EXPECT_TRUE(Has(SnapText("stray"), std::string(kQuestionKeysText)));
   // Taken, the answer clears it and the help key is back.
@@ -281,11 +281,11 @@ TEST_P(FinalClosing, WritesTheNewValueOnDAndKeepsTheSettingOnP) {
                               std::to_string(GetParam().after);
     EXPECT_EQ(Has(asked, "\n                   " + shown + "\n"), final_closing) << answer << "\n"
                                                                                  << asked;
-    EXPECT_EQ(frametest::ColumnOf(o.screen, 21, "Pro-rata:"), final_closing ? 20 : 0) << answer;
+    EXPECT_EQ(testkit::ColumnOf(o.screen, 21, "Pro-rata:"), final_closing ? 20 : 0) << answer;
     // A final closing has shown every text of the screen, each at its place.
     if (final_closing) {
       for (const shared::ScreenText& t : kScreen)
-        EXPECT_EQ(frametest::ColumnOf(o.screen, t.row, t.text), t.column) << t.text;
+        EXPECT_EQ(testkit::ColumnOf(o.screen, t.row, t.text), t.column) << t.text;
     }
     EXPECT_TRUE(Has(asked, "Seleziona Dispositivo di Stampa...Premi Enter")) << answer;
     EXPECT_TRUE(Has(Print(), "DICHIARAZIONE IVA ANNUALE")) << answer;
@@ -343,7 +343,7 @@ TEST_F(VatCloseTest, TheSummaryComesFromTheProgressivesAndTheSummaryRecord) {
 // Another workstation that takes the lock of record 14 as the question
 // comes up, while "D" is answered, and lets go of it `hold` polls later;
 // the screen is kept as it stood then. Enter answers the device prompt.
-class LockingKeys : public frametest::ClockKeys {
+class LockingKeys : public testkit::ClockKeys {
  public:
   LockingKeys(const screen::Screen& screen, dos::FileTable& other, int hold,
               screen::Screen& at_release)
@@ -355,7 +355,7 @@ class LockingKeys : public frametest::ClockKeys {
   std::string Poll() override {
     ClockKeys::Poll();
     seen.clear();
-    if (locked_at_ == 0 && frametest::Shows(screen_, 10, "(P)rovvisoria")) {
+    if (locked_at_ == 0 && testkit::Shows(screen_, 10, "(P)rovvisoria")) {
       other_.LockRecord(1, 14, 14);
       locked_at_ = polls;
       return "D";
@@ -364,7 +364,7 @@ class LockingKeys : public frametest::ClockKeys {
       at_release_ = screen_;
       other_.UnlockRecord(1, 14, 14);
     }
-    if (frametest::Shows(screen_, 23, "Premi Enter")) return "\r";
+    if (testkit::Shows(screen_, 23, "Premi Enter")) return "\r";
     return {};
   }
 
@@ -391,10 +391,10 @@ TEST_F(VatCloseTest, ALockedSettingWaitsInTheErrorBoxUntilItIsFree) {
     rt.UseKeys(std::make_unique<LockingKeys>(rt.console.screen, other, 150, at_release));
   });
   EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
-  EXPECT_TRUE(frametest::Shows(at_release, 11, "Accesso Impedito ... Attendere"));
+  EXPECT_TRUE(testkit::Shows(at_release, 11, "Accesso Impedito ... Attendere"));
   EXPECT_EQ(o.block.last_error_text, "Segnalato/a Accesso Impedito ... Attendere");
   EXPECT_EQ(Setting(), 75);
-  EXPECT_TRUE(frametest::Shows(o.screen, 21, "Pro-rata: 80 -> 75"));
+  EXPECT_TRUE(testkit::Shows(o.screen, 21, "Pro-rata: 80 -> 75"));
   other.Close(1);
 }
 

@@ -14,7 +14,7 @@
 #include "communication/vatcomm.h"
 #include "ledger/communication_record.h"
 #include "shared/frame.h"
-#include "shared/frame_fixture.h"
+#include "common/frame_fixture.h"
 #include "suite/mkcompany/company.h"
 #include "suite/mkcompany/company_writer.h"
 
@@ -81,7 +81,7 @@ class ProgramTest : public testkit::ProgramTest {
  protected:
   ProgramTest() : testkit::ProgramTest(shared::Program::kVatComm, RunVatComm) {
     block.Currency(1).rounding = "1";
-    frametest::DistinctColours(block);
+    testkit::DistinctColours(block);
   }
 
   void Write(const company::Company& c) { testkit::ProgramTest::Write(c); }

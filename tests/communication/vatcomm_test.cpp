@@ -30,21 +30,21 @@ TEST_P(Dialogue, AsksUntilTheAnswerIsSOrN) {
   Write(c);
   const Outcome o = Run(GetParam().keys);
   EXPECT_EQ(o.status, 0);
-  EXPECT_TRUE(frametest::Shows(o.screen, 2, "GENERAZIONE MODELLO COMUNICAZIONE ANNUALE DATI IVA"));
-  EXPECT_EQ(frametest::ColumnOf(o.screen, 22, "Confermi (S/N) "), 10);
+  EXPECT_TRUE(testkit::Shows(o.screen, 2, "GENERAZIONE MODELLO COMUNICAZIONE ANNUALE DATI IVA"));
+  EXPECT_EQ(testkit::ColumnOf(o.screen, 22, "Confermi (S/N) "), 10);
   if (GetParam().appends) {
     EXPECT_EQ(o.output, "CHAIN ZIDUZO\n");
     EXPECT_EQ(o.block.next_program_param, "VATCOMM.DBG\\!NR 1");
     EXPECT_EQ(o.block.exit_summary, "VATCOMM: comunicazione n. 1 registrata");
     EXPECT_EQ(Records().size(), 1u);
-    EXPECT_EQ(frametest::ColumnOf(o.screen, 10, "Lettura dati in corso, Attendere..."), 20);
+    EXPECT_EQ(testkit::ColumnOf(o.screen, 10, "Lettura dati in corso, Attendere..."), 20);
     EXPECT_EQ(o.screen.At(10, 20).attr, screen::Attribute(11, 1));  // PromptColour
   } else {
     EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
     EXPECT_EQ(o.block.next_program_param, "");
     EXPECT_EQ(o.block.exit_summary, "");
     EXPECT_TRUE(Records().empty());
-    EXPECT_FALSE(frametest::Shows(o.screen, 10, "Lettura dati"));
+    EXPECT_FALSE(testkit::Shows(o.screen, 10, "Lettura dati"));
   }
 }
 
@@ -179,7 +179,7 @@ TEST_F(ProgramTest, APartialRecordAtTheEndIsNeverWrittenOver) {
 // A key source that types "S" and then finds no key, moving the clock on
 // by 0.05 s a poll; at poll `release_at` it keeps the screen as it stands
 // and lets go of another workstation's lock on the communication archive.
-class ReleasingKeys : public frametest::ClockKeys {
+class ReleasingKeys : public testkit::ClockKeys {
  public:
   ReleasingKeys(const screen::Screen& screen, dos::FileTable& other, int release_at,
                 screen::Screen& at_release)
@@ -223,8 +223,8 @@ TEST_F(ProgramTest, ALockedArchiveWaitsInTheErrorBoxUntilItIsFree) {
   EXPECT_EQ(Records().size(), 1u);
   EXPECT_EQ(o.block.last_error_text, "Segnalato/a Accesso Impedito ... Attendere");
   // The box was up while the lock was held, and closed by itself to retry.
-  EXPECT_TRUE(frametest::Shows(at_release, 11, "Accesso Impedito ... Attendere"));
-  EXPECT_FALSE(frametest::Shows(o.screen, 11, "Accesso Impedito"));
+  EXPECT_TRUE(testkit::Shows(at_release, 11, "Accesso Impedito ... Attendere"));
+  EXPECT_FALSE(testkit::Shows(o.screen, 11, "Accesso Impedito"));
   other.Close(1);
 }
 
@@ -232,7 +232,7 @@ TEST_F(ProgramTest, AMissingFormProgramIsReportedAndTheRecordStays) {
   Write(FixtureCompany());
   const std::filesystem::path programs = Scratch() / "bin";
   std::filesystem::create_directories(programs);
-  frametest::RecordingLauncher launcher;
+  testkit::RecordingLauncher launcher;
   const Outcome o = Run("S<Snap box><Esc>", {}, [&](core::Runtime& rt) {
     rt.chain.no_chain = false;
     rt.chain.program_dir = programs;
@@ -250,8 +250,8 @@ TEST_F(ProgramTest, AMissingFormProgramIsReportedAndTheRecordStays) {
 TEST_F(ProgramTest, TheFormProgramIsStartedFromTheProgramsDirectory) {
   Write(FixtureCompany());
   const std::filesystem::path programs = Scratch() / "bin";
-  frametest::MakeExecutable(programs / "ziduzo");
-  frametest::RecordingLauncher launcher;
+  testkit::MakeExecutable(programs / "ziduzo");
+  testkit::RecordingLauncher launcher;
   const Outcome o = Run("S", {}, [&](core::Runtime& rt) {
     rt.chain.no_chain = false;
     rt.chain.program_dir = programs;

@@ -15,7 +15,7 @@
 #include "common/host_files.h"
 #include "common/program_harness.h"
 #include "runtime/core/runtime.h"
-#include "shared/frame_fixture.h"
+#include "common/frame_fixture.h"
 #include "shared/program_table.h"
 #include "suite/mkcompany/company.h"
 #include "tables/setupco.h"
@@ -57,7 +57,7 @@ class SetupCoTest : public testkit::ProgramTest {
  protected:
   SetupCoTest() : ProgramTest(shared::Program::kSetupCo, RunSetupCoOnHost, "setupco_test") {
     block.program_name = "RIRORUZ";
-    frametest::DistinctColours(block);
+    testkit::DistinctColours(block);
   }
 
   using ProgramTest::Write;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/dos/faulty_host.h"
+#include "common/faulty_host.h"
 #include "runtime/input/key_source.h"
 #include "runtime/input/script_keys.h"
 #include "tables/setupco_fixture.h"
@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Files, ShortFile, ::testing::ValuesIn(kShortFiles),
 // behind.
 struct FaultCase {
   const char* name;
-  dos::dostest::Call call;
+  testkit::HostCall call;
   int err;
   int skip;
   const char* message;
@@ -264,7 +264,7 @@ class UnwritableFile : public TextTablesTest, public ::testing::WithParamInterfa
 TEST_P(UnwritableFile, OldFileStaysWhole) {
   const FaultCase& c = GetParam();
   SetFile("VAL_BASE.INI", Lines(kSettings));
-  dos::dostest::FaultyHostFiles faulty;
+  testkit::FaultyHostFiles faulty;
   faulty.Fail(c.call, c.err, c.skip);
   UseHost(faulty);
   const ProgramOutcome o = RunTable("8", "<Down>2<Enter><Esc><Snap BOX><Enter><Snap AGAIN><Esc>");
@@ -277,8 +277,8 @@ TEST_P(UnwritableFile, OldFileStaysWhole) {
 }
 
 const FaultCase kFaults[] = {
-    {"DiskFullOnTheThirdLine", dos::dostest::Call::kWrite, ENOSPC, 2, "Disco Pieno"},
-    {"RenameFails", dos::dostest::Call::kRename, EIO, 0, "Errore su Disco"},
+    {"DiskFullOnTheThirdLine", testkit::HostCall::kWrite, ENOSPC, 2, "Disco Pieno"},
+    {"RenameFails", testkit::HostCall::kRename, EIO, 0, "Errore su Disco"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, UnwritableFile, ::testing::ValuesIn(kFaults),

@@ -150,9 +150,9 @@ TEST_F(VatCodesTest, RowLabelInPromptColourWhileItsRowIsEdited) {
   Codes(kThree);
   Write();
   core::Runtime rt({{'F', Drive()}}, "<Down><Esc>");
-  auto owned = std::make_unique<frametest::ClockKeys>(
+  auto owned = std::make_unique<testkit::ClockKeys>(
       rt.console.screen, std::vector<std::string>{std::string("\0P", 2), "\x1b"}, 36000.0, 0.05);
-  frametest::ClockKeys* keys = owned.get();
+  testkit::ClockKeys* keys = owned.get();
   rt.UseKeys(std::move(owned));
   RunTableIn(rt, "2");
   ASSERT_GE(keys->seen.size(), 2u);

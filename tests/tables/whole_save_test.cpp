@@ -20,7 +20,7 @@
 #include "common/small_disk.h"
 #include "ledger/catalogue.h"
 #include "ledger/open_archives.h"
-#include "runtime/dos/faulty_host.h"
+#include "common/faulty_host.h"
 #include "runtime/index/command_text.h"
 #include "shared/frame.h"
 #include "tables/setupco_archives.h"
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Openers, KilledSave, ::testing::ValuesIn(kOpeners),
 // of its own behind; a full disk is "Disco Pieno" whichever write met it.
 struct FaultCase {
   const char* name;
-  dos::dostest::Call call;
+  testkit::HostCall call;
   int err;
   const char* message;
 };
@@ -211,7 +211,7 @@ TEST_P(UnwritableSave, LeavesTheOldTable) {
   const TableFiles before = Files();
   const std::string old_view = View(Opener::kVatPrograms);
   Restore(before);
-  dos::dostest::FaultyHostFiles faulty;
+  testkit::FaultyHostFiles faulty;
   faulty.Fail(c.call, c.err);
   UseHost(faulty);
   const ProgramOutcome o =
@@ -226,10 +226,10 @@ TEST_P(UnwritableSave, LeavesTheOldTable) {
 }
 
 const FaultCase kFaults[] = {
-    {"DiskFullWritingTheJournal", dos::dostest::Call::kPWrite, ENOSPC, "Disco Pieno"},
-    {"DiskFullGrowingTheTable", dos::dostest::Call::kReserve, ENOSPC, "Disco Pieno"},
-    {"JournalNotFlushed", dos::dostest::Call::kSync, EIO, "Errore su Disco"},
-    {"JournalNotRenamed", dos::dostest::Call::kRename, EIO, "Errore su Disco"},
+    {"DiskFullWritingTheJournal", testkit::HostCall::kPWrite, ENOSPC, "Disco Pieno"},
+    {"DiskFullGrowingTheTable", testkit::HostCall::kReserve, ENOSPC, "Disco Pieno"},
+    {"JournalNotFlushed", testkit::HostCall::kSync, EIO, "Errore su Disco"},
+    {"JournalNotRenamed", testkit::HostCall::kRename, EIO, "Errore su Disco"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, UnwritableSave, ::testing::ValuesIn(kFaults),

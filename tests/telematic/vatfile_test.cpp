@@ -23,10 +23,10 @@
 #include "common/program_harness.h"
 #include "common/scratch_dir.h"
 #include "ledger/communication_record.h"
-#include "runtime/dos/faulty_host.h"
+#include "common/faulty_host.h"
 #include "runtime/input/key_source.h"
 #include "runtime/screen/screen.h"
-#include "shared/frame_fixture.h"
+#include "common/frame_fixture.h"
 #include "suite/mkcompany/company.h"
 #include "telematic/file_check.h"
 #include "telematic/screen.h"
@@ -76,7 +76,7 @@ class VatFileTest : public testkit::ProgramTest {
     block.company_data[14] = "01234560017";
     block.company_data[15] = "51470";
     block.next_program_param = " 1";  // communication 1, as the form program hands it on
-    frametest::DistinctColours(block);
+    testkit::DistinctColours(block);
   }
 
   // A communication as the form program leaves it: the totals, the
@@ -722,8 +722,8 @@ TEST_F(VatFileTest, AFullDiskDuringTheCopyLeavesTheOldFileWhole) {
   const std::string before = testkit::ReadFile(OutputFile());
   // The copy of the old file into the working file takes one write; the
   // copy back fails.
-  dos::dostest::FaultyHostFiles host;
-  host.Fail(dos::dostest::Call::kWrite, ENOSPC, 1);
+  testkit::FaultyHostFiles host;
+  host.Fail(testkit::HostCall::kWrite, ENOSPC, 1);
   UseHost(host);
   const Outcome o = RunOn(" 2", "<Enter><Enter>S<Snap full><Enter><Esc>");
   EXPECT_TRUE(Has(Snap("full"), "Ritenta"));
@@ -947,7 +947,7 @@ TEST_F(VatFileTest, TwoRunsOnOneFileTakeTurns) {
             named = true;
             return std::string("\r");
           }
-          if (!frametest::Shows(s, 24, "Confermi (S/N) ?")) return std::string();
+          if (!testkit::Shows(s, 24, "Confermi (S/N) ?")) return std::string();
           Tell(at_question[1]);
           Heard(go_on[0]);
           return std::string("S");
@@ -975,7 +975,7 @@ TEST_F(VatFileTest, TwoRunsOnOneFileTakeTurns) {
           named = true;
           return std::string("\r");
         }
-        if (frametest::Shows(s, 11, "Accesso Impedito ... Attendere")) {
+        if (testkit::Shows(s, 11, "Accesso Impedito ... Attendere")) {
           if (boxed) return std::string();
           boxed = true;
           status_row.push_back(s.RowText(25));
@@ -983,8 +983,8 @@ TEST_F(VatFileTest, TwoRunsOnOneFileTakeTurns) {
           let_first_end();
           return std::string("\r");  // Ritenta
         }
-        if (frametest::Shows(s, 3, "DA001-03.IVC gi\x85 esistente")) return std::string("\r");
-        if (frametest::Shows(s, 24, "Confermi (S/N) ?")) return std::string("S");
+        if (testkit::Shows(s, 3, "DA001-03.IVC gi\x85 esistente")) return std::string("\r");
+        if (testkit::Shows(s, 24, "Confermi (S/N) ?")) return std::string("S");
         return std::string();
       }));
     });
