@@ -178,6 +178,15 @@ class Checker {
   void CheckCharacters(std::size_t n, std::string_view r) {
     if (!r.empty() && r.back() == '\n') r.remove_suffix(1);
     if (!r.empty() && r.back() == '\r') r.remove_suffix(1);
+    // Nearly every record is clean: one pass the compiler can widen says
+    // so, and only a record that is not is looked at byte by byte.
+    unsigned char refused = 0;
+    for (const char ch : r) {
+      const auto c = static_cast<unsigned char>(ch);
+      refused |= static_cast<unsigned char>(static_cast<unsigned char>(c - 32) > 94) |
+                 static_cast<unsigned char>(static_cast<unsigned char>(c - 'a') < 26);
+    }
+    if (refused == 0) return;
     std::size_t lower = 0, first_lower = 0, other = 0, first_other = 0;
     for (std::size_t i = 0; i < r.size(); ++i) {
       const auto c = static_cast<unsigned char>(r[i]);
