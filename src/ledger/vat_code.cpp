@@ -38,10 +38,10 @@ std::string VatCodeKey(std::string_view code) {
 void RequireNumber(const VatCodeRecord& code, std::int64_t record, VatCodeNumber which) {
   const bool rate = which == VatCodeNumber::kRate;
   if (std::isfinite(rate ? code.vat_rate : code.non_deductible_pct)) return;
-  throw RuntimeError(kOverflow,
-                     "VAT code record " + std::to_string(record) + ": a percentage is no number",
-                     "Tabella Iva Cod. " + std::string(basic::WithoutTrailingBlanks(code.vat_code)) +
-                         " Rec. " + std::to_string(record) + (rate ? " % IVA" : " Ind"));
+  throw RuntimeError(
+      kOverflow, "VAT code record " + std::to_string(record) + ": a percentage is no number",
+      "Tabella Iva Cod. " + std::string(basic::WithoutTrailingBlanks(code.vat_code)) + " Rec. " +
+          std::to_string(record) + (rate ? " % IVA" : " Ind"));
 }
 
 void RequireNumbers(const VatCodeRecord& code, std::int64_t record) {

@@ -13,13 +13,13 @@
 
 #include "closing/screen.h"
 #include "common/child_process.h"
+#include "common/frame_fixture.h"
 #include "common/host_files.h"
 #include "common/program_harness.h"
 #include "ledger/records.h"
 #include "runtime/basic/codec.h"
 #include "runtime/dos/files.h"
 #include "runtime/input/script_keys.h"
-#include "common/frame_fixture.h"
 #include "suite/mkcompany/company.h"
 #include "suite/mkcompany/company_writer.h"
 #include "suite/mkcompany/random_company.h"
@@ -138,8 +138,7 @@ TEST_F(VatCloseTest, SettingZeroAsksNothingAndLeavesTheSettingsFile) {
   EXPECT_EQ(o.keys_left, 0u);
   EXPECT_TRUE(testkit::Shows(o.screen, 2, "C H I U S U R A   I V A   A N N U A L E"));
   EXPECT_EQ(
-      testkit::ColumnOf(o.screen, 8, "Assicuratevi di aver eseguito l'Aggiornamento Davuzare"),
-      13);
+      testkit::ColumnOf(o.screen, 8, "Assicuratevi di aver eseguito l'Aggiornamento Davuzare"), 13);
   EXPECT_EQ(o.screen.At(8, 13).attr, screen::Attribute(11, 1));  // PromptColour
   EXPECT_EQ(testkit::ColumnOf(o.screen, 23, "Seleziona Dispositivo di Stampa...Premi Enter"), 17);
   EXPECT_FALSE(testkit::Shows(o.screen, 10, "chiusura"));

@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "common/frame_fixture.h"
 #include "common/program_harness.h"
 #include "communication/vatcomm.h"
 #include "ledger/communication_record.h"
 #include "shared/frame.h"
-#include "common/frame_fixture.h"
 #include "suite/mkcompany/company.h"
 #include "suite/mkcompany/company_writer.h"
 

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "common/frame_fixture.h"
 #include "common/host_files.h"
 #include "common/program_harness.h"
 #include "runtime/core/runtime.h"
-#include "common/frame_fixture.h"
 #include "shared/program_table.h"
 #include "suite/mkcompany/company.h"
 #include "tables/setupco.h"

@@ -17,10 +17,10 @@
 
 #include "common/change_host.h"
 #include "common/child_process.h"
+#include "common/faulty_host.h"
 #include "common/small_disk.h"
 #include "ledger/catalogue.h"
 #include "ledger/open_archives.h"
-#include "common/faulty_host.h"
 #include "runtime/index/command_text.h"
 #include "shared/frame.h"
 #include "tables/setupco_archives.h"

@@ -19,14 +19,14 @@
 #include <vector>
 
 #include "common/child_process.h"
+#include "common/faulty_host.h"
+#include "common/frame_fixture.h"
 #include "common/host_files.h"
 #include "common/program_harness.h"
 #include "common/scratch_dir.h"
 #include "ledger/communication_record.h"
-#include "common/faulty_host.h"
 #include "runtime/input/key_source.h"
 #include "runtime/screen/screen.h"
-#include "common/frame_fixture.h"
 #include "suite/mkcompany/company.h"
 #include "telematic/file_check.h"
 #include "telematic/screen.h"
