@@ -51,6 +51,18 @@ class ProgramsEndToEnd : public testing::Test {
 
   std::uintmax_t Size(const char* name) const { return fs::file_size(dir_ / "F" / name); }
 
+  // The menu started, the company chosen and "Chiusura Iva Annuale" run, up
+  // to its closing-type question.
+  void OpenVatclose(Terminal& t) {
+    ASSERT_TRUE(t.Start(Command()));
+    ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
+    t.Keys("Enter");
+    ASSERT_TRUE(t.WaitFor("Scelta Programma")) << t.Screen();
+    t.Keys("Down Down Down Down Down Down Down Down Down Down Down Enter");
+    ASSERT_TRUE(t.WaitFor("C H I U S U R A   I V A   A N N U A L E")) << t.Screen();
+    ASSERT_TRUE(t.WaitFor("chiusura (D)efinitiva o (P)rovvisoria ?")) << t.Screen();
+  }
+
   // Record 14 of the settings file: the pro-rata setting.
   std::int16_t ProRata() const {
     const std::string bytes = ReadFile(dir_ / "F" / "POINT01.SYS");
@@ -144,13 +156,8 @@ TEST_F(ProgramsEndToEnd, VatcloseProvisionalToAFileThenFinalThroughAPipe) {
   printer_ = (dir_ / "stampa.txt").string();
   {
     Terminal t;
-    ASSERT_TRUE(t.Start(Command()));
-    ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
-    t.Keys("Enter");
-    ASSERT_TRUE(t.WaitFor("Scelta Programma")) << t.Screen();
-    t.Keys("Down Down Down Down Down Down Down Down Down Down Down Enter");
-    ASSERT_TRUE(t.WaitFor("C H I U S U R A   I V A   A N N U A L E")) << t.Screen();
-    ASSERT_TRUE(t.WaitFor("chiusura (D)efinitiva o (P)rovvisoria ?")) << t.Screen();
+    OpenVatclose(t);
+    if (HasFatalFailure()) return;
     t.Keys("p");
     ASSERT_TRUE(t.WaitFor("Seleziona Dispositivo di Stampa...Premi Enter")) << t.Screen();
     t.Keys("Enter");
@@ -170,12 +177,8 @@ TEST_F(ProgramsEndToEnd, VatcloseProvisionalToAFileThenFinalThroughAPipe) {
   fs::remove(dir_ / "block.txt");  // a new day: the menu opens on its first entry
   printer_ = "|cat > " + (dir_ / "piped.txt").string();
   Terminal t;
-  ASSERT_TRUE(t.Start(Command()));
-  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
-  t.Keys("Enter");
-  ASSERT_TRUE(t.WaitFor("Scelta Programma")) << t.Screen();
-  t.Keys("Down Down Down Down Down Down Down Down Down Down Down Enter");
-  ASSERT_TRUE(t.WaitFor("chiusura (D)efinitiva o (P)rovvisoria ?")) << t.Screen();
+  OpenVatclose(t);
+  if (HasFatalFailure()) return;
   t.Keys("D");
   ASSERT_TRUE(t.WaitFor("Seleziona Dispositivo di Stampa...Premi Enter")) << t.Screen();
   t.Keys("Enter");
@@ -199,12 +202,8 @@ TEST_F(ProgramsEndToEnd, VatcloseOnAHangingPrinterEscStopsItAndTheRetryPrints) {
   fs::permissions(dir_ / "hang.sh", fs::perms::owner_all);
   printer_ = "|" + (dir_ / "hang.sh").string();
   Terminal t;
-  ASSERT_TRUE(t.Start(Command()));
-  ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
-  t.Keys("Enter");
-  ASSERT_TRUE(t.WaitFor("Scelta Programma")) << t.Screen();
-  t.Keys("Down Down Down Down Down Down Down Down Down Down Down Enter");
-  ASSERT_TRUE(t.WaitFor("chiusura (D)efinitiva o (P)rovvisoria ?")) << t.Screen();
+  OpenVatclose(t);
+  if (HasFatalFailure()) return;
   t.Keys("p");
   ASSERT_TRUE(t.WaitFor("Seleziona Dispositivo di Stampa...Premi Enter")) << t.Screen();
   t.Keys("Enter");
