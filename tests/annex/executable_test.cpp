@@ -148,10 +148,7 @@ TEST_F(Executable, FullDiskIsTheBoxBeforeAnythingChanges) {
         disk.path(), "4m",
         "cp -r --sparse=never \"$COMPANY\"/. \"$DISK\"/ && " + testkit::FillDisk(keep) +
             "\"$PROGRAM\"",
-        {"COMPANY=" + Drive().string(), "PROGRAM=" + std::string(SUITE_BIN_DIR) + "/davuzare",
-         "SUITE_DRIVE_F=" + disk.path().string(), "SUITE_BLOCK=" + (dir / "block.txt").string(),
-         "SUITE_KEYS=" + (dir / "keys.txt").string(), "SUITE_SCREEN_DIR=" + SnapDir().string(),
-         "SUITE_NO_CHAIN=1"});
+        testkit::ProgramOnSmallDisk("davuzare", Drive(), disk.path(), dir, SnapDir()));
     if (!run.mounted) GTEST_SKIP() << "no private tmpfs here: " << run.result.err;
     EXPECT_EQ(run.result.signal, 0) << keep << run.result.err;
     EXPECT_EQ(run.result.status, 0) << keep << run.result.err;

@@ -54,4 +54,26 @@ inline SmallDiskRun RunOnSmallDisk(const std::filesystem::path& disk, const std:
   return run;
 }
 
+// The environment of a program of SUITE_BIN_DIR run headless on the small
+// disk as drive F, from the company copied out of `company` ($COMPANY; the
+// program is $PROGRAM), with the block and keys of `dir` (block.txt,
+// keys.txt) and its snapshots in `snaps`; `more` besides.
+inline std::vector<std::string> ProgramOnSmallDisk(const std::string& program,
+                                                   const std::filesystem::path& company,
+                                                   const std::filesystem::path& disk,
+                                                   const std::filesystem::path& dir,
+                                                   const std::filesystem::path& snaps,
+                                                   std::vector<std::string> more = {}) {
+  std::vector<std::string> environment = {
+      "COMPANY=" + company.string(),
+      "PROGRAM=" + (std::filesystem::path(SUITE_BIN_DIR) / program).string(),
+      "SUITE_DRIVE_F=" + disk.string(),
+      "SUITE_BLOCK=" + (dir / "block.txt").string(),
+      "SUITE_KEYS=" + (dir / "keys.txt").string(),
+      "SUITE_SCREEN_DIR=" + snaps.string(),
+      "SUITE_NO_CHAIN=1"};
+  environment.insert(environment.end(), more.begin(), more.end());
+  return environment;
+}
+
 }  // namespace suite::testkit

@@ -29,10 +29,8 @@ TEST_F(ProgramTest, AWriteProtectedDriveIsNamedAndNothingIsStored) {
       disk.path(), "4m",
       "cp -r \"$COMPANY\"/. \"$DISK\"/ && mount -o remount,ro \"$DISK\" && \"$PROGRAM\"; "
       "status=$?; stat -c %s \"$DISK/IVAAN01.DAT\" > \"$SIZE_FILE\"; exit $status",
-      {"COMPANY=" + Drive().string(), "PROGRAM=" + std::string(SUITE_BIN_DIR) + "/vatcomm",
-       "SIZE_FILE=" + (dir / "size.txt").string(), "SUITE_DRIVE_F=" + disk.path().string(),
-       "SUITE_BLOCK=" + (dir / "block.txt").string(), "SUITE_KEYS=" + (dir / "keys.txt").string(),
-       "SUITE_SCREEN_DIR=" + SnapDir().string(), "SUITE_NO_CHAIN=1"});
+      testkit::ProgramOnSmallDisk("vatcomm", Drive(), disk.path(), dir, SnapDir(),
+                                  {"SIZE_FILE=" + (dir / "size.txt").string()}));
   if (!run.mounted) GTEST_SKIP() << "no private tmpfs here: " << run.result.err;
   EXPECT_EQ(run.result.signal, 0) << run.result.err;
   EXPECT_EQ(run.result.status, 0) << run.result.err;

@@ -252,10 +252,8 @@ TEST_F(WholeSave, FullDiskIsDiscoPienoAndTheOldTable) {
       "cp -r --sparse=never \"$COMPANY\"/. \"$DISK\"/ && " + testkit::FillDisk("0") +
           "\"$PROGRAM\"; status=$?; rm -f \"$DISK/FILL\"; cp \"$DISK\"/TABIVA.* \"$OUT\"/; "
           "exit $status",
-      {"COMPANY=" + Drive().string(), "PROGRAM=" + std::string(SUITE_BIN_DIR) + "/setupco",
-       "OUT=" + (dir / "out").string(), "SUITE_DRIVE_F=" + disk.path().string(),
-       "SUITE_BLOCK=" + (dir / "block.txt").string(), "SUITE_KEYS=" + (dir / "keys.txt").string(),
-       "SUITE_SCREEN_DIR=" + SnapDir().string(), "SUITE_NO_CHAIN=1"});
+      testkit::ProgramOnSmallDisk("setupco", Drive(), disk.path(), dir, SnapDir(),
+                                  {"OUT=" + (dir / "out").string()}));
   if (!run.mounted) GTEST_SKIP() << "no private tmpfs here: " << run.result.err;
   EXPECT_EQ(run.result.signal, 0) << run.result.err;
   EXPECT_EQ(run.result.status, 0) << run.result.err;
