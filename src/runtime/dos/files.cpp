@@ -436,6 +436,42 @@ void FileTable::Put(int number, int64_t record, std::string_view bytes) {
   WriteAt(file, offset, padded);
 }
 
+int64_t FileTable::RecordsOffset(const OpenFile& file, int64_t first, int64_t count) {
+  const int64_t length = file.record_length;
+  const int64_t last_record = (kDataLimit - length) / length + 1;
+  if (count < 0) throw RuntimeError(kIllegalFunction, "count " + std::to_string(count));
+  if (first < 1 || first > last_record || count > last_record - first + 1)
+    throw RuntimeError(kBadRecordNumber,
+                       "records " + std::to_string(first) + "+" + std::to_string(count));
+  return (first - 1) * length;
+}
+
+std::string FileTable::GetRecords(int number, int64_t first, int64_t count) {
+  OpenFile& file = NeedMode(number, OpenMode::kRandom);
+  if (!Reads(file.access))
+    throw RuntimeError(kPathAccessError, "not open for reading: " + file.name);
+  const int64_t offset = RecordsOffset(file, first, count);
+  const int64_t size = count * file.record_length;
+  std::string bytes(static_cast<size_t>(size), '\0');
+  if (size == 0) return bytes;
+  CheckNotLockedElsewhere(file, offset, size);
+  ReadAt(file, offset, bytes);
+  return bytes;
+}
+
+void FileTable::PutRecords(int number, int64_t first, std::string_view bytes) {
+  OpenFile& file = NeedMode(number, OpenMode::kRandom);
+  CheckWritable(file.access, file.host_read_only, file.name);
+  const auto size = static_cast<int64_t>(bytes.size());
+  if (size % file.record_length != 0)
+    throw RuntimeError(kIllegalFunction, "not whole records: " + std::to_string(size));
+  const int64_t offset = RecordsOffset(file, first, size / file.record_length);
+  if (size == 0) return;
+  CheckNotLockedElsewhere(file, offset, size);
+  file.block.clear();
+  WriteAt(file, offset, bytes);
+}
+
 int FileTable::RecordLength(int number) const {
   return NeedMode(number, OpenMode::kRandom).record_length;
 }

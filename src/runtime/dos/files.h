@@ -154,6 +154,15 @@ class FileTable {
   // call on the number.
   std::string_view View(int number, int64_t record);
   void Put(int number, int64_t record, std::string_view bytes);
+  // Records first..first+count-1 (count >= 0) in one host read, as that
+  // many Gets would give them (zero bytes past the end), for a program that
+  // works on a whole file it holds. The range is checked once for other
+  // opens' locks: a lock elsewhere on any of its records makes it 70.
+  std::string GetRecords(int number, int64_t first, int64_t count);
+  // Whole records from `first` on in one host write, as a Put of each
+  // would write them: `bytes` holds a whole number of records (5
+  // otherwise). The range is checked for locks as GetRecords checks it.
+  void PutRecords(int number, int64_t first, std::string_view bytes);
   int RecordLength(int number) const;
 
   std::string Read(int number, int64_t offset, int64_t length);
@@ -188,6 +197,9 @@ class FileTable {
   OpenFile& Need(int number) const;
   OpenFile& NeedMode(int number, OpenMode mode) const;
   Range LockRangeOf(const OpenFile& file, int64_t first, int64_t last) const;
+  // The offset of records first..first+count-1 of a random file; 63 when
+  // one of them is outside the records a file can hold.
+  static int64_t RecordsOffset(const OpenFile& file, int64_t first, int64_t count);
   void CheckNotLockedElsewhere(OpenFile& file, int64_t start, int64_t length);
   // The record's bytes in the read-ahead block (read when the record
   // follows the last Get closely); null when they are not served from it.

@@ -70,6 +70,43 @@ TEST_F(FilesTest, RandomRecordsAreExactlyTheRecordLength) {
   EXPECT_EQ(ErrorOf([&] { files_.Get(1, int64_t{1} << 62); }), kBadRecordNumber);
 }
 
+TEST_F(FilesTest, RecordRangesAreWhatTheirGetsAndPutsWouldBe) {
+  files_.Open(1, "f:\\range.dat", Random(4));
+  files_.PutRecords(1, 2, "BBBBCCCC");  // record 1 left as a gap
+  files_.PutRecords(1, 5, "");          // nothing, not even a longer file
+  EXPECT_EQ(ReadFile(F("RANGE.DAT")), "\0\0\0\0BBBBCCCC"s);
+
+  struct Case {
+    int64_t first, count;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {1, 3, "\0\0\0\0BBBBCCCC"s},   // the gap as zeros
+      {2, 1, "BBBB"},                // one record
+      {3, 2, "CCCC\0\0\0\0"s},       // past the end: zeros
+      {9, 2, std::string(8, '\0')},  // wholly past the end
+      {2, 0, ""},                    // none
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(files_.GetRecords(1, c.first, c.count), c.bytes) << c.first << "+" << c.count;
+
+  struct Refused {
+    const char* what;
+    std::function<void()> statement;
+    int error;
+  };
+  const Refused refused[] = {
+      {"record 0", [&] { files_.GetRecords(1, 0, 1); }, kBadRecordNumber},
+      {"put at record 0", [&] { files_.PutRecords(1, 0, "AAAA"); }, kBadRecordNumber},
+      {"past the records a file holds", [&] { files_.GetRecords(1, 2, int64_t{1} << 62); },
+       kBadRecordNumber},
+      {"negative count", [&] { files_.GetRecords(1, 1, -1); }, kIllegalFunction},
+      {"part of a record", [&] { files_.PutRecords(1, 1, "AAAAAA"); }, kIllegalFunction},
+  };
+  for (const Refused& r : refused) EXPECT_EQ(ErrorOf(r.statement), r.error) << r.what;
+  EXPECT_EQ(ReadFile(F("RANGE.DAT")), "\0\0\0\0BBBBCCCC"s);  // nothing written by those
+}
+
 TEST_F(FilesTest, ExistingFilesAreFoundWithoutRegardToCase) {
   WriteFile(F("mov301.dat"),
             "0000011111"s

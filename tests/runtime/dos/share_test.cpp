@@ -110,6 +110,26 @@ TEST_F(ShareTest, RecordLockHeldElsewhereRefusesThatRecordOnly) {
   EXPECT_EQ(after, (std::vector<int>{0, 0, 0}));
 }
 
+TEST_F(ShareTest, RecordRangeMeetingALockElsewhereIsRefusedWhole) {
+  files_.Open(1, "PROG.DAT", Random());
+  files_.LockRecord(1, 2, 2);
+  const std::vector<int> got =
+      InOtherProcess(drives_, {
+                                  [](FileTable& t) { t.Open(1, "PROG.DAT", Random()); },
+                                  [](FileTable& t) { t.GetRecords(1, 1, 3); },
+                                  [](FileTable& t) { t.PutRecords(1, 2, "stolen 2"); },
+                                  [](FileTable& t) { t.PutRecords(1, 1, "other 1 other 2 "); },
+                                  [](FileTable& t) { t.GetRecords(1, 3, 2); },
+                                  [](FileTable& t) { t.PutRecords(1, 3, "other 3 "); },
+                              });
+  EXPECT_EQ(got,
+            (std::vector<int>{0, kPermissionDenied, kPermissionDenied, kPermissionDenied, 0, 0}));
+  EXPECT_EQ(ReadFile(f_ / "PROG.DAT"), "record 1record 2other 3 ");
+  // The holder's own lock is no hindrance to it.
+  files_.PutRecords(1, 1, "mine  1 mine  2 ");
+  EXPECT_EQ(files_.GetRecords(1, 1, 3), "mine  1 mine  2 other 3 ");
+}
+
 TEST_F(ShareTest, WholeFileLockRefusesEveryRecordButNotTheOpen) {
   files_.Open(1, "PROG.DAT", Random());
   files_.LockFile(1);
