@@ -1,16 +1,20 @@
 #include "annex/initialisation.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "annex/annex_hold.h"
 #include "annex/davuzare_archives.h"
 #include "annex/dialogue.h"
 #include "annex/display.h"
+#include "annex/record_batches.h"
 #include "annex/screen.h"
 #include "ledger/archive_names.h"
 #include "ledger/open_archives.h"
@@ -51,26 +55,35 @@ void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, s
                        bool clear, HoldKind hold, int progress_row) {
   const int number = FileNumberOf(master);
   const ledger::ArchiveEntry& entry = ledger::EntryOf(annex_index);
+  // Given up, the key is the account as far as it was read: blank when
+  // the record was not.
+  std::vector<std::string> accounts(
+      static_cast<std::size_t>(std::max<std::int64_t>(count, 0)),
+      std::string(static_cast<std::size_t>(ledger::kAnnexKeyLength), ' '));
+  const auto account_of = [&](std::int64_t i) -> std::string& {
+    return accounts[static_cast<std::size_t>(i - 1)];
+  };
+  if (clear) {
+    std::vector<std::int64_t> records(accounts.size());
+    for (std::size_t i = 0; i < records.size(); ++i) records[i] = static_cast<std::int64_t>(i) + 1;
+    ChangeHeldRecords(rt, hold, number, records, [&](std::int64_t i, std::span<char> bytes) {
+      Record party = Record::Decode(bytes);
+      ClearGroups(party);
+      party.Encode(bytes);
+      account_of(i) = party.party_account;
+    });
+  } else {
+    ReadRecords(rt, number, 1, count, [&](std::int64_t i, std::span<const char> bytes) {
+      account_of(i) = Record::Decode(bytes).party_account;
+    });
+  }
   ScreenPacer pacer(rt);
   core::DbCommand(rt, index::BeginRebuild());
   core::DbCommand(
       rt, index::Create(AnnexIndexName(rt, annex_index), entry.key_length, 1, entry.channel));
   for (std::int64_t i = 1; i <= count; ++i) {
-    std::string account(static_cast<std::size_t>(ledger::kAnnexKeyLength), ' ');
-    // Given up, the key is the account as far as it was read: blank when
-    // the record was not.
-    (void)shared::RunStatement(rt, [&] {
-      if (clear) {
-        ChangeHeldAs<Record>(rt, hold, number, i, [&](Record& party) {
-          ClearGroups(party);
-          account = party.party_account;
-        });
-      } else {
-        account = Record::Decode(shared::ReadRecord(rt, number, i)).party_account;
-      }
-    });
     // A key the engine refuses (one holding "\\") still takes its number.
-    if (core::DbCommand(rt, index::Build(basic::UpperCase(account))) != 0)
+    if (core::DbCommand(rt, index::Build(basic::UpperCase(account_of(i)))) != 0)
       core::DbCommand(
           rt, index::Build(std::string(static_cast<std::size_t>(ledger::kAnnexKeyLength), ' ')));
     ShowNumber(rt, progress_row, layout::kProgressColumn, i);

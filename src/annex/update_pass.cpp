@@ -1,8 +1,10 @@
 #include "annex/update_pass.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "annex/davuzare_archives.h"
 #include "annex/display.h"
 #include "annex/parties_pass.h"
+#include "annex/record_batches.h"
 #include "annex/screen.h"
 #include "annex/vat_codes.h"
 #include "ledger/archive_names.h"
@@ -132,46 +135,44 @@ PassResult Pass::Run() {
   return result_;
 }
 
+// The sums of one side into its party file, each record changed once.
 template <class Record>
-void AddToParty(core::Runtime& rt, HoldKind hold, PartySide side, std::int64_t record,
-                const PartySum& sum) {
-  ChangeHeldAs<Record>(rt, hold, PartyFileNumber(side), record, [&](Record& party) {
-    if (sum.same_touched) AddToGroup(sum.same_year, true, party.same_year);
-    if (sum.other_touched) AddToGroup(sum.other_year, false, party.other_year);
-  });
+std::int64_t AddToParties(core::Runtime& rt, HoldKind hold, PartySide side,
+                          const std::map<std::int64_t, PartySum>& sums) {
+  std::vector<std::int64_t> records;
+  records.reserve(sums.size());
+  for (const auto& entry : sums) records.push_back(entry.first);
+  const std::vector<bool> through = ChangeHeldRecords(
+      rt, hold, PartyFileNumber(side), records, [&](std::int64_t record, std::span<char> bytes) {
+        const PartySum& sum = sums.find(record)->second;
+        Record party = Record::Decode(bytes);
+        if (sum.same_touched) AddToGroup(sum.same_year, true, party.same_year);
+        if (sum.other_touched) AddToGroup(sum.other_year, false, party.other_year);
+        party.Encode(bytes);
+      });
+  return std::count(through.begin(), through.end(), true);
 }
 
 void Pass::WriteSums() {
   for (Archive file : kAddedProgressives) {
     const std::vector<ProgressiveSum>& sums = progressives_[SlotOf(file)];
-    for (std::size_t r = 1; r < sums.size(); ++r) {
-      if (!sums[r].touched) continue;
-      (void)shared::RunStatement(rt_, [&] {
-        ChangeHeldAs<ledger::VatProgressive>(rt_, hold_.kind, FileNumberOf(file),
-                                             static_cast<std::int64_t>(r),
-                                             [&](ledger::VatProgressive& progressive) {
-                                               progressive.prog_taxable += sums[r].taxable;
-                                               progressive.prog_vat += sums[r].vat;
-                                             });
-      });
-    }
+    std::vector<std::int64_t> records;
+    for (std::size_t r = 1; r < sums.size(); ++r)
+      if (sums[r].touched) records.push_back(static_cast<std::int64_t>(r));
+    // Given up, a record keeps what it held; so for every sum.
+    ChangeHeldRecords(rt_, hold_.kind, FileNumberOf(file), records,
+                      [&](std::int64_t r, std::span<char> bytes) {
+                        const ProgressiveSum& sum = sums[static_cast<std::size_t>(r)];
+                        ledger::VatProgressive progressive = ledger::VatProgressive::Decode(bytes);
+                        progressive.prog_taxable += sum.taxable;
+                        progressive.prog_vat += sum.vat;
+                        progressive.Encode(bytes);
+                      });
   }
-  for (PartySide side : {PartySide::kCustomers, PartySide::kSuppliers}) {
-    const bool customers = side == PartySide::kCustomers;
-    // Named members rather than a structured binding: clang 14 cannot
-    // capture a binding in the lambdas below.
-    for (const auto& entry : parties_sums_[customers ? 0 : 1]) {
-      const std::int64_t record = entry.first;
-      const PartySum& sum = entry.second;
-      const shared::Result<> added = shared::RunStatement(rt_, [&] {
-        if (customers)
-          AddToParty<ledger::CustomerRecord>(rt_, hold_.kind, side, record, sum);
-        else
-          AddToParty<ledger::SupplierRecord>(rt_, hold_.kind, side, record, sum);
-      });
-      if (added) ++(customers ? result_.customers_updated : result_.suppliers_updated);
-    }
-  }
+  result_.customers_updated = AddToParties<ledger::CustomerRecord>(
+      rt_, hold_.kind, PartySide::kCustomers, parties_sums_[0]);
+  result_.suppliers_updated = AddToParties<ledger::SupplierRecord>(
+      rt_, hold_.kind, PartySide::kSuppliers, parties_sums_[1]);
 }
 
 std::optional<std::int64_t> Pass::FindLine(shared::RecordSearch& lines, std::int64_t record,
