@@ -1,7 +1,9 @@
 #include "annex/davuzare_archives.h"
 
 #include <array>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "ledger/open_archives.h"
 #include "runtime/error.h"
@@ -33,11 +35,20 @@ constexpr std::array kOpeningOrder = {
 // Opens the index, or makes it empty where the file is not one of ours. A
 // disk too full for it is the box: the pass would find no party in it. An
 // index that is not there yet is left to the initialisation, which builds
-// it whole: a run left before it writes nothing.
+// it whole: a run left before it writes nothing. An index that another
+// workstation is committing its rebuild to can look damaged for a moment
+// to an open: it is asked again for a while before it is taken for not
+// ours, as emptying it would take every key away from that workstation.
 void OpenAnnexIndex(core::Runtime& rt, Archive archive) {
   const ledger::ArchiveEntry& opening = ledger::EntryOf(archive);
   const std::string name = AnnexIndexName(rt, archive);
-  const std::int16_t opened = core::DbCommand(rt, index::Open(name, opening.channel));
+  const auto until = std::chrono::steady_clock::now() + shared::kLockPatience;
+  std::int16_t opened = core::DbCommand(rt, index::Open(name, opening.channel));
+  while (opened == index::ToInt(index::Status::kNotOurs) &&
+         std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    opened = core::DbCommand(rt, index::Open(name, opening.channel));
+  }
   ledger::RaiseWhenDiskFull(opened, name);
   if (opened == 0 || opened == index::ToInt(index::Status::kIndexMissing)) return;
   ledger::RaiseWhenDiskFull(
