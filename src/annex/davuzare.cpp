@@ -27,8 +27,8 @@ void RunDavuzare(core::Runtime& rt) {
   if (answers) {
     if (const shared::Result<ledger::TableHold> codes =
             ledger::TakeTableHold(rt, ledger::Archive::kVatCodes)) {
-      if (const shared::Result<AnnexHold> hold = AnnexInitialisation(rt))
-        rt.block.SetExitSummary(UpdateSummary(AnnexUpdate(rt, *answers, *hold)));
+      if (const shared::Result<Initialised> init = AnnexInitialisation(rt))
+        rt.block.SetExitSummary(UpdateSummary(AnnexUpdate(rt, *answers, *init)));
       ledger::ReleaseTableHold(rt, *codes);
     }
   }

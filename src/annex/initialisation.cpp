@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "annex/annex_hold.h"
@@ -52,7 +53,8 @@ void ClearGroups(Record& party) {
 // Step 3 or 4 for one master file and its annex index.
 template <class Record>
 void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, std::int64_t count,
-                       bool clear, HoldKind hold, int progress_row) {
+                       bool clear, HoldKind hold, int progress_row,
+                       std::vector<signed char>* consumers = nullptr) {
   const int number = FileNumberOf(master);
   const ledger::ArchiveEntry& entry = ledger::EntryOf(annex_index);
   // Given up, the key is the account as far as it was read: blank when
@@ -63,6 +65,7 @@ void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, s
   const auto account_of = [&](std::int64_t i) -> std::string& {
     return accounts[static_cast<std::size_t>(i - 1)];
   };
+  if (consumers != nullptr) consumers->assign(accounts.size() + 1, -1);
   if (clear) {
     std::vector<std::int64_t> records(accounts.size());
     for (std::size_t i = 0; i < records.size(); ++i) records[i] = static_cast<std::int64_t>(i) + 1;
@@ -71,6 +74,10 @@ void InitialiseParties(core::Runtime& rt, Archive master, Archive annex_index, s
       ClearGroups(party);
       party.Encode(bytes);
       account_of(i) = party.party_account;
+      if constexpr (std::is_same_v<Record, ledger::CustomerRecord>) {
+        if (consumers != nullptr)
+          (*consumers)[static_cast<std::size_t>(i)] = party.IsFinalConsumer() ? 1 : 0;
+      }
     });
   } else {
     ReadRecords(rt, number, 1, count, [&](std::int64_t i, std::span<const char> bytes) {
@@ -130,7 +137,7 @@ void ClearProgressives(core::Runtime& rt, std::int64_t codes) {
 
 }  // namespace
 
-shared::Result<AnnexHold> AnnexInitialisation(core::Runtime& rt) {
+shared::Result<Initialised> AnnexInitialisation(core::Runtime& rt) {
   const std::int64_t codes = IndexCount(rt, ledger::kVatCodesChannel);
   const std::int64_t customers = IndexCount(rt, ledger::kCustomersChannel);
   const std::int64_t suppliers = IndexCount(rt, ledger::kSuppliersChannel);
@@ -148,12 +155,14 @@ shared::Result<AnnexHold> AnnexInitialisation(core::Runtime& rt) {
   const HoldKind hold = clear ? HoldKind::kExclusive : HoldKind::kShared;
   const shared::Result<AnnexHold> held = TakeHold(rt, hold);
   if (!held) return shared::kGivenUp;
+  Initialised done{*held, {}};
   InitialiseParties<ledger::CustomerRecord>(rt, Archive::kCustomers, Archive::kCustomerAnnexIndex,
-                                            customers, clear, hold, layout::kCustomersDone.row);
+                                            customers, clear, hold, layout::kCustomersDone.row,
+                                            clear ? &done.consumers : nullptr);
   InitialiseParties<ledger::SupplierRecord>(rt, Archive::kSuppliers, Archive::kSupplierAnnexIndex,
                                             suppliers, clear, hold, layout::kSuppliersDone.row);
   if (clear) ClearProgressives(rt, codes);
-  return held;
+  return done;
 }
 
 }  // namespace suite::annex

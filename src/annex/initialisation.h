@@ -27,14 +27,26 @@
 // every later record keeps its own.
 #pragma once
 
+#include <vector>
+
 #include "annex/annex_hold.h"
 #include "runtime/core/runtime.h"
 #include "shared/given_up.h"
 
 namespace suite::annex {
 
-// The hold the run took: exclusive when the totals were cleared ("S");
+struct Initialised {
+  // The hold the run took: exclusive when the totals were cleared ("S").
+  AnnexHold hold;
+  // Under the exclusive hold, by customer record (index 0 unused): 1 for a
+  // final consumer, 0 for a VAT subject, -1 for a record not read. No one
+  // can change a customer from the initialisation's read to the pass's end
+  // then, so the pass need not read the record again to tell. Empty under
+  // a shared hold.
+  std::vector<signed char> consumers;
+};
+
 // GivenUp when the user left the question or gave the hold up.
-shared::Result<AnnexHold> AnnexInitialisation(core::Runtime& rt);
+shared::Result<Initialised> AnnexInitialisation(core::Runtime& rt);
 
 }  // namespace suite::annex

@@ -8,12 +8,16 @@
 //
 // IsFinalConsumer classifies a customer record once per run, from a plain
 // read of the record: FiscalCode of 16 characters and a blank VatNumber.
+// What the finder is made with is taken as already classified (by record,
+// -1 for one not classified yet): the initialisation's reads under the
+// exclusive hold.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "annex/entry_totals.h"
@@ -31,6 +35,8 @@ int PartyFileNumber(PartySide side);
 
 class PartyFinder {
  public:
+  explicit PartyFinder(std::vector<signed char> consumers = {}) : consumer_(std::move(consumers)) {}
+
   std::optional<std::int64_t> Find(core::Runtime& rt, PartySide side, const std::string& account,
                                    bool fresh);
   bool IsFinalConsumer(core::Runtime& rt, std::int64_t customer_record);

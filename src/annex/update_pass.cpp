@@ -67,8 +67,8 @@ PartySide SideOf(RegisterType type) {
 
 class Pass {
  public:
-  Pass(core::Runtime& rt, const DialogueAnswers& answers, const AnnexHold& hold)
-      : rt_(rt), answers_(answers), hold_(hold) {}
+  Pass(core::Runtime& rt, const DialogueAnswers& answers, const Initialised& init)
+      : rt_(rt), answers_(answers), hold_(init.hold), parties_(init.consumers) {}
 
   PassResult Run();
 
@@ -287,8 +287,8 @@ void Pass::Line(std::int64_t line_record, RegisterType type, bool has_party, boo
 
 }  // namespace
 
-PassResult AnnexUpdate(core::Runtime& rt, const DialogueAnswers& answers, const AnnexHold& hold) {
-  Pass pass(rt, answers, hold);
+PassResult AnnexUpdate(core::Runtime& rt, const DialogueAnswers& answers, const Initialised& init) {
+  Pass pass(rt, answers, init);
   return pass.Run();
 }
 

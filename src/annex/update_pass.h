@@ -51,6 +51,7 @@
 #include "annex/annex_hold.h"
 #include "annex/dialogue.h"
 #include "annex/entry_totals.h"
+#include "annex/initialisation.h"
 #include "runtime/core/runtime.h"
 
 namespace suite::annex {
@@ -63,8 +64,8 @@ struct PassResult {
   std::int64_t suppliers_updated = 0;  // supplier records changed in step 4
 };
 
-// `hold`: the one AnnexInitialisation took, which the pass lets go.
-PassResult AnnexUpdate(core::Runtime& rt, const DialogueAnswers& answers, const AnnexHold& hold);
+// `init`: what AnnexInitialisation gave; the pass lets its hold go.
+PassResult AnnexUpdate(core::Runtime& rt, const DialogueAnswers& answers, const Initialised& init);
 
 // What the run did, for the menu: "aggiornati 2000 movimenti, 200 clienti,
 // 80 fornitori" (a count of 1 in the singular).

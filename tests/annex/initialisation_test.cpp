@@ -2,8 +2,16 @@
 // parts of the year.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
 #include <fstream>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "annex/record_batches.h"
 #include "davuzare_fixture.h"
 
 namespace suite::annex {
@@ -79,6 +87,85 @@ TEST_F(Initialisation, NoAddsToWhatIsThereAndStillFindsTheParties) {
   EXPECT_EQ(Summary().kind9_total, Money("2"));
   EXPECT_EQ(Summary().consumer_taxable, Money("101"));  // one run's
   EXPECT_EQ(FileBytes("PROGS01.SYS").substr(0, 16), std::string(16, '\x11'));
+}
+
+TEST_F(Initialisation, PartyRecordsChangeInTheirGroupsAloneOverManyRecords) {
+  // More customers than one batch of records, sales to some of them on
+  // both sides of the batch's end, neighbours and not.
+  constexpr int kCustomers = 400;
+  static_assert(kCustomers * ledger::CustomerRecord::kLength > kBatchBytes);
+  const std::set<int> sold = {1, 3, 385, 386, 400};
+  for (int i = 4; i <= kCustomers; ++i) {
+    char account[16];
+    std::snprintf(account, sizeof account, "1202%04d", i);
+    company.customers.push_back(
+        company::NewCustomer({"CLIENTE " + std::to_string(i), account, "",
+                              "0" + std::string(account) + "00", "", "", "", "", false}));
+  }
+  for (int i = 1; i <= kCustomers; ++i) {
+    company.customers[static_cast<std::size_t>(i - 1)].same_year = Group(i, 2);
+    company.customers[static_cast<std::size_t>(i - 1)].other_year = Group(i + 10, 3);
+    if (sold.count(i) != 0)
+      Sale("10/03/03", company.customers[static_cast<std::size_t>(i - 1)].party_account,
+           {{"20", Money("100"), Money("20")}});
+  }
+  for (std::size_t i = 0; i < company.suppliers.size(); ++i) {
+    company.suppliers[i].same_year = Group(50, 4);
+    company.suppliers[i].other_year = Group(60, 5);
+  }
+
+  // What the clearing leaves of a record: its groups as a run with "S"
+  // must leave them, every other byte as it was.
+  const auto cleared = [](std::string bytes, const ledger::PartyLayout& layout) {
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(layout.same_year_group),
+                ledger::AnnexGroup::kLength, '\0');
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(layout.other_year_group), 4 * 8,
+                '\0');  // the first four amounts
+    return bytes;
+  };
+  constexpr auto kLength = static_cast<std::size_t>(ledger::CustomerRecord::kLength);
+  for (const char* init : {"S", "N"}) {
+    SCOPED_TRACE(init);
+    const bool clear = std::string_view(init) == "S";
+    Write();
+    const std::string customers = FileBytes("CLI01.DAT");
+    const std::string suppliers = FileBytes("FOR01.DAT");
+    ASSERT_EQ(customers.size(), kCustomers * kLength);
+    Answers answers;
+    answers.init = init;
+    ASSERT_EQ(Run(answers.Script()).status, 0);
+
+    const std::string after = FileBytes("CLI01.DAT");
+    ASSERT_EQ(after.size(), customers.size());
+    for (int i = 1; i <= kCustomers; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i - 1) * kLength;
+      std::string expected = customers.substr(at, kLength);
+      if (clear) expected = cleared(expected, ledger::kCustomerLayout);
+      std::string got = after.substr(at, kLength);
+      if (sold.count(i) != 0) {
+        const ledger::AnnexGroup sale{Money("100"), Money("20"), {}, {}, Money("120"), 1.0f};
+        const ledger::AnnexGroup added = {
+            Money(std::to_string(i + 100)), Money(std::to_string(i + 21)),
+            Money(std::to_string(i + 2)),   Money(std::to_string(i + 3)),
+            Money(std::to_string(i + 124)), 3.0f};
+        EXPECT_EQ(Customer(i).same_year, clear ? sale : added) << "customer " << i;
+        // The rest of the record as without the sale.
+        const std::size_t group = ledger::kCustomerLayout.same_year_group;
+        got.replace(group, ledger::AnnexGroup::kLength, expected, group,
+                    ledger::AnnexGroup::kLength);
+      }
+      EXPECT_TRUE(got == expected) << "customer " << i;
+    }
+    const std::string suppliers_after = FileBytes("FOR01.DAT");
+    const auto supplier_length = static_cast<std::size_t>(ledger::SupplierRecord::kLength);
+    ASSERT_EQ(suppliers_after.size(), suppliers.size());
+    for (std::size_t at = 0; at < suppliers.size(); at += supplier_length) {
+      const std::string before = suppliers.substr(at, supplier_length);
+      EXPECT_TRUE(suppliers_after.substr(at, supplier_length) ==
+                  (clear ? cleared(before, ledger::kSupplierLayout) : before))
+          << "supplier at " << at;
+    }
+  }
 }
 
 TEST_F(Initialisation, EveryPartyKeepsItsRecordNumberInTheAnnexIndex) {
