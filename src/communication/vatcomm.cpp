@@ -1,14 +1,17 @@
 #include "communication/vatcomm.h"
 
 #include <optional>
+#include <string>
 
 #include "communication/append.h"
 #include "communication/screen.h"
 #include "communication/vatcomm_archives.h"
 #include "ledger/communication_record.h"
+#include "ledger/pointer_file.h"
 #include "ledger/table_hold.h"
 #include "ledger/vat_code_cache.h"
 #include "runtime/basic/text.h"
+#include "runtime/input/choice_box.h"
 #include "runtime/input/console.h"
 #include "shared/colour.h"
 #include "shared/frame.h"
@@ -55,6 +58,11 @@ Computation ComputeCommunication(core::Runtime& rt) {
     return c;
   }
   c.settings = ledger::ReadSettings(rt);
+  if (!c.settings.per_activity && !ledger::IsProRataSetting(c.settings.pro_rata_setting)) {
+    c.pro_rata_refused = c.abandoned = true;
+    shared::CloseFile(rt, codes_file);
+    return c;
+  }
   ShowWaiting(rt);
 
   ledger::VatCodeCache codes(codes_file, ledger::kVatCodesChannel);
@@ -88,6 +96,13 @@ void RunVatComm(core::Runtime& rt) {
   if (!Confirmed(rt)) shared::ProgramExit(rt, "");
 
   const Computation c = ComputeCommunication(rt);
+  if (c.pro_rata_refused) {
+    const std::string setting = std::to_string(c.settings.pro_rata_setting);
+    input::MessageBox(rt.console,
+                      {std::string(kProRataRefused) + setting, std::string(kProRataHint)}, 2, -1, 0,
+                      0);
+    rt.block.SetExitSummary("comunicazione non calcolata: pro-rata " + setting + " non valido");
+  }
   if (c.abandoned) shared::ProgramExit(rt, "");
   const shared::Result<std::int64_t> record = AppendCommunication(rt, c.totals);
   if (!record) shared::ProgramExit(rt, "");

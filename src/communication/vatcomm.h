@@ -44,6 +44,9 @@ struct Computation {
   // A step the totals need was given up in the error box: they are
   // incomplete and nothing is to be stored.
   bool abandoned = false;
+  // The pro-rata setting is no share of VAT deducted (IsProRataSetting):
+  // nothing was computed, and the final closing must write it anew.
+  bool pro_rata_refused = false;
 };
 
 // Steps 2 and 3 on the runtime's data drive (no screen output but the

@@ -193,6 +193,7 @@ double ActivityOneRate(std::int16_t setting) {
 void ApplyProRata(CommunicationTotals& totals, std::int16_t setting, bool per_activity,
                   const ActivityRates& rates, std::string_view unit) {
   if (setting == kProRataNone) return;
+  if (!per_activity && !IsProRataSetting(setting)) return;
   if (per_activity) {
     basic::Amount sum;
     for (int i = 0; i < kActivities; ++i) {

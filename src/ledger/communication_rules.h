@@ -44,7 +44,10 @@
 // Flat rate (RegimeCode 3), with p the flat-rate percentage:
 //   VatDue = R(VatDue x p / 100), VatDeducted = 0.
 //
-// Pro-rata, only when ProRataSetting is not 0:
+// Pro-rata, only when ProRataSetting is not 0 and, but for the per-activity
+// rule (whose percentages are the file's), IsProRataSetting: the
+// communication program refuses to run on any other value, and the
+// reconciliation then names none of it as a pro-rata cause.
 //   per activity (GPRORATA "99"): VatDeducted = sum over the activities i
 //     of R(ActivityVat[i] x ActivityProRata[i] / 100);
 //   999 (the computed pro-rata was nothing): VatDeducted = 0;

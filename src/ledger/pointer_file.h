@@ -24,6 +24,16 @@ inline constexpr int kProRataSettingRecord = 14;
 inline constexpr std::int16_t kProRataNone = 0;                 // the rule does not apply
 inline constexpr std::int16_t kProRataNothingDeductible = 999;  // nothing deductible
 
+// A value the closing program writes: 0, 1..100, 999, or one of the last
+// two negated. Anything else is no share of VAT deducted: the old closing
+// stored sales over exempt sales (400 for a quarter exempt), and a value
+// above 100 applied as a percentage deducts more VAT than the purchases
+// carry.
+constexpr bool IsProRataSetting(std::int16_t value) {
+  const int v = value < 0 ? -value : value;
+  return v <= 100 || v == kProRataNothingDeductible;
+}
+
 struct PointerSetting {
   static constexpr int kLength = 2;
 

@@ -56,6 +56,48 @@ INSTANTIATE_TEST_SUITE_P(
                       DialogueCase{"OtherKeysThenS", "<F3>q<Tab>S", true}),
     [](const ::testing::TestParamInfo<DialogueCase>& p) { return std::string(p.param.name); });
 
+// A pro-rata setting that is no share of VAT deducted (the old closing's
+// 400, a value typed by hand) stops the run: applied as a percentage it
+// would deduct more VAT than the purchases carry.
+struct SettingCase {
+  std::int16_t setting;
+  bool refused;
+};
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << "setting " << c.setting; }
+
+class ProRataSetting : public ProgramTest, public ::testing::WithParamInterface<SettingCase> {};
+
+TEST_P(ProRataSetting, OutsideTheSharesDeductedStopsTheRunWithoutARecord) {
+  Company c = FixtureCompany();
+  c.pro_rata_setting = GetParam().setting;
+  c.journals[2003] = {MakeEntry("15/03/03", "A1", {{"20", "1000", "200"}})};
+  Write(c);
+  const Outcome o = Run("S<Snap box><Enter>");
+  const std::string shown = "Pro-rata non valido: " + std::to_string(GetParam().setting);
+  const std::string box = SnapText("box");
+  if (GetParam().refused) {
+    EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+    EXPECT_TRUE(Records().empty());
+    EXPECT_NE(box.find(shown), std::string::npos) << box;
+    EXPECT_NE(box.find("Eseguire la Chiusura Iva Annuale definitiva"), std::string::npos) << box;
+    EXPECT_EQ(box.find("Lettura dati"), std::string::npos) << box;
+    EXPECT_EQ(o.block.exit_summary, "VATCOMM: comunicazione non calcolata: pro-rata " +
+                                        std::to_string(GetParam().setting) + " non valido");
+  } else {
+    EXPECT_EQ(o.output, "CHAIN ZIDUZO\n");
+    EXPECT_EQ(Records().size(), 1u);
+    EXPECT_EQ(box.find("Pro-rata non valido"), std::string::npos) << box;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ProRataSetting,
+                         ::testing::Values(SettingCase{400, true}, SettingCase{101, true},
+                                           SettingCase{998, true}, SettingCase{1000, true},
+                                           SettingCase{-150, true}, SettingCase{32767, true},
+                                           SettingCase{100, false}, SettingCase{1, false},
+                                           SettingCase{999, false}, SettingCase{-999, false},
+                                           SettingCase{-100, false}));
+
 TEST_F(ProgramTest, AYearWithoutEntriesAppendsARecordOfZeros) {
   Write(FixtureCompany());
   Run("S");

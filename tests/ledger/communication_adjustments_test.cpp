@@ -60,7 +60,13 @@ INSTANTIATE_TEST_SUITE_P(
                       // 166.665 -> 167, 400.2 -> 400, 250 -> 250; activity 9 has no rate.
                       ProRataCase{"PerActivity", 40, true, "1", "817"},
                       ProRataCase{"PerActivityWinsOver999", 999, true, "1", "817"},
-                      ProRataCase{"PerActivityWithNegativeSetting", -40, true, "0.01", "816.87"}),
+                      ProRataCase{"PerActivityWithNegativeSetting", -40, true, "0.01", "816.87"},
+                      // No share deducted: applied, 400 would deduct four times the VAT.
+                      ProRataCase{"OldClosingsValueIsNotApplied", 400, false, "1", "3333.83"},
+                      ProRataCase{"NegatedOutOfRangeIsNotApplied", -150, false, "1", "3333.83"},
+                      // Per activity the file's percentages apply, whatever switched it on.
+                      ProRataCase{"PerActivityWithOldValue", 400, true, "1", "817"},
+                      ProRataCase{"Uniform100", 100, false, "1", "3334"}),
     [](const ::testing::TestParamInfo<ProRataCase>& p) { return std::string(p.param.name); });
 
 TEST(ActivityOneRate, IsTheStoredValueWithoutItsSign) {
