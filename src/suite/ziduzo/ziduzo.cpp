@@ -29,8 +29,6 @@
 namespace suite::ziduzo {
 namespace {
 
-constexpr std::string_view kPrintTarget = "*DOS";
-
 // A key the user typed to leave a field, rather than its text.
 bool IsControlKey(const std::string& result) {
   return !result.empty() && static_cast<unsigned char>(result[0]) < ' ';
@@ -118,6 +116,8 @@ class Form {
           }
           if (!changed_ || Store()) HandOn();
           break;
+        case FormKey::kReconcile:
+          break;
         case FormKey::kLeave:
           if (Leave()) {
             rt_.block.next_program_param.clear();
@@ -143,10 +143,7 @@ class Form {
 
   void SelectNormalColours() { ziduzo::SelectNormalColours(rt_); }
 
-  char Thousands() const {
-    const int code = rt_.block.amount_separator1;
-    return code > 0 && code < 256 ? static_cast<char>(code) : '.';
-  }
+  char Thousands() const { return ThousandsMark(rt_); }
 
   void DrawValue(const FormField& f) {
     SelectValueColours(f);
@@ -291,28 +288,7 @@ class Form {
     return lines;
   }
 
-  // A statement of the print whose giving up leaves out what it printed
-  // and goes on with the next.
-  template <class Statement>
-  void Printing(Statement&& statement) {
-    static_cast<void>(shared::RunStatement(rt_, std::forward<Statement>(statement)));
-  }
-
-  void Print() {
-    std::int16_t bridge = 0;
-    int choice = 0;
-    Printing([&] { shared::SelectPrinter(rt_, bridge, kPrintTarget, choice); });
-    if (!rt_.files.IsOpen(shared::kPrinterChannel)) {
-      Status("Stampa non Eseguita");
-      return;
-    }
-    for (const std::string& line : PrintLines())
-      Printing([&] { rt_.files.PrintLine(shared::kPrinterChannel, line); });
-    Printing([&] { rt_.files.Print(shared::kPrinterChannel, "\f"); });
-    const bool done = static_cast<bool>(shared::RunStatement(
-        rt_, [&] { shared::WriteRoute(rt_, bridge, kPrintTarget, "", choice, ""); }));
-    Status(done ? "Stampa Eseguita" : "Stampa non Completata");
-  }
+  void Print() { Status(PrintOnChannel(rt_, PrintLines())); }
 
   core::Runtime& rt_;
   std::int64_t rec_;

@@ -170,7 +170,7 @@ TEST_F(ZiduzoTest, TheFormShowsTheRecordTheCommunicationProgramWrote) {
     EXPECT_EQ(testkit::CellsAt(s, 10, 24, 15), "              0");
     EXPECT_EQ(testkit::CellsAt(s, 17, 24, 15), "              0") << "Iva dovuta, as a figure";
     EXPECT_EQ(testkit::CellsAt(s, 21, 24, 8), "        ") << "the blank date";
-    EXPECT_TRUE(testkit::Shows(s, 23, "F5 Genera File Telematico"));
+    EXPECT_TRUE(testkit::Shows(s, 23, "F5 Telematico  F6 Quadratura"));
     EXPECT_TRUE(testkit::Shows(s, 23, "Esc Menu")) << "the key line whole";
   }
   EXPECT_EQ(Records()[1].bytes, sent.bytes) << "only looked at";
