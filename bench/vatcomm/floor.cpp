@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "communication/adjustments.h"
-#include "communication/journal_scan.h"
 #include "ledger/archive_names.h"
 #include "ledger/base_accounts.h"
+#include "ledger/communication_rules.h"
+#include "ledger/communication_scan.h"
 #include "ledger/journal.h"
 #include "ledger/lines.h"
 #include "ledger/pointer_file.h"
@@ -23,7 +23,7 @@
 namespace suite::bench {
 namespace {
 
-namespace vc = communication;
+namespace vc = ledger;
 
 std::string ReadWhole(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

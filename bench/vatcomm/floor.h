@@ -14,13 +14,13 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "communication/line_rules.h"
+#include "ledger/communication_rules.h"
 #include "runtime/handover/shared_block.h"
 
 namespace suite::bench {
 
 struct FloorResult {
-  communication::CommunicationTotals totals;
+  ledger::CommunicationTotals totals;
   std::int64_t entries_read = 0;
   std::int64_t lines_added = 0;
 };

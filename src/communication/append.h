@@ -22,12 +22,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "communication/line_rules.h"
 #include "ledger/communication_record.h"
+#include "ledger/communication_rules.h"
 #include "runtime/core/runtime.h"
 #include "shared/given_up.h"
 
 namespace suite::communication {
+
+using ledger::CommunicationTotals;
 
 // The number the next record gets in a file of `length` bytes (rule 2).
 std::int64_t NextRecordNumber(std::int64_t length);

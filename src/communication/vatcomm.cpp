@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "communication/adjustments.h"
 #include "communication/append.h"
 #include "communication/screen.h"
 #include "communication/vatcomm_archives.h"
@@ -50,35 +49,36 @@ Computation ComputeCommunication(core::Runtime& rt) {
   Computation c;
   const int codes_file = FileOf(ledger::Archive::kVatCodes);
   // The codes held until the last line is summed: the close lets them go.
-  if (!OpenVatCodes(rt) || !ledger::TakeTableHold(rt, ledger::Archive::kVatCodes)) {
+  if (!ledger::OpenVatCodes(rt) || !ledger::TakeTableHold(rt, ledger::Archive::kVatCodes)) {
     c.abandoned = true;
     shared::CloseFile(rt, codes_file);
     return c;
   }
-  c.settings = ReadSettings(rt);
+  c.settings = ledger::ReadSettings(rt);
   ShowWaiting(rt);
 
   ledger::VatCodeCache codes(codes_file, ledger::kVatCodesChannel);
-  const ScanContext context{c.settings.deferred_cause, CutOffsFor(rt.block.work_date), &codes};
-  for (const ScanParameters& scan :
-       PlanScans(rt.block.work_date, c.settings.regime_code, !c.settings.deferred_cause.empty())) {
-    const shared::Result<ScanCounts> counts = RunScan(rt, scan, context, c.totals);
+  const ledger::ScanContext context{c.settings.deferred_cause,
+                                    ledger::CutOffsFor(rt.block.work_date), &codes};
+  for (const ledger::ScanParameters& scan : ledger::PlanScans(
+           rt.block.work_date, c.settings.regime_code, !c.settings.deferred_cause.empty())) {
+    const shared::Result<ScanCounts> counts = ledger::RunScan(rt, scan, context, c.totals);
     if (!counts) {
       c.abandoned = true;
       break;
     }
     Add(c.counts, *counts);
   }
-  CloseScanFiles(rt);
+  ledger::CloseScanFiles(rt);
   if (c.abandoned) {
     shared::CloseFile(rt, codes_file);
     return c;
   }
 
-  if (c.settings.regime_code == kRegimeFlatRate)
-    ApplyFlatRate(c.totals, ReadFlatRate(rt), c.settings.rounding_unit);
-  ApplyProRata(c.totals, c.settings.pro_rata_setting, c.settings.per_activity,
-               c.settings.activity_rates, c.settings.rounding_unit);
+  if (c.settings.regime_code == ledger::kRegimeFlatRate)
+    ledger::ApplyFlatRate(c.totals, ledger::ReadFlatRate(rt), c.settings.rounding_unit);
+  ledger::ApplyProRata(c.totals, c.settings.pro_rata_setting, c.settings.per_activity,
+                       c.settings.activity_rates, c.settings.rounding_unit);
   shared::CloseFile(rt, codes_file);
   return c;
 }

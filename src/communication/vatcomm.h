@@ -10,11 +10,11 @@
 //  2. TABIVA opened on file and channel 2 ("T\2" sent, its count unused)
 //     and held for the computation (ledger/table_hold.h): while the company
 //     tables program holds it, the run waits here, and Esc in the box
-//     abandons it; the settings read (settings.h); at row 10, column 20 the
+//     abandons it; the settings read (ledger/communication_settings.h); at row 10, column 20 the
 //     waiting text "Lettura dati in corso, Attendere...    " in
 //     PromptColour, then NormalColour again.
-//  3. The scans (journal_scan.h), then the flat rate (RegimeCode 3) and the
-//     pro-rata rule (adjustments.h); the hold on TABIVA goes with its close.
+//  3. The scans (ledger/communication_scan.h), then the flat rate (RegimeCode
+//     3) and the pro-rata rule (ledger/communication_rules.h); the hold on TABIVA goes with its close.
 //     TABIVA, or a journal or VAT-line file, whose index the user gave up
 //     on in the error box abandons the run: nothing is appended, RIRORUZ is
 //     started, as a run answered "N" ends.
@@ -25,12 +25,16 @@
 // tries again, Esc ends the program; the record stays appended.
 #pragma once
 
-#include "communication/journal_scan.h"
-#include "communication/line_rules.h"
-#include "communication/settings.h"
+#include "ledger/communication_rules.h"
+#include "ledger/communication_scan.h"
+#include "ledger/communication_settings.h"
 #include "runtime/core/runtime.h"
 
 namespace suite::communication {
+
+using ledger::CommunicationTotals;
+using ledger::ScanCounts;
+using ledger::VatCommSettings;
 
 // What one computation found.
 struct Computation {

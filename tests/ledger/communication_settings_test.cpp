@@ -1,10 +1,10 @@
-#include "communication/settings.h"
+#include "ledger/communication_settings.h"
 
 #include <gtest/gtest.h>
 
 #include "runtime/error.h"
 
-namespace suite::communication {
+namespace suite::ledger {
 namespace {
 
 TEST(RatesFromItems, ReadsNumbersAsTheTextToNumberConversionDoes) {
@@ -24,4 +24,4 @@ TEST(RatesFromItems, ANumberNoSingleHoldsIsAnOverflow) {
 }
 
 }  // namespace
-}  // namespace suite::communication
+}  // namespace suite::ledger

@@ -1,10 +1,10 @@
-#include "communication/line_rules.h"
+#include "ledger/communication_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace suite::communication {
+namespace suite::ledger {
 namespace {
 
 using basic::Amount;
@@ -185,4 +185,4 @@ TEST(LineRulesHelpers, EffectiveVatKeepsTheDeductibleShareExactly) {
 }
 
 }  // namespace
-}  // namespace suite::communication
+}  // namespace suite::ledger

@@ -1,9 +1,11 @@
-#include "communication/line_rules.h"
+#include "ledger/communication_rules.h"
 
+#include "ledger/pointer_file.h"
 #include "ledger/vat_code.h"
+#include "runtime/basic/amount_text.h"
 #include "runtime/basic/numbers.h"
 
-namespace suite::communication {
+namespace suite::ledger {
 namespace {
 
 bool IsSalesSide(char kind) { return kind == 'V' || kind == 'C' || kind == 'D'; }
@@ -18,11 +20,11 @@ struct SideTotals {
 // The side's total of class 3, 2 or 4; nullptr for another class.
 basic::Amount* ClassTotal(char annex_kind, const SideTotals& side) {
   switch (annex_kind) {
-    case ledger::kAnnexNonTaxable:
+    case kAnnexNonTaxable:
       return &side.non_taxable;
-    case ledger::kAnnexExempt:
+    case kAnnexExempt:
       return &side.exempt;
-    case ledger::kAnnexIntraEuGoods:
+    case kAnnexIntraEuGoods:
       return &side.intra_eu;
     default:
       return nullptr;
@@ -34,32 +36,31 @@ void AddPurchase(const EntryFacts& entry, const LineFacts& line, CommunicationTo
   if (basic::Amount* total = ClassTotal(
           line.annex_kind, {t.passive_non_taxable, t.passive_exempt, t.passive_intra_eu})) {
     // Goods bought in the EU count as such only under the intra-EU regime.
-    if (line.annex_kind != ledger::kAnnexIntraEuGoods ||
-        line.special_regime == ledger::kRegimeIntraEu)
+    if (line.annex_kind != kAnnexIntraEuGoods || line.special_regime == kRegimeIntraEu)
       *total += line.base;
-  } else if (line.annex_kind == ledger::kAnnexGoldSilver) {
+  } else if (line.annex_kind == kAnnexGoldSilver) {
     t.gold_silver_taxable += line.base;
     t.gold_silver_vat += line.effective_vat;
-  } else if (line.annex_kind == ledger::kAnnexScrap) {
+  } else if (line.annex_kind == kAnnexScrap) {
     t.scrap_taxable += line.base;
     t.scrap_vat += line.effective_vat;
   }
-  if (line.special_regime != ledger::kRegimeDeferred) {
+  if (line.special_regime != kRegimeDeferred) {
     t.vat_deducted += line.effective_vat;
     t.activity_vat[static_cast<std::size_t>(entry.activity)] += line.effective_vat;
   }
 }
 
 void AddSale(const EntryFacts& entry, const LineFacts& line, CommunicationTotals& t) {
-  if (entry.kind != 'D' && line.special_regime != ledger::kRegimeIntraEu) {
+  if (entry.kind != 'D' && line.special_regime != kRegimeIntraEu) {
     t.active_total += line.base;
     if (basic::Amount* total =
             ClassTotal(line.annex_kind, {t.active_non_taxable, t.active_exempt, t.active_intra_eu}))
       *total += line.base;
   }
   // VAT due in another year, or not yet due at all.
-  if (line.special_regime == ledger::kRegimeDeferred) return;
-  if (line.special_regime == ledger::kRegimeTransport && entry.after_september) return;
+  if (line.special_regime == kRegimeDeferred) return;
+  if (line.special_regime == kRegimeTransport && entry.after_september) return;
   if (entry.deferred_cause && entry.up_to_january_15) return;
   t.vat_due += line.effective_vat;
 }
@@ -96,13 +97,13 @@ void AddLine(PeriodKind period, const EntryFacts& entry, const LineFacts& line,
              CommunicationTotals& totals) {
   switch (period) {
     case PeriodKind::kTransport:
-      if (line.special_regime == ledger::kRegimeTransport) totals.vat_due += line.effective_vat;
+      if (line.special_regime == kRegimeTransport) totals.vat_due += line.effective_vat;
       return;
     case PeriodKind::kDeferred:
       totals.vat_due += line.effective_vat;
       return;
     case PeriodKind::kYear:
-      if (line.annex_kind == ledger::kAnnexExcluded) return;
+      if (line.annex_kind == kAnnexExcluded) return;
       if (entry.kind == 'A')
         AddPurchase(entry, line, totals);
       else if (IsSalesSide(entry.kind))
@@ -111,4 +112,45 @@ void AddLine(PeriodKind period, const EntryFacts& entry, const LineFacts& line,
   }
 }
 
-}  // namespace suite::communication
+namespace {
+
+basic::Amount RoundedPercent(basic::Amount amount, double percent, std::string_view unit) {
+  return basic::RoundAmount(basic::Percent(amount, percent), unit);
+}
+
+}  // namespace
+
+void ApplyFlatRate(CommunicationTotals& totals, double flat_rate, std::string_view unit) {
+  totals.vat_due = RoundedPercent(totals.vat_due, flat_rate, unit);
+  totals.vat_deducted = basic::Amount{};
+}
+
+double ActivityOneRate(std::int16_t setting) {
+  if (setting == -kProRataNothingDeductible) return 0.0;
+  return setting < 0 ? -static_cast<double>(setting) : static_cast<double>(setting);
+}
+
+void ApplyProRata(CommunicationTotals& totals, std::int16_t setting, bool per_activity,
+                  const ActivityRates& rates, std::string_view unit) {
+  if (setting == kProRataNone) return;
+  if (per_activity) {
+    basic::Amount sum;
+    for (int i = 0; i < kActivities; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      sum += RoundedPercent(totals.activity_vat[at], basic::SingleAsDecimal(rates[at]), unit);
+    }
+    totals.vat_deducted = sum;
+  } else if (setting == kProRataNothingDeductible) {
+    totals.vat_deducted = basic::Amount{};
+  } else if (setting > 0) {
+    totals.vat_deducted = RoundedPercent(totals.vat_deducted, setting, unit);
+  } else {
+    basic::Amount sum;
+    for (int i = 0; i < kActivities; ++i)
+      if (i != 1) sum += totals.activity_vat[static_cast<std::size_t>(i)];
+    sum += RoundedPercent(totals.activity_vat[1], ActivityOneRate(setting), unit);
+    totals.vat_deducted = sum;
+  }
+}
+
+}  // namespace suite::ledger

@@ -1,4 +1,4 @@
-#include "communication/settings.h"
+#include "ledger/communication_settings.h"
 
 #include <cmath>
 #include <limits>
@@ -13,27 +13,25 @@
 #include "shared/environment.h"
 #include "shared/statements.h"
 
-namespace suite::communication {
+namespace suite::ledger {
 namespace {
 
 constexpr int kFlatRateRecord = 1;
 
 std::int16_t ReadPointerSetting(core::Runtime& rt, int record) {
-  const std::string name =
-      ledger::DataFileName(ledger::Archive::kSettings, ledger::InputsFrom(rt.block));
+  const std::string name = DataFileName(Archive::kSettings, InputsFrom(rt.block));
   const shared::Result<std::string> bytes =
-      shared::ReadOne(rt, name, ledger::PointerSetting::kLength, record);
-  return bytes ? ledger::PointerSetting::Decode(*bytes).value : std::int16_t{0};
+      shared::ReadOne(rt, name, PointerSetting::kLength, record);
+  return bytes ? PointerSetting::Decode(*bytes).value : std::int16_t{0};
 }
 
 // The items of the per-activity file, at most kMaxActivityRates.
 std::vector<std::string> ReadActivityItems(core::Runtime& rt) {
   std::vector<std::string> items;
   const shared::Result<int> number = shared::FreeFileNumber(rt);
-  if (!number || !shared::OpenFile(rt, *number,
-                                   ledger::FileName(ledger::OtherFile::kPerActivity,
-                                                    ledger::InputsFrom(rt.block)),
-                                   dos::OpenOptions{.mode = dos::OpenMode::kInput}))
+  if (!number ||
+      !shared::OpenFile(rt, *number, FileName(OtherFile::kPerActivity, InputsFrom(rt.block)),
+                        dos::OpenOptions{.mode = dos::OpenMode::kInput}))
     return items;
   while (items.size() < kMaxActivityRates) {
     // False at the end of the file.
@@ -55,12 +53,11 @@ std::vector<std::string> ReadActivityItems(core::Runtime& rt) {
 }
 
 std::string ReadDeferredCause(core::Runtime& rt) {
-  const std::string name =
-      ledger::DataFileName(ledger::Archive::kBaseAccounts, ledger::InputsFrom(rt.block));
-  const shared::Result<std::string> bytes = shared::ReadOne(
-      rt, name, ledger::BaseAccountRecord::kLength, ledger::kDeferredInvoiceCauseRecord);
+  const std::string name = DataFileName(Archive::kBaseAccounts, InputsFrom(rt.block));
+  const shared::Result<std::string> bytes =
+      shared::ReadOne(rt, name, BaseAccountRecord::kLength, kDeferredInvoiceCauseRecord);
   if (!bytes) return {};
-  return TrimmedCause(ledger::BaseAccountRecord::Decode(*bytes).value);
+  return TrimmedCause(BaseAccountRecord::Decode(*bytes).value);
 }
 
 }  // namespace
@@ -79,8 +76,8 @@ ActivityRates RatesFromItems(const std::vector<std::string>& items) {
 
 VatCommSettings ReadSettings(core::Runtime& rt) {
   VatCommSettings s;
-  s.regime_code = ReadPointerSetting(rt, ledger::kRegimeCodeRecord);
-  s.pro_rata_setting = ReadPointerSetting(rt, ledger::kProRataSettingRecord);
+  s.regime_code = ReadPointerSetting(rt, kRegimeCodeRecord);
+  s.pro_rata_setting = ReadPointerSetting(rt, kProRataSettingRecord);
   s.per_activity =
       shared::VariableValue(rt.chain.variables, kPerActivityVariable) == kPerActivityValue;
   if (s.per_activity) {
@@ -95,12 +92,11 @@ VatCommSettings ReadSettings(core::Runtime& rt) {
 }
 
 double ReadFlatRate(core::Runtime& rt) {
-  const ledger::OtherFile file = ledger::OtherFile::kFlatRate;
+  const OtherFile file = OtherFile::kFlatRate;
   const shared::Result<int> number = shared::FreeFileNumber(rt);
-  if (!number ||
-      !shared::OpenFile(rt, *number, ledger::FileName(file, ledger::InputsFrom(rt.block)),
-                        dos::OpenOptions{.mode = dos::OpenMode::kRandom,
-                                         .record_length = ledger::EntryOf(file).record_length}))
+  if (!number || !shared::OpenFile(rt, *number, FileName(file, InputsFrom(rt.block)),
+                                   dos::OpenOptions{.mode = dos::OpenMode::kRandom,
+                                                    .record_length = EntryOf(file).record_length}))
     return 0;
   double rate = 0;
   const shared::Result<std::int64_t> length = shared::LengthOf(rt, *number);
@@ -116,4 +112,4 @@ double ReadFlatRate(core::Runtime& rt) {
   return rate;
 }
 
-}  // namespace suite::communication
+}  // namespace suite::ledger

@@ -37,10 +37,10 @@
 #include <string_view>
 #include <vector>
 
-#include "communication/adjustments.h"
+#include "ledger/communication_rules.h"
 #include "runtime/core/runtime.h"
 
-namespace suite::communication {
+namespace suite::ledger {
 
 inline constexpr int kMaxActivityRates = 9;  // activities 0..8 from the file
 inline constexpr std::string_view kPerActivityVariable = "GPRORATA";
@@ -64,4 +64,4 @@ VatCommSettings ReadSettings(core::Runtime& rt);
 // Rule 4.
 double ReadFlatRate(core::Runtime& rt);
 
-}  // namespace suite::communication
+}  // namespace suite::ledger

@@ -1,8 +1,8 @@
-#include "communication/journal_scan.h"
+#include "ledger/communication_scan.h"
 
 #include <gtest/gtest.h>
 
-namespace suite::communication {
+namespace suite::ledger {
 namespace {
 
 using P = PeriodKind;
@@ -34,4 +34,4 @@ TEST(CutOffsFor, AreTheKeysOfTheWorkingYear) {
 }
 
 }  // namespace
-}  // namespace suite::communication
+}  // namespace suite::ledger

@@ -27,7 +27,7 @@
 //      year's entries is never stored.
 //   3. "G\1\1\" + YYMMDD of the first day; no entry at or after it ends the
 //      scan. Then every entry to the end of the index ("N\1" while DbStatus
-//      is 0) is read, and those the scan takes (line_rules.h) have their
+//      is 0) is read, and those the scan takes (communication_rules.h) have their
 //      lines read: "S\1\4\" + LineKey for lines 0, 1, 2 ... until one is
 //      not found. A line without VAT code, or whose code is not in the
 //      table, is skipped; the others go through AddLine.
@@ -43,12 +43,13 @@
 #include <string_view>
 #include <vector>
 
-#include "communication/line_rules.h"
+#include "ledger/communication_rules.h"
+#include "ledger/open_archives.h"
 #include "ledger/vat_code_cache.h"
 #include "runtime/core/runtime.h"
 #include "shared/given_up.h"
 
-namespace suite::communication {
+namespace suite::ledger {
 
 struct ScanParameters {
   char year_digit = ' ';
@@ -74,7 +75,7 @@ CutOffKeys CutOffsFor(std::string_view work_date);
 struct ScanContext {
   std::string deferred_cause;  // trailing blanks off; empty: none
   CutOffKeys cut_offs;
-  ledger::VatCodeCache* codes = nullptr;
+  VatCodeCache* codes = nullptr;
 };
 
 // How much a scan read (for the benchmark).
@@ -85,8 +86,29 @@ struct ScanCounts {
 
 // What the scan read; GivenUp when a step of it was abandoned in the error
 // box (the totals then lack what it would have added). The files it opened
-// stay open until the next scan or CloseScanFiles (vatcomm_archives.h).
+// stay open until the next scan or CloseScanFiles.
+// The files of the computation, on the opening sequence's numbers: TABIVA
+// on file and channel 2, the journal on 1 and its VAT lines on 4 (one
+// scan's year at a time). A table, journal or VAT-line file that holds
+// records but whose index will not open is "not found" (53) for the box,
+// with the index named.
+
+// TABIVA with its index on file and channel 2; the table's count ("T\2")
+// is sent once, its answer unused.
+shared::Result<> OpenVatCodes(core::Runtime& rt);
+
+// Whether the journal of the year `year_digit` is there; nothing is created
+// for a year that has none.
+shared::Result<bool> JournalExists(core::Runtime& rt, char year_digit);
+
+// The journal or the VAT lines of the year `year_digit`, with their index,
+// read ahead for a scan in record order.
+shared::Result<OpenedArchive> OpenScanArchive(core::Runtime& rt, Archive archive, char year_digit);
+
+// Closes the journal and VAT-line files of the last scan.
+void CloseScanFiles(core::Runtime& rt);
+
 shared::Result<ScanCounts> RunScan(core::Runtime& rt, const ScanParameters& scan,
                                    const ScanContext& context, CommunicationTotals& totals);
 
-}  // namespace suite::communication
+}  // namespace suite::ledger

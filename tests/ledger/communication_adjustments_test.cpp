@@ -1,8 +1,8 @@
-#include "communication/adjustments.h"
+#include "ledger/communication_rules.h"
 
 #include <gtest/gtest.h>
 
-namespace suite::communication {
+namespace suite::ledger {
 namespace {
 
 using basic::Amount;
@@ -87,4 +87,4 @@ TEST(FlatRate, TakesItsShareOfTheVatDueAndDeductsNothing) {
 }
 
 }  // namespace
-}  // namespace suite::communication
+}  // namespace suite::ledger
