@@ -1,9 +1,12 @@
 #include "ledger/communication_rules.h"
 
+#include <string>
+
 #include "ledger/pointer_file.h"
 #include "ledger/vat_code.h"
 #include "runtime/basic/amount_text.h"
 #include "runtime/basic/numbers.h"
+#include "runtime/error.h"
 
 namespace suite::ledger {
 namespace {
@@ -51,17 +54,32 @@ void AddPurchase(const EntryFacts& entry, const LineFacts& line, CommunicationTo
   }
 }
 
-void AddSale(const EntryFacts& entry, const LineFacts& line, CommunicationTotals& t) {
-  if (entry.kind != 'D' && line.special_regime != kRegimeIntraEu) {
-    t.active_total += line.base;
-    if (basic::Amount* total =
-            ClassTotal(line.annex_kind, {t.active_non_taxable, t.active_exempt, t.active_intra_eu}))
-      *total += line.base;
+// The taxable of a sales-side line into ActiveTotal and its class figure.
+void AddActive(const LineFacts& line, basic::Amount base, CommunicationTotals& t) {
+  t.active_total += base;
+  if (basic::Amount* total =
+          ClassTotal(line.annex_kind, {t.active_non_taxable, t.active_exempt, t.active_intra_eu}))
+    *total += base;
+}
+
+void AddSale(const EntryFacts& entry, const LineFacts& line, CommunicationTotals& t,
+             EdgeCauses* causes) {
+  if (line.special_regime != kRegimeIntraEu) {
+    if (entry.kind != 'D')
+      AddActive(line, line.base, t);
+    else if (causes)
+      AddActive(line, -line.base, causes->register_d);
   }
   // VAT due in another year, or not yet due at all.
   if (line.special_regime == kRegimeDeferred) return;
-  if (line.special_regime == kRegimeTransport && entry.after_september) return;
-  if (entry.deferred_cause && entry.up_to_january_15) return;
+  if (line.special_regime == kRegimeTransport && entry.after_september) {
+    if (causes) causes->next_year.vat_due -= line.effective_vat;
+    return;
+  }
+  if (entry.deferred_cause && entry.up_to_january_15) {
+    if (causes) causes->deferred.vat_due -= line.effective_vat;
+    return;
+  }
   t.vat_due += line.effective_vat;
 }
 
@@ -94,22 +112,64 @@ basic::Amount EffectiveVat(basic::Amount signed_vat, float non_deductible) {
 }
 
 void AddLine(PeriodKind period, const EntryFacts& entry, const LineFacts& line,
-             CommunicationTotals& totals) {
+             CommunicationTotals& totals, EdgeCauses* causes) {
   switch (period) {
     case PeriodKind::kTransport:
-      if (line.special_regime == kRegimeTransport) totals.vat_due += line.effective_vat;
+      if (line.special_regime == kRegimeTransport) {
+        totals.vat_due += line.effective_vat;
+        if (causes) causes->previous_year.vat_due += line.effective_vat;
+      }
       return;
     case PeriodKind::kDeferred:
       totals.vat_due += line.effective_vat;
+      if (causes) causes->deferred.vat_due += line.effective_vat;
       return;
     case PeriodKind::kYear:
       if (line.annex_kind == kAnnexExcluded) return;
       if (entry.kind == 'A')
         AddPurchase(entry, line, totals);
       else if (IsSalesSide(entry.kind))
-        AddSale(entry, line, totals);
+        AddSale(entry, line, totals, causes);
       return;
   }
+}
+
+basic::Amount& FigureOf(CommunicationTotals& t, Total total) {
+  switch (total) {
+    case Total::kActiveTotal:
+      return t.active_total;
+    case Total::kActiveNonTaxable:
+      return t.active_non_taxable;
+    case Total::kActiveExempt:
+      return t.active_exempt;
+    case Total::kActiveIntraEu:
+      return t.active_intra_eu;
+    case Total::kPassiveTotal:
+      return t.passive_total;
+    case Total::kPassiveNonTaxable:
+      return t.passive_non_taxable;
+    case Total::kPassiveExempt:
+      return t.passive_exempt;
+    case Total::kPassiveIntraEu:
+      return t.passive_intra_eu;
+    case Total::kGoldSilverTaxable:
+      return t.gold_silver_taxable;
+    case Total::kGoldSilverVat:
+      return t.gold_silver_vat;
+    case Total::kVatDue:
+      return t.vat_due;
+    case Total::kVatDeducted:
+      return t.vat_deducted;
+    case Total::kScrapTaxable:
+      return t.scrap_taxable;
+    case Total::kScrapVat:
+      return t.scrap_vat;
+  }
+  Raise(kIllegalFunction, "total " + std::to_string(static_cast<int>(total)));
+}
+
+basic::Amount FigureOf(const CommunicationTotals& t, Total total) {
+  return FigureOf(const_cast<CommunicationTotals&>(t), total);
 }
 
 namespace {

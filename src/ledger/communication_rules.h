@@ -63,6 +63,7 @@
 #include <string>
 #include <string_view>
 
+#include "ledger/communication_record.h"
 #include "runtime/basic/amount.h"
 
 namespace suite::ledger {
@@ -115,6 +116,19 @@ struct LineFacts {
   basic::Amount effective_vat;  // LineVat x sign x (1 - NonDeductiblePct / 100)
 };
 
+// What known causes make the communication's totals differ from the
+// annex program's sums of the same lines (the reconciliation's rules 3 to
+// 6, reconciliation.h), each as a set of totals: what the cause adds to
+// communication - books, figure by figure.
+struct EdgeCauses {
+  CommunicationTotals register_d;     // kind D: in PROGV, not in ActiveTotal
+  CommunicationTotals next_year;      // regime T after 30 September
+  CommunicationTotals deferred;       // the deferred-invoice cause, both ends
+  CommunicationTotals previous_year;  // last year's last-quarter transport VAT
+
+  bool operator==(const EdgeCauses&) const = default;
+};
+
 // A cause without its trailing blanks (and the zero bytes a record read
 // past the end of its file holds).
 std::string TrimmedCause(std::string_view cause);
@@ -128,8 +142,13 @@ bool TakesEntry(PeriodKind period, const EntryFacts& entry, bool cancelled,
 // exact in fixed point; `non_deductible` is the code's single percentage.
 basic::Amount EffectiveVat(basic::Amount signed_vat, float non_deductible);
 
+// `causes`, when given, also gets the line's part of each known cause.
 void AddLine(PeriodKind period, const EntryFacts& entry, const LineFacts& line,
-             CommunicationTotals& totals);
+             CommunicationTotals& totals, EdgeCauses* causes = nullptr);
+
+// The total that field `total` of the record holds.
+basic::Amount& FigureOf(CommunicationTotals& totals, Total total);
+basic::Amount FigureOf(const CommunicationTotals& totals, Total total);
 
 inline constexpr std::int16_t kRegimeQuarterTransport = 2;  // adds last quarter's transport VAT
 inline constexpr std::int16_t kRegimeFlatRate = 3;          // VAT due at a flat rate

@@ -89,7 +89,7 @@ class Scanner {
         .base = entry.negative ? -line->line_taxable : line->line_taxable,
         .effective_vat = EffectiveVat(vat, code->non_deductible_pct),
     };
-    AddLine(scan_.period, entry, facts, totals_);
+    AddLine(scan_.period, entry, facts, totals_, context_.causes);
     ++counts_.lines_added;
   }
 

@@ -76,6 +76,7 @@ struct ScanContext {
   std::string deferred_cause;  // trailing blanks off; empty: none
   CutOffKeys cut_offs;
   VatCodeCache* codes = nullptr;
+  EdgeCauses* causes = nullptr;  // given: the lines' known causes go there too
 };
 
 // How much a scan read (for the benchmark).

@@ -619,6 +619,25 @@ bool Exists(const Drives& drives, std::string_view dos_name, HostFiles& host) {
   return !S_ISDIR(st.st_mode);
 }
 
+std::optional<std::int64_t> ModifiedTime(const Drives& drives, std::string_view dos_name,
+                                         HostFiles& host) {
+  if (DeviceOf(dos_name) != DeviceKind::kNone) return std::nullopt;
+  std::string path;
+  try {
+    path = drives.Resolve(dos_name, false).string();
+  } catch (const RuntimeError& e) {
+    if (e.number() == kPathNotFound) return std::nullopt;
+    throw;
+  }
+  struct stat st {};
+  if (const int rc = host.Stat(path.c_str(), st); rc < 0) {
+    if (rc == -ENOENT || rc == -ENOTDIR) return std::nullopt;
+    RaiseHostError(-rc, "stat " + std::string(dos_name));
+  }
+  if (S_ISDIR(st.st_mode)) return std::nullopt;
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
 void MakeDir(const Drives& drives, std::string_view dos_name, HostFiles& host) {
   const std::string path = drives.Resolve(dos_name, true).string();
   const int rc = host.MakeDir(path.c_str(), 0777);

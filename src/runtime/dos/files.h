@@ -117,6 +117,9 @@ class FileTable {
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
 
+  // The host calls the table makes (for a caller's own, such as a Stat).
+  HostFiles& Host() const { return *host_; }
+
   // DOS function 67h: how many files may be open at once (1..255, 5 else).
   void SetHandleCount(int count);
   int HandleCount() const { return handle_limit_; }
@@ -220,6 +223,12 @@ void Copy(const Drives& drives, std::string_view from, std::string_view to,
 // Whether a file (not a directory) of that name exists. A missing
 // directory on the way is false; an unmapped drive or a bad name raises.
 bool Exists(const Drives& drives, std::string_view dos_name, HostFiles& host = RealHostFiles());
+
+// When a file was last changed, in nanoseconds since the host's epoch;
+// nothing when it is missing (or a directory on the way is). An unmapped
+// drive or a bad name raises, as for Exists.
+std::optional<std::int64_t> ModifiedTime(const Drives& drives, std::string_view dos_name,
+                                         HostFiles& host = RealHostFiles());
 
 // MKDIR: 75 when the name exists, 76 when its parent does not.
 void MakeDir(const Drives& drives, std::string_view dos_name, HostFiles& host = RealHostFiles());
