@@ -92,15 +92,8 @@ std::vector<std::string> FindingLines(const ledger::Reconciliation& r) {
   return lines;
 }
 
-int CountUnexplained(const ledger::Reconciliation& r) {
-  int n = 0;
-  for (const ReconciledFigure& f : r.figures)
-    if (!f.Agrees()) ++n;
-  return n;
-}
-
 std::string ReconcileStatus(const ledger::Reconciliation& r) {
-  const int n = CountUnexplained(r);
+  const int n = r.UnexplainedCount();
   if (n == 0) return std::string(kAllExplained);
   if (n == 1) return std::string(kOneUnexplained);
   return std::to_string(n) + std::string(kSomeUnexplained);

@@ -49,9 +49,6 @@ std::string_view CauseText(ledger::Cause cause);
 // The findings above the figures; kAllCurrent alone when there are none.
 std::vector<std::string> FindingLines(const ledger::Reconciliation& r);
 
-// The figures whose difference no known cause explains.
-int CountUnexplained(const ledger::Reconciliation& r);
-
 // The status line: kAllExplained, kOneUnexplained or "N differenze non
 // spiegate".
 std::string ReconcileStatus(const ledger::Reconciliation& r);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ledger/communication_record.h"
+#include "ledger/reconciliation.h"
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
 #include "runtime/input/choice_box.h"
@@ -22,6 +23,7 @@
 #include "suite/ziduzo/checks.h"
 #include "suite/ziduzo/form_values.h"
 #include "suite/ziduzo/pick_list.h"
+#include "suite/ziduzo/reconciliation_screen.h"
 #include "suite/ziduzo/screen.h"
 #include "suite/ziduzo/screen_lines.h"
 #include "suite/ziduzo/ziduzo_archives.h"
@@ -117,6 +119,7 @@ class Form {
           if (!changed_ || Store()) HandOn();
           break;
         case FormKey::kReconcile:
+          Reconcile();
           break;
         case FormKey::kLeave:
           if (Leave()) {
@@ -289,6 +292,21 @@ class Form {
   }
 
   void Print() { Status(PrintOnChannel(rt_, PrintLines())); }
+
+  // The record's figures against the books; the form again after Esc
+  // there, its edits not yet stored kept as they were.
+  void Reconcile() {
+    const shared::Result<ledger::Reconciliation> r = ledger::Reconcile(rt_, record_, rec_);
+    if (!r) {
+      Status(kReconcileGivenUp);
+      return;
+    }
+    ShowReconciliation(rt_,
+                       {rec_, std::string(record_.Year()),
+                        rt_.block.company_code + " " + rt_.block.company_data[2]},
+                       *r);
+    Draw();
+  }
 
   core::Runtime& rt_;
   std::int64_t rec_;

@@ -227,7 +227,7 @@ TEST(ReconcileStatus, CountsTheFiguresNoCauseExplains) {
     // A rounding explained is no unexplained difference.
     SetFigure(r, 1, "2000", "1999.6", {{Cause::kRounding, Money("0.4")}});
     for (std::size_t i : c.unexplained) SetFigure(r, i, "10", "9", {});
-    EXPECT_EQ(CountUnexplained(r), static_cast<int>(c.unexplained.size()));
+    EXPECT_EQ(r.UnexplainedCount(), static_cast<int>(c.unexplained.size()));
     EXPECT_EQ(ReconcileStatus(r), c.status);
   }
 }
