@@ -213,7 +213,7 @@ constexpr ProgramTraits kPrograms[] = {
         .box_skips_wait_while_pending = false,
         .menu_entries = kFormEntries,
         .help_context = 91,
-        .help_steps = 17,
+        .help_steps = 18,
         .help_key_row = 0,
     },
     {

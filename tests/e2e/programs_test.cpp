@@ -121,7 +121,7 @@ TEST_F(ProgramsEndToEnd, DavuzareThenVatcommAndTheFormFromTheMenu) {
   t.Keys("x");  // anything but S or N is ignored
   t.Keys("s");
   ASSERT_TRUE(t.WaitFor("Comunicazione N. 1")) << t.Screen();  // the form program
-  ASSERT_TRUE(t.WaitFor("F5 Genera File Telematico")) << t.Screen();
+  ASSERT_TRUE(t.WaitFor("F5 Telematico  F6 Quadratura")) << t.Screen();
   EXPECT_EQ(Size("IVAAN01.DAT"), 200u);
 
   // The declarant's fiscal code (the fourth field) and the settings entry

@@ -183,6 +183,8 @@ TEST_F(HelpContexts, F1ShowsThePointsTextAndGivesTheScreenBack) {
        17, "N. intermediario: il numero"},
       {"form, leaving", Program::kZiduzo, record1, "<Enter>X<Enter><Esc><Esc>", 91, 3,
        "Registrare le Modifiche (S/N) ?: ci sono"},
+      {"form, reconciliation", Program::kZiduzo, record1, "<F6>", 91, 18,
+       "La quadratura della comunicazione"},
 
       {"VATFILE, transmitted", Program::kVatFile, " 2", "", 97, 1,
        "\"Attenzione! Dichiarazione gi\u00e0 trasmessa.\": questa"},
@@ -266,7 +268,7 @@ std::set<std::string> HelpPoints() {
       {Program::kVatComm, 0},
       {Program::kVatFile, telematic::kStepConfirm},
       {Program::kRiroruz, riroruz::kStepEndQuestion},
-      {Program::kZiduzo, ziduzo::kStepLastField},
+      {Program::kZiduzo, ziduzo::kStepReconciliation},
       {Program::kArcFix, suite::arcfix::kStepClear},
   };
   EXPECT_EQ(std::size(steps), AllPrograms().size());

@@ -33,6 +33,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "ledger/reconciliation.h"
 #include "runtime/handover/shared_block.h"
 #include "runtime/input/keys.h"
 #include "shared/key_bindings.h"
@@ -122,6 +123,7 @@ enum HelpStep : std::int16_t {
   kStepLeave,       // "Registrare le Modifiche (S/N) ?"
   kStepFirstField,  // kFormFields[0] being edited, and so on
   kStepLastField = kStepFirstField + kEditableCount - 1,
+  kStepReconciliation,  // the reconciliation, waiting for one of kReconcileKeys
 };
 
 constexpr bool IsEditable(const FormField& f) { return f.kind != FieldKind::kFigure; }
@@ -148,7 +150,7 @@ inline constexpr std::array<shared::ScreenText, std::size(kHeaderTexts) + kFormF
 
 // The form's keys, shown on row 23 after two blanks (the whole line keeps
 // within the 80 columns).
-enum class FormKey { kEdit, kStore, kPrint, kTelematic, kLeave };
+enum class FormKey { kEdit, kStore, kPrint, kTelematic, kReconcile, kLeave };
 inline constexpr shared::KeyBinding<FormKey> kFormKeyRows[] = {
     {input::key::kEnter, FormKey::kEdit, "Invio Modifica", "Enter",
      "edit the fields: Enter takes a value and goes on, Up/Down (or Tab) take it and move, PgDn "
@@ -157,12 +159,15 @@ inline constexpr shared::KeyBinding<FormKey> kFormKeyRows[] = {
      "store the record (under its record lock)"},
     {shared::FunctionKey(4), FormKey::kPrint, "F4 Stampa", "F4",
      "print the form on the printer (`SUITE_PRINTER`, or the print bridge)"},
-    {shared::FunctionKey(5), FormKey::kTelematic, "F5 Genera File Telematico", "F5",
+    {shared::FunctionKey(5), FormKey::kTelematic, "F5 Telematico", "F5",
      "\"Genera File Telematico\": store what changed, then start VATFILE on this record; when the "
      "file is written VATFILE comes back to this form, now \"Trasmessa: SI\". VATFILE needs the "
      "settings entry (\"N. intermediario\", 1 in the demo): blank, 0 or beyond the table, the "
      "status line says so (\"File Telematico non generato: N. intermediario mancante\") and the "
      "form stays"},
+    {shared::FunctionKey(6), FormKey::kReconcile, "F6 Quadratura", "F6",
+     "\"Quadratura\": the record's fourteen figures against the year's books (below); Esc "
+     "there comes back to the form"},
     {input::key::kEsc, FormKey::kLeave, "Esc Menu", "Esc",
      "back to the menu; with changes not stored it asks \"Registrare le Modifiche (S/N) ?\" (S "
      "stores, N drops them, another key goes back to the form)"},
@@ -260,5 +265,106 @@ inline constexpr shared::KeyBinding<BrowseAction> kBrowseKeyRows[] = {
 };
 inline constexpr shared::KeyBindings kBrowseKeys{kBrowseKeyRows};
 inline constexpr std::string_view kListKeyGap = "   ";
+
+// ---- the reconciliation (reconciliation_view.h) -------------------------
+//
+//  row  4      the title, the record's number and year
+//  rows 5-8    the findings about what is older than what, one a line, or
+//              kAllCurrent alone
+//  row  9      the heading of the columns
+//  rows 10-23  the fourteen figures in the order of the record (kTotals),
+//              each with the form's label: the communication's figure in
+//              whole units, the books' and the difference with two
+//              decimals, the cause (kCauseNames' screen name; with more
+//              than one the main one, the largest, and "+")
+//  row  24     the keys (kReconcileKeys); row 25 the status line, which
+//              counts the figures whose difference has no known cause
+//
+// Colours: the values in kValueColour; a figure whose difference is not
+// explained, label to cause, and the findings in kUnexplainedColour, the
+// accent the error box draws with (red in the menu's colours).
+inline constexpr handover::ColourName kUnexplainedColour = handover::kAccentColour;
+
+inline constexpr shared::ScreenText kReconcileTitle{4, 2,
+                                                    "Quadratura con la contabilit\x85 - "
+                                                    "Comunicazione N. "};
+inline constexpr std::string_view kReconcileYear = "  Anno ";
+inline constexpr int kFirstFindingRow = 5;
+inline constexpr int kFindingRows = 4;
+inline constexpr int kReconcileHeadingRow = 9;
+inline constexpr int kFirstFigureRow = 10;
+inline constexpr int kReconcileKeysRow = 24;
+
+// The findings, as the screen and the print word them.
+inline constexpr std::string_view kAnnexOlder =
+    "Totali degli allegati pi\x97 vecchi della prima nota, o mai calcolati (DAVUZARE)";
+inline constexpr std::string_view kCommunicationOlder =
+    "Comunicazione pi\x97 vecchia della prima nota";
+inline constexpr std::string_view kCommunicationDiffers =
+    "La prima nota oggi d\x85 cifre diverse da quelle della comunicazione";
+inline constexpr std::string_view kLaterRecord =
+    "Esiste una comunicazione pi\x97 recente dello stesso anno: N. ";
+inline constexpr std::string_view kAllCurrent =
+    "Tutto aggiornato: allegati e comunicazione al passo con la prima nota";
+
+// The columns of a figure's row: the label where the form has it, each
+// amount ending with its heading, the cause from its heading's column.
+enum class ReconcileValue { kLabel, kCommunication, kBooks, kDifference, kCause };
+struct ReconcileColumn {
+  ReconcileValue value;
+  shared::ScreenText heading;
+  int cells;
+};
+inline constexpr ReconcileColumn kReconcileColumns[] = {
+    {ReconcileValue::kLabel, {kReconcileHeadingRow, 2, "Cifra"}, 20},
+    {ReconcileValue::kCommunication, {kReconcileHeadingRow, 22, "Comunicazione"}, 13},
+    {ReconcileValue::kBooks, {kReconcileHeadingRow, 40, "Contabilit\x85"}, 16},
+    {ReconcileValue::kDifference, {kReconcileHeadingRow, 54, "Differenza"}, 13},
+    {ReconcileValue::kCause, {kReconcileHeadingRow, 65, "Causa"}, 16},
+};
+constexpr int ReconcileValueColumn(const ReconcileColumn& c) {
+  return c.value == ReconcileValue::kLabel || c.value == ReconcileValue::kCause
+             ? c.heading.column
+             : c.heading.EndColumn() - c.cells;
+}
+
+// The causes' names: the print's and the sheet's, and the screen's, which
+// leave room for the "+" of a second cause.
+struct CauseName {
+  ledger::Cause cause;
+  std::string_view name;
+  std::string_view screen;
+};
+inline constexpr CauseName kCauseNames[] = {
+    {ledger::Cause::kRounding, "arrotondamento", "arrotondamento"},
+    {ledger::Cause::kProRata, "pro-rata", "pro-rata"},
+    {ledger::Cause::kFlatRate, "regime forfettario", "forfettario"},
+    {ledger::Cause::kDeferred, "Iva differita", "Iva differita"},
+    {ledger::Cause::kPreviousYear, "anno precedente", "anno precedente"},
+    {ledger::Cause::kNextYear, "anno successivo", "anno successivo"},
+    {ledger::Cause::kRegisterD, "registro D", "registro D"},
+};
+inline constexpr std::string_view kMoreCauses = "+";
+inline constexpr std::string_view kUnexplainedName = "non spiegata";
+
+// The status line, and the form's when the reconciliation was given up.
+inline constexpr std::string_view kAllExplained = "Tutte le cifre concordano o sono spiegate";
+inline constexpr std::string_view kOneUnexplained = "1 differenza non spiegata";
+inline constexpr std::string_view kSomeUnexplained = " differenze non spiegate";
+inline constexpr std::string_view kReconcileGivenUp =
+    "Quadratura non eseguita: lettura della contabilit\x85 abbandonata";
+
+// The reconciliation's CSV copy (shared/printer/report_export.h).
+inline constexpr std::string_view kReconcileExportName = "quadratura";
+
+enum class ReconcileKey { kPrint, kBack, kHelp };
+inline constexpr shared::KeyBinding<ReconcileKey> kReconcileKeyRows[] = {
+    {shared::FunctionKey(4), ReconcileKey::kPrint, "F4 Stampa"},
+    {input::key::kEsc, ReconcileKey::kBack, "Esc Modulo"},
+    // Answered by the help wherever a key is read (shared/help.h).
+    {shared::FunctionKey(1), ReconcileKey::kHelp, "F1 Aiuto"},
+};
+inline constexpr shared::KeyBindings kReconcileKeys{kReconcileKeyRows};
+inline constexpr std::string_view kReconcileKeyGap = "   ";
 
 }  // namespace suite::ziduzo

@@ -1,9 +1,11 @@
-// What the form and the list of communications write the same way: the
-// key line, the status line, and the colours of a field and of the rest
-// (screen.h says which).
+// What the form, the list of communications and the reconciliation write
+// the same way: the key line, the status line, the colours of a field and
+// of the rest (screen.h says which), and a print.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/core/runtime.h"
 
@@ -21,5 +23,14 @@ void SelectValueColours(core::Runtime& rt, bool editable);
 
 // NormalColour on StartBackColour, the dialogue's.
 void SelectNormalColours(core::Runtime& rt);
+
+// The block's thousands mark (AmountSeparator1), "." when it holds none.
+char ThousandsMark(const core::Runtime& rt);
+
+// `lines` printed on the printer channel, as the form's F4 prints: the
+// printer chosen for the target "*DOS", each line, a form feed, the print
+// finish. What the status line says of it: "Stampa Eseguita", "Stampa non
+// Eseguita" (no printer), "Stampa non Completata" (the finish given up).
+std::string PrintOnChannel(core::Runtime& rt, const std::vector<std::string>& lines);
 
 }  // namespace suite::ziduzo

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ledger/communication_record.h"
+#include "ledger/reconciliation.h"
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
 #include "runtime/input/choice_box.h"
@@ -22,14 +23,13 @@
 #include "suite/ziduzo/checks.h"
 #include "suite/ziduzo/form_values.h"
 #include "suite/ziduzo/pick_list.h"
+#include "suite/ziduzo/reconciliation_screen.h"
 #include "suite/ziduzo/screen.h"
 #include "suite/ziduzo/screen_lines.h"
 #include "suite/ziduzo/ziduzo_archives.h"
 
 namespace suite::ziduzo {
 namespace {
-
-constexpr std::string_view kPrintTarget = "*DOS";
 
 // A key the user typed to leave a field, rather than its text.
 bool IsControlKey(const std::string& result) {
@@ -118,6 +118,9 @@ class Form {
           }
           if (!changed_ || Store()) HandOn();
           break;
+        case FormKey::kReconcile:
+          Reconcile();
+          break;
         case FormKey::kLeave:
           if (Leave()) {
             rt_.block.next_program_param.clear();
@@ -143,10 +146,7 @@ class Form {
 
   void SelectNormalColours() { ziduzo::SelectNormalColours(rt_); }
 
-  char Thousands() const {
-    const int code = rt_.block.amount_separator1;
-    return code > 0 && code < 256 ? static_cast<char>(code) : '.';
-  }
+  char Thousands() const { return ThousandsMark(rt_); }
 
   void DrawValue(const FormField& f) {
     SelectValueColours(f);
@@ -291,27 +291,21 @@ class Form {
     return lines;
   }
 
-  // A statement of the print whose giving up leaves out what it printed
-  // and goes on with the next.
-  template <class Statement>
-  void Printing(Statement&& statement) {
-    static_cast<void>(shared::RunStatement(rt_, std::forward<Statement>(statement)));
-  }
+  void Print() { Status(PrintOnChannel(rt_, PrintLines())); }
 
-  void Print() {
-    std::int16_t bridge = 0;
-    int choice = 0;
-    Printing([&] { shared::SelectPrinter(rt_, bridge, kPrintTarget, choice); });
-    if (!rt_.files.IsOpen(shared::kPrinterChannel)) {
-      Status("Stampa non Eseguita");
+  // The record's figures against the books; the form again after Esc
+  // there, its edits not yet stored kept as they were.
+  void Reconcile() {
+    const shared::Result<ledger::Reconciliation> r = ledger::Reconcile(rt_, record_, rec_);
+    if (!r) {
+      Status(kReconcileGivenUp);
       return;
     }
-    for (const std::string& line : PrintLines())
-      Printing([&] { rt_.files.PrintLine(shared::kPrinterChannel, line); });
-    Printing([&] { rt_.files.Print(shared::kPrinterChannel, "\f"); });
-    const bool done = static_cast<bool>(shared::RunStatement(
-        rt_, [&] { shared::WriteRoute(rt_, bridge, kPrintTarget, "", choice, ""); }));
-    Status(done ? "Stampa Eseguita" : "Stampa non Completata");
+    ShowReconciliation(rt_,
+                       {rec_, std::string(record_.Year()),
+                        rt_.block.company_code + " " + rt_.block.company_data[2]},
+                       *r);
+    Draw();
   }
 
   core::Runtime& rt_;

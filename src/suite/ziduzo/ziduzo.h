@@ -29,6 +29,11 @@
 //          to (VATFILE, the program table's HandsOnTo) started with
 //          NextProgramParam the record number as the number-to-text
 //          conversion writes it (" 1"); a store given up stays in the form
+//   F6     "Quadratura": the record's figures against the year's books
+//          (ledger/reconciliation.h, reconciliation_screen.h); Esc there
+//          draws the form again, changes not stored kept. A read of the
+//          books given up in the error box shows no reconciliation: the
+//          status line says so (kReconcileGivenUp) and the form stays
 //   Esc    back to the menu (NextProgramParam emptied); with changes not
 //          stored, "Registrare le Modifiche (S/N) ?" first: S stores and
 //          leaves (stays when the store was given up), N leaves without,

@@ -118,7 +118,10 @@ std::vector<Step> YearEndRoad() {
       Keys("Confermi (S/N)", "<Snap comunicazione-domanda>S"),
       Keys("Trasmessa: NO",
            std::string("<Enter>") + Downs(3) + kDeclarant + "<Enter>" + Downs(9) + "1<Enter><F2>"),
-      Keys("Registrata", "<Snap modulo><F5>"),
+      // Its reconciliation with the books, looked at and left.
+      Keys("Registrata", "<Snap modulo><F6>"),
+      Keys("Quadratura con la contabilit", "<Snap quadratura><Esc>"),
+      Keys("Trasmessa: NO", "<F5>"),
       Keys("File generato:", "<Enter>"),
       Keys("Confermi (S/N) ?", "<Snap file-telematico>S"),
       Keys("Trasmessa: SI", "<Esc>"),

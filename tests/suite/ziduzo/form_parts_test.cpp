@@ -287,7 +287,7 @@ TEST(FormLayout, EveryFieldOnceAndTheEditableOnesFirst) {
 
 TEST(FormKeys, TheKeyLinesOfRow23) {
   EXPECT_EQ("  " + kFormKeys.Line(kFormKeyGap),
-            "  Invio Modifica  F2 Registra  F4 Stampa  F5 Genera File Telematico  Esc Menu");
+            "  Invio Modifica  F2 Registra  F4 Stampa  F5 Telematico  F6 Quadratura  Esc Menu");
   EXPECT_LE(kFormKeys.Line(kFormKeyGap).size() + 2, 80u);
   EXPECT_EQ(kEditKeys.Line(kEditKeyGap),
             "Invio Campo Seguente   \x18 \x19 Campo   PgDn Fine Modifica   Esc Annulla   F1 Aiuto");

@@ -170,7 +170,7 @@ TEST_F(ZiduzoTest, TheFormShowsTheRecordTheCommunicationProgramWrote) {
     EXPECT_EQ(testkit::CellsAt(s, 10, 24, 15), "              0");
     EXPECT_EQ(testkit::CellsAt(s, 17, 24, 15), "              0") << "Iva dovuta, as a figure";
     EXPECT_EQ(testkit::CellsAt(s, 21, 24, 8), "        ") << "the blank date";
-    EXPECT_TRUE(testkit::Shows(s, 23, "F5 Genera File Telematico"));
+    EXPECT_TRUE(testkit::Shows(s, 23, "F5 Telematico  F6 Quadratura"));
     EXPECT_TRUE(testkit::Shows(s, 23, "Esc Menu")) << "the key line whole";
   }
   EXPECT_EQ(Records()[1].bytes, sent.bytes) << "only looked at";
@@ -658,6 +658,33 @@ TEST_F(ZiduzoTest, F5WithoutAUsableSettingsEntrySaysSoAndStaysOnTheForm) {
     EXPECT_TRUE(SnapRow("REFUSED", 23).starts_with("  Invio Modifica")) << "on the form";
     EXPECT_EQ(testkit::ReadFile(Drive() / "IVAAN01.DAT"), before);
   }
+}
+
+TEST_F(ZiduzoTest, F6ShowsTheReconciliationAndEscComesBackToTheFormAsItWas) {
+  WriteRecords({Appended(2003, 1234567)});
+  const ProgramOutcome o =
+      Run("<Enter>X<Enter><Esc><Snap FORM><F6><Snap RECONCILED><Esc><Snap BACK><Esc>N", kRecord1);
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n") << "the change was still there to be asked about";
+  EXPECT_TRUE(testkit::Shows(o.screen, 4, "Comunicazione N. 1"));
+  EXPECT_EQ(SnapRow("RECONCILED", 4),
+            " Quadratura con la contabilit\xc3\xa0 - Comunicazione N. 1  Anno 2003");
+  EXPECT_EQ(SnapRow("RECONCILED", kFirstFigureRow).substr(0, 34),
+            " Operazioni attive       1.234.567");
+  for (int row = 1; row < kStatusRow; ++row)
+    EXPECT_EQ(SnapRow("BACK", row), SnapRow("FORM", row)) << row;
+  EXPECT_EQ(Records()[0].Field(2), " ") << "nothing stored";
+}
+
+TEST_F(ZiduzoTest, AReconciliationGivenUpInTheErrorBoxIsToldAndTheFormStays) {
+  WriteRecords({Appended(2003, 1)});
+  std::filesystem::remove(Drive() / "TABIVA.SYS");
+  const ProgramOutcome o = Run("<F6><Snap BOX><Esc><Snap AFTER><Esc>", kRecord1);
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+  EXPECT_NE(SnapText("BOX").find("<Enter> Ritenta ... <Esc> Continua"), std::string::npos)
+      << SnapText("BOX");
+  EXPECT_EQ(SnapRow("AFTER", kStatusRow),
+            "Quadratura non eseguita: lettura della contabilit\xc3\xa0 abbandonata");
+  EXPECT_TRUE(SnapRow("AFTER", kKeysRow).starts_with("  Invio Modifica")) << SnapText("AFTER");
 }
 
 TEST_F(ZiduzoTest, EscInTheListGoesBackToTheMenu) {
