@@ -10,6 +10,7 @@
 #include "ledger/reconciliation.h"
 #include "runtime/basic/numbers.h"
 #include "runtime/basic/text.h"
+#include "runtime/index/command_text.h"
 #include "runtime/input/choice_box.h"
 #include "runtime/input/console.h"
 #include "runtime/input/input_field.h"
@@ -297,6 +298,11 @@ class Form {
   // there, its edits not yet stored kept as they were.
   void Reconcile() {
     const shared::Result<ledger::Reconciliation> r = ledger::Reconcile(rt_, record_, rec_);
+    // The reconciliation closes the files it read but leaves the journal's,
+    // the codes' and the lines' indexes on their channels; the form holds
+    // no index of its own between steps, so they all go now.
+    float number = 0;
+    core::DbCommand(rt_, index::CloseAll(), number);
     if (!r) {
       Status(kReconcileGivenUp);
       return;
