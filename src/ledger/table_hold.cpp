@@ -1,5 +1,9 @@
 #include "ledger/table_hold.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 #include "ledger/archive_names.h"
 #include "ledger/open_archives.h"
 #include "runtime/dos/files.h"
@@ -17,7 +21,30 @@ void OpenAgain(core::Runtime& rt, Archive archive) {
   shared::RequireIndex(opened.records, opened.index_status, IndexName(archive, in));
 }
 
+// The host file a DOS name names; empty when it names none.
+std::filesystem::path HostFile(const core::Runtime& rt, std::string_view name) {
+  try {
+    return rt.drives.Resolve(name, false);
+  } catch (const RuntimeError&) {
+    return {};
+  }
+}
+
 }  // namespace
+
+std::optional<Archive> HeldTableNamed(const core::Runtime& rt, std::string_view data_name) {
+  const std::filesystem::path file = HostFile(rt, data_name);
+  if (file.empty()) return std::nullopt;
+  const ArchiveInputs in = InputsFrom(rt.block);
+  for (const Archive archive : kHeldTables) {
+    const std::filesystem::path held = HostFile(rt, DataFileName(archive, in));
+    if (held.empty()) continue;
+    // Two spellings of one file (a directory given, a link) are one table.
+    std::error_code error;
+    if (held == file || std::filesystem::equivalent(held, file, error)) return archive;
+  }
+  return std::nullopt;
+}
 
 shared::HoldSlots TableHoldSlots(Archive archive) {
   return shared::SlotsAtEnd(EntryOf(archive).record_length, kTableHoldSlots);

@@ -33,9 +33,14 @@
 //     for a table, and waits for nothing while it holds one; a pass waits
 //     for the table only while taking its hold.
 //  6. The slot goes with ReleaseTableHold, or with the close of the table.
+// Whoever else changes a held table (the archive utility) locks it whole as
+// the company tables program does, for the change alone.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "ledger/catalogue.h"
 #include "runtime/core/runtime.h"
@@ -45,6 +50,14 @@
 namespace suite::ledger {
 
 inline constexpr std::int64_t kTableHoldSlots = 64;
+
+// The tables the passes hold.
+inline constexpr std::array kHeldTables{Archive::kVatCodes};
+
+// The held table the data file `data_name` ("F:TABIVA.SYS", a path of the
+// drive allowed) is for the block's company: the same host file as its
+// DataFileName. Nothing for any other file, or a name that names none.
+std::optional<Archive> HeldTableNamed(const core::Runtime& rt, std::string_view data_name);
 
 struct TableHold {
   Archive archive = Archive::kVatCodes;

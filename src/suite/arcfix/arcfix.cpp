@@ -182,8 +182,8 @@ class Utility {
 
   void Rebuild() {
     std::int32_t rec = 0;
-    if (!shared::RunStatement(
-            rt_, [&] { library_.StoreRecord(kSlot, archive::StoreOp::kRebuild, rec); }))
+    if (!ChangeArchive(rt_, library_, kSlot,
+                       [&] { library_.StoreRecord(kSlot, archive::StoreOp::kRebuild, rec); }))
       return;
     Tell(rt_, {rt_.db_status != 0 ? IndexFailure(rt_.db_status) : "Indici Ricostruiti"});
   }

@@ -21,7 +21,8 @@
 //            or a parameter text of "FILTER=" clauses; empty for none. A
 //            filter that cannot be read is refused with a message box.
 //       "Nuovo Record"  the record form on a new record.
-//       "Ricostruzione Indici"  StoreRecord "X", with its progress box.
+//       "Ricostruzione Indici"  StoreRecord "X", with its progress box, as
+//            one change of the archive (arcfix_archives.h ChangeArchive).
 //       "Altro Tracciato" (or Esc)  back to step 2.
 //       "Fine Lavoro"  ends the work.
 //

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 
+#include "ledger/table_hold.h"
 #include "runtime/basic/cp437.h"
 #include "runtime/basic/text.h"
+#include "runtime/error.h"
+#include "shared/statements.h"
+#include "shared/table_save.h"
 #include "suite/arcfix/field_values.h"
 
 namespace suite::arcfix {
@@ -38,6 +42,32 @@ void BlankRecord(archive::ArchiveLibrary& library, int slot) {
   const std::string data_name = library.SlotAt(slot).data_name;
   library.OpenArchive(data_name, slot);
   for (int f = 1; f <= library.SlotAt(slot).FieldCount(); ++f) library.SetField(slot, f, "");
+}
+
+shared::Result<> ChangeArchive(core::Runtime& rt, archive::ArchiveLibrary& library, int slot,
+                               const std::function<void()>& change) {
+  const std::string data_name = library.SlotAt(slot).data_name;
+  if (!ledger::HeldTableNamed(rt, data_name)) return shared::RunStatement(rt, change);
+  const int file = archive::SlotFileBase + slot;
+  if (!shared::RunStatement(rt, [&] { shared::Patiently([&] { rt.files.LockFile(file); }); }))
+    return shared::kGivenUp;
+  // The lock goes however the change ends (a script's failure goes on up
+  // from here).
+  struct Unlock {
+    core::Runtime& rt;
+    int file;
+    ~Unlock() {
+      try {
+        rt.files.UnlockFile(file);
+      } catch (const RuntimeError&) {
+        // Not held any more; it would go with the close anyway.
+      }
+    }
+  } unlock{rt, file};
+  if (!shared::RunStatement(
+          rt, [&] { shared::FinishSave(rt, data_name, slot, shared::SaveLock::kHeldByCaller); }))
+    return shared::kGivenUp;
+  return shared::RunStatement(rt, change);
 }
 
 }  // namespace suite::arcfix

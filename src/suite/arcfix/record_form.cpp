@@ -1,6 +1,7 @@
 #include "suite/arcfix/record_form.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,7 @@ class RecordForm {
   void Run() {
     if (rec_ > 0) {
       if (!shared::RunStatement(rt_, [&] { library_.ReadForUpdate(rec_, kSlot); })) return;
+      read_keys_ = library_.SlotAt(kSlot).old_keys;
     } else if (!shared::RunStatement(rt_, [&] { BlankRecord(library_, kSlot); })) {
       return;
     }
@@ -145,13 +147,31 @@ class RecordForm {
     if (choice == RecordChoice::kClear) Clear();
   }
 
-  // StoreRecord by `op`, and a message box of how it went: `not_done` when
-  // it was given up or the index refused it, "Record n " + `done` for 2
-  // seconds when it was carried out.
+  // StoreRecord by `op` as one change of the archive (ChangeArchive), and
+  // a message box of how it went: `not_done` when it was given up or the
+  // index refused it, "Record n " + `done` for 2 seconds when it was
+  // carried out. The record is read again for the change and only the
+  // fields the user changed are set in it, so that nothing another
+  // workstation wrote meanwhile is undone; a record whose keys are no longer
+  // those the form read (the table saved anew in another order) is another
+  // record now, and nothing is written.
   void StoreAndTell(archive::StoreOp op, std::string_view done, std::string_view not_done) {
     std::int32_t rec = rec_;
-    if (!shared::RunStatement(rt_, [&] { library_.StoreRecord(kSlot, op, rec); })) {
+    bool moved = false;
+    const shared::Result<> changed = ChangeArchive(rt_, library_, kSlot, [&] {
+      rec = rec_;
+      if (rec_ > 0) {
+        library_.ReadForUpdate(rec_, kSlot);
+        moved = library_.SlotAt(kSlot).old_keys != read_keys_;
+        if (moved) return;
+      }
+      if (op != archive::StoreOp::kClear) SetChangedFields();
+      library_.StoreRecord(kSlot, op, rec);
+    });
+    if (!changed) {
       Tell(rt_, {std::string(not_done)});
+    } else if (moved) {
+      Tell(rt_, {"Record Cambiato da un'Altra Postazione", std::string(not_done)});
     } else if (rt_.db_status != 0) {
       Tell(rt_, {IndexFailure(rt_.db_status), std::string(not_done)});
     } else {
@@ -159,13 +179,16 @@ class RecordForm {
     }
   }
 
-  void Store() {
+  void SetChangedFields() {
     for (int f = 1; f <= count_; ++f) {
       if (!changed_[static_cast<size_t>(f)]) continue;
       std::string prepared = values_[static_cast<size_t>(f)];
       PrepareValue(Def(f), prepared);
-      static_cast<void>(shared::RunStatement(rt_, [&] { library_.SetField(kSlot, f, prepared); }));
+      library_.SetField(kSlot, f, prepared);
     }
+  }
+
+  void Store() {
     StoreAndTell(rec_ == 0 ? archive::StoreOp::kInsert : archive::StoreOp::kModify, "Registrato",
                  "Record non Registrato");
   }
@@ -184,6 +207,7 @@ class RecordForm {
   int count_ = 0;
   std::vector<std::string> values_;
   std::vector<bool> changed_;
+  std::array<std::string, archive::MaxKeys + 1> read_keys_{};  // as the form read them
 };
 
 }  // namespace

@@ -15,8 +15,13 @@
 //  4. The choice (ChoiceBox, kRecordMenu or kNewRecordMenu): store the
 //     record (StoreRecord "M", or "I" for a new one), clear it (StoreRecord
 //     "C", after "S" to the question; not for a new record), or leave it as
-//     it is. The outcome is told in a message box: stored, cleared, or the
-//     index status that refused it.
+//     it is. Storing and clearing are one change of the archive
+//     (arcfix_archives.h ChangeArchive): the record is read again and only
+//     the fields changed in the form are set in it; when its keys are no
+//     longer those the form read, it is another record now and nothing is
+//     written ("Record Cambiato da un'Altra Postazione"). The outcome is
+//     told in a message box: stored, cleared, or the index status that
+//     refused it.
 #pragma once
 
 #include <cstdint>

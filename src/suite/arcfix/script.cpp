@@ -155,6 +155,14 @@ void Store(core::Runtime& rt, archive::ArchiveLibrary& library, archive::StoreOp
                          "); nothing was written");
 }
 
+// A change of the archive (ChangeArchive). The script has no error trap: a
+// failure, another workstation holding the table included, goes on up.
+void Change(core::Runtime& rt, archive::ArchiveLibrary& library,
+            const std::function<void()>& change) {
+  if (!ChangeArchive(rt, library, kSlot, change))
+    throw CommandFailure("the change was given up; nothing was written");
+}
+
 // Visits the records list and export show: in the order of key 1 (record
 // order for an archive without keys), each read into the slot, only those
 // that pass every FILTER= of the command line.
@@ -266,26 +274,32 @@ void Carry(core::Runtime& rt, archive::ArchiveLibrary& library, const CommandLin
     case Verb::kSet: {
       rec = CommandRecord(library, line.record);
       const std::vector<FieldValue> values = Values(library, line);
-      library.ReadForUpdate(rec, kSlot);
-      for (const FieldValue& v : values) library.SetField(kSlot, v.field, v.value);
-      Store(rt, library, archive::StoreOp::kModify, rec);
+      // Read for update under the lock too: the record as it is now.
+      Change(rt, library, [&] {
+        library.ReadForUpdate(rec, kSlot);
+        for (const FieldValue& v : values) library.SetField(kSlot, v.field, v.value);
+        Store(rt, library, archive::StoreOp::kModify, rec);
+      });
       return;
     }
     case Verb::kAdd: {
       const std::vector<FieldValue> values = Values(library, line);
+      // Before the lock: the blank record opens the archive again.
       BlankRecord(library, kSlot);
       for (const FieldValue& v : values) library.SetField(kSlot, v.field, v.value);
-      Store(rt, library, archive::StoreOp::kInsert, rec);
+      Change(rt, library, [&] { Store(rt, library, archive::StoreOp::kInsert, rec); });
       out << rec << '\n';
       return;
     }
     case Verb::kClear:
       rec = CommandRecord(library, line.record);
-      library.ReadForUpdate(rec, kSlot);
-      Store(rt, library, archive::StoreOp::kClear, rec);
+      Change(rt, library, [&] {
+        library.ReadForUpdate(rec, kSlot);
+        Store(rt, library, archive::StoreOp::kClear, rec);
+      });
       return;
     case Verb::kRebuild:
-      Store(rt, library, archive::StoreOp::kRebuild, rec);
+      Change(rt, library, [&] { Store(rt, library, archive::StoreOp::kRebuild, rec); });
       return;
     case Verb::kExport:
       Export(rt, library, line, out);

@@ -18,6 +18,10 @@
 //     an index that is not there is a failure that names it.
 //  4. The command (command_line.h); nothing is written before every item
 //     of the command line has been checked (record number, fields, values).
+//     A change is one change of the archive (arcfix_archives.h
+//     ChangeArchive): on a table the passes hold, a pass holding it or the
+//     company tables program editing it makes the command fail with
+//     nothing written.
 //  5. "K\0" and every file closed.
 // Whatever would wait for a key (the box that says another workstation
 // holds the archive) ends the command as a failure with the box's text.

@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "ledger/catalogue.h"
+#include "ledger/table_hold.h"
+#include "ledger/vat_code.h"
 #include "runtime/core/runtime.h"
+#include "runtime/dos/files.h"
 #include "shared/archive/archive_library.h"
 #include "shared/frame.h"
+#include "shared/hold_slots.h"
 #include "suite/arcfix/arcfix_process.h"
 
 namespace suite::arcfix {
@@ -179,6 +184,39 @@ TEST_F(ScriptTest, ArchiveHeldElsewhereFailsWithTheBoxText) {
   EXPECT_EQ(o.status, 1);
   EXPECT_EQ(o.out, "");
   EXPECT_NE(o.err.find("Accesso Impedito al file F:CLI01.DAT"), std::string::npos) << o.err;
+}
+
+TEST_F(ScriptTest, AChangeOfTheVatCodesFailsWhileAPassHoldsThem) {
+  WriteLayout("TABIVA.TRK", testkit::ReadFile(std::filesystem::path(SUITE_SOURCE_DIR) / "layouts" /
+                                              "TABIVA.TRK"));
+  ASSERT_EQ(Script({"add", "TABIVA.TRK", "CODICE IVA=20", "DESCRIZIONE=ORDINARIA"}).out, "1\n");
+  // A pass's hold: a slot at the end of the table's lock space.
+  dos::Drives drives;
+  drives.Map('F', Drive());
+  dos::FileTable pass(drives);
+  pass.Open(1, "F:TABIVA.SYS",
+            dos::OpenOptions{.mode = dos::OpenMode::kRandom,
+                             .record_length = ledger::VatCodeRecord::kLength});
+  const shared::HoldSlots slots = ledger::TableHoldSlots(ledger::Archive::kVatCodes);
+  pass.LockRecord(1, slots.last, slots.last);
+  const std::string before = testkit::ReadFile(Drive() / "TABIVA.SYS");
+  for (const std::vector<std::string>& change :
+       {std::vector<std::string>{"set", "TABIVA.TRK", "1", "DESCRIZIONE=X"},
+        {"add", "TABIVA.TRK", "CODICE IVA=10"},
+        {"clear", "TABIVA.TRK", "1"},
+        {"rebuild", "TABIVA.TRK"}}) {
+    const testkit::ChildResult o = Script(change);
+    EXPECT_EQ(o.status, 1) << change[0];
+    EXPECT_NE(o.err.find("Accesso Impedito"), std::string::npos) << change[0] << ": " << o.err;
+  }
+  EXPECT_EQ(testkit::ReadFile(Drive() / "TABIVA.SYS"), before);
+  EXPECT_EQ(Script({"list", "TABIVA.TRK"}).out.substr(0, 5), "1\t20\t");
+  // Reading needs no lock.
+  EXPECT_EQ(Script({"get", "TABIVA.TRK", "1"}).status, 0);
+
+  pass.UnlockRecord(1, slots.last, slots.last);
+  EXPECT_EQ(Script({"set", "TABIVA.TRK", "1", "DESCRIZIONE=X"}).status, 0);
+  EXPECT_NE(testkit::ReadFile(Drive() / "TABIVA.SYS").find("X      "), std::string::npos);
 }
 
 TEST_F(ScriptTest, ClearMessagesForWhatCannotBeDone) {
