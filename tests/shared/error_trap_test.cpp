@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/faulty_host.h"
 #include "common/frame_fixture.h"
+#include "common/host_files.h"
+#include "common/scratch_dir.h"
+#include "runtime/dos/files.h"
 #include "runtime/input/script_keys.h"
 
 namespace suite::shared {
@@ -217,6 +223,48 @@ TEST_F(ErrorBoxTest, LockedStatementIsRetriedUntilItSucceeds) {
   EXPECT_EQ(runs, 4);
   EXPECT_GE(rt.Now() - start, 3 * kLockWaitSeconds);
   EXPECT_EQ(rt.block.last_error_text, "Segnalato/a Accesso Impedito ... Attendere");
+}
+
+// A file the host's permissions refuse stays refused: its box waits for a
+// key however long nobody presses one. A lock another holder keeps (EACCES
+// from the lock call) is waited out, the box closing by itself.
+TEST_F(ErrorBoxTest, RefusedFileWaitsForAKeyWhileALockIsWaitedOut) {
+  testkit::ScratchDir dir;
+  testkit::WriteFile(dir / "DATA.DAT", std::string(20, 'r'));
+  testkit::FaultyHostFiles host;
+  dos::Drives drives(host);
+  drives.Map('F', dir.path());
+  dos::FileTable files(drives, host);
+  const dos::OpenOptions random{dos::OpenMode::kRandom, std::nullopt, dos::Share::kShared, 10};
+
+  std::vector<std::string> keys(200, "");  // 10 s without a key, then Esc
+  keys.push_back(kEsc);
+  ClockKeys& refused = Use(Program::kVatClose, keys);
+  host.Fail(testkit::HostCall::kOpen, EACCES);
+  int runs = 0;
+  EXPECT_FALSE(Attempt(rt_, [&] {
+    ++runs;
+    files.Open(1, "F:DATA.DAT", random);
+  }));
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(refused.polls, 201);
+  EXPECT_TRUE(Shows(refused.seen.back(), 11, "Percorso/Archivio non Accessibile"));
+  EXPECT_FALSE(files.IsOpen(1));
+
+  host.Fail(testkit::HostCall::kOpen, 0);
+  files.Open(1, "F:DATA.DAT", random);
+  host.Fail(testkit::HostCall::kLock, EACCES);
+  ClockKeys& locked = Use(Program::kVatClose, {});
+  const double start = rt_.Now();
+  runs = 0;
+  EXPECT_TRUE(Attempt(rt_, [&] {
+    if (++runs == 3) host.Fail(testkit::HostCall::kLock, 0);  // the holder lets go
+    files.LockRecord(1, 1, 1);
+  }));
+  EXPECT_EQ(runs, 3);
+  EXPECT_GE(rt_.Now() - start, 2 * kLockWaitSeconds);
+  EXPECT_LT(rt_.Now() - start, 2 * kLockWaitSeconds + 0.2);
+  EXPECT_TRUE(Shows(locked.seen.front(), 11, "Accesso Impedito ... Attendere"));
 }
 
 TEST_F(ErrorBoxTest, EnterRetriesEscAbandonsWithTheResultUnset) {

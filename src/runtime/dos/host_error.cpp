@@ -14,8 +14,6 @@ int ErrorNumberFromErrno(int err) {
       return kFileNotFound;
     case ENOTDIR:
       return kPathNotFound;
-    case EACCES:
-    case EPERM:
     case ETXTBSY:
     case EBUSY:
     case EAGAIN:
@@ -41,6 +39,8 @@ int ErrorNumberFromErrno(int err) {
     case ELOOP:
     case EILSEQ:
       return kBadFileName;
+    case EACCES:
+    case EPERM:
     case EISDIR:
     case EEXIST:
     case ENOTEMPTY:
@@ -63,11 +63,26 @@ int ErrorNumberFromErrno(int err) {
   }
 }
 
-void RaiseHostError(int err, std::string_view what) {
+// A conflicting lock comes back as EAGAIN or, as POSIX allows, EACCES.
+int ErrorNumberFromLockErrno(int err) {
+  return err == EACCES ? kPermissionDenied : ErrorNumberFromErrno(err);
+}
+
+namespace {
+
+[[noreturn]] void Raise(int number, int err, std::string_view what) {
   std::string detail(what);
   detail += ": ";
   detail += std::strerror(err);
-  throw RuntimeError(ErrorNumberFromErrno(err), detail);
+  throw RuntimeError(number, detail);
+}
+
+}  // namespace
+
+void RaiseHostError(int err, std::string_view what) { Raise(ErrorNumberFromErrno(err), err, what); }
+
+void RaiseLockError(int err, std::string_view what) {
+  Raise(ErrorNumberFromLockErrno(err), err, what);
 }
 
 }  // namespace suite::dos

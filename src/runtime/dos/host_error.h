@@ -7,9 +7,9 @@
 //   host error                         number  message the programs show
 //   ENOENT                               53    file not found
 //   ENOTDIR                              76    path not found
-//   EACCES, EPERM, ETXTBSY,              70    permission denied / locked
-//   EBUSY, EAGAIN/EWOULDBLOCK,
+//   ETXTBSY, EBUSY, EAGAIN/EWOULDBLOCK,  70    permission denied / locked
 //   EDEADLK, ENOLCK
+//   EACCES, EPERM                        75    path/file access error
 //   EROFS                                77    write-protected drive
 //   ENOSPC, EDQUOT, EFBIG                61    disk full
 //   EIO                                  57    device I/O error
@@ -26,6 +26,18 @@
 // EINVAL is read as "bad name" because the calls that carry a name are the
 // ones that return it for a bad name; the layer validates its own offsets
 // and lengths before it calls the host.
+//
+// 70 is the number the error box retries by itself every 3 seconds, so it
+// is kept for what another holder will let go. The host's permissions do
+// not change while a program waits: EACCES and EPERM from an open, create,
+// rename, unlink or mkdir are 75, as DOS gave for a read-only file opened
+// for output. The lock calls (fcntl F_OFD_SETLK/GETLK) go through the
+// *Lock* pair instead, where EACCES, like EAGAIN, is a conflicting lock
+// held elsewhere:
+//
+//   lock call error                    number
+//   EACCES, EAGAIN/EWOULDBLOCK           70
+//   anything else                      as above
 #pragma once
 
 #include <string_view>
@@ -33,9 +45,12 @@
 namespace suite::dos {
 
 int ErrorNumberFromErrno(int err);
+int ErrorNumberFromLockErrno(int err);
 
 // Throws suite::RuntimeError with the number for err; `what` names the
 // operation and file for the error's detail text (never shown to users).
 [[noreturn]] void RaiseHostError(int err, std::string_view what);
+// The same for an errno a lock call reported.
+[[noreturn]] void RaiseLockError(int err, std::string_view what);
 
 }  // namespace suite::dos

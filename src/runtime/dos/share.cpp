@@ -32,7 +32,7 @@ struct flock Range(short type, off_t start, off_t length) {
 bool HeldByOther(HostFiles& host, int fd, off_t start, off_t length) {
   struct flock probe = Range(F_WRLCK, start, length);
   const int rc = host.Lock(fd, F_OFD_GETLK, probe);
-  if (rc < 0) RaiseHostError(-rc, "lock test");
+  if (rc < 0) RaiseLockError(-rc, "lock test");
   return probe.l_type != F_UNLCK;
 }
 
@@ -41,7 +41,7 @@ void PlaceMarker(HostFiles& host, int fd, Marker marker, std::string_view what) 
   const int rc = host.Lock(fd, F_OFD_SETLK, lock);
   // A read lock is refused only where another open holds a write lock,
   // which no open of this layer ever places on a marker.
-  if (rc < 0) RaiseHostError(-rc, "share marker on " + std::string(what));
+  if (rc < 0) RaiseLockError(-rc, "share marker on " + std::string(what));
 }
 
 bool Reads(Access a) { return a != Access::kWrite; }
@@ -76,15 +76,13 @@ bool LockedElsewhere(HostFiles& host, int fd, off_t start, off_t length) {
 void LockRange(HostFiles& host, int fd, off_t start, off_t length, bool writable) {
   struct flock lock = Range(writable ? F_WRLCK : F_RDLCK, start, length);
   const int rc = host.Lock(fd, F_OFD_SETLK, lock);
-  if (rc == -EAGAIN || rc == -EACCES)
-    throw RuntimeError(kPermissionDenied, "range locked elsewhere");
-  if (rc < 0) RaiseHostError(-rc, "lock");
+  if (rc < 0) RaiseLockError(-rc, "lock");
 }
 
 void UnlockRange(HostFiles& host, int fd, off_t start, off_t length) {
   struct flock lock = Range(F_UNLCK, start, length);
   const int rc = host.Lock(fd, F_OFD_SETLK, lock);
-  if (rc < 0) RaiseHostError(-rc, "unlock");
+  if (rc < 0) RaiseLockError(-rc, "unlock");
 }
 
 }  // namespace suite::dos

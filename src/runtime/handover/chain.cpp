@@ -106,6 +106,8 @@ ChainResult StartProgram(std::string_view name, const SharedBlock& block,
     if (env.program_dir.empty())
       Raise(kFileNotFound, "own directory unknown, cannot start " + file);
     program = env.program_dir / file;
+    // One the host will not let us run (no execute permission) is as
+    // unavailable as a missing one: 53, which waits for a key, not 70.
     if (!IsExecutableFile(program)) Raise(kFileNotFound, program.string());
   }
 

@@ -77,7 +77,10 @@ bool ArchiveLibrary::OpenStep(std::string_view name, Step&& step) {
     step();
     return true;
   } catch (const RuntimeError& e) {
-    if (e.number() != kPermissionDenied) return false;
+    // Held by another workstation, or refused by the host (its permissions,
+    // a folder in the file's place): either way the archive cannot be used,
+    // and going on without it would build its index afresh over nothing.
+    if (e.number() != kPermissionDenied && e.number() != kPathAccessError) return false;
   }
   input::MessageBox(rt_.console, {"Accesso Impedito al file " + std::string(name)}, 1, -1, 10, 0);
   shared::ProgramExit(rt_, "");

@@ -172,8 +172,8 @@ class ArchiveLibrary {
  private:
   Slot& Need(int slot);
   const Slot& Need(int slot) const;
-  // Runs one step of OpenArchive: false when it failed; 70 leaves the
-  // program.
+  // Runs one step of OpenArchive: false when it failed; 70 (held
+  // elsewhere) and 75 (refused by the host) leave the program.
   template <class Step>
   bool OpenStep(std::string_view name, Step&& step);
   void OpenIndex(std::string_view name, int slot);

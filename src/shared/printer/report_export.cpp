@@ -44,8 +44,9 @@ void WriteWhole(dos::HostFiles& host, const std::string& path, const std::string
   const std::string temporary = path + ".tmp";
   const int fd =
       host.Open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // The host calls give the negated errno back.
   if (fd < 0) {
-    const int err = errno;
+    const int err = -fd;
     // The folder itself is missing (or not a folder).
     if (err == ENOENT || err == ENOTDIR) Raise(kPathNotFound, "export folder of " + path);
     dos::RaiseHostError(err, "export " + temporary);
@@ -54,14 +55,15 @@ void WriteWhole(dos::HostFiles& host, const std::string& path, const std::string
   int err = 0;
   while (done < text.size() && err == 0) {
     const ssize_t n = host.Write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
     if (n <= 0)
-      err = n < 0 ? errno : ENOSPC;
+      err = n < 0 ? static_cast<int>(-n) : ENOSPC;
     else
       done += static_cast<std::size_t>(n);
   }
-  if (host.Close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && host.Rename(temporary.c_str(), path.c_str()) != 0) err = errno;
+  if (const int rc = host.Close(fd); rc < 0 && err == 0) err = -rc;
+  if (err == 0) {
+    if (const int rc = host.Rename(temporary.c_str(), path.c_str()); rc < 0) err = -rc;
+  }
   if (err != 0) {
     host.Unlink(temporary.c_str());
     dos::RaiseHostError(err, "export " + path);

@@ -52,6 +52,18 @@ void WriteIndex(const DriveAccess& drive, Archive archive, const ledger::Archive
   load.Write(drive, ledger::IndexName(archive, in), how.channel);
 }
 
+// A folder the company needs; one that is there already will do. 75 is
+// also the host refusing the folder, which must not pass for it.
+void MakeFolder(const DriveAccess& drive, const std::string& dos_name) {
+  try {
+    dos::MakeDir(drive.drives, dos_name);
+  } catch (const RuntimeError& e) {
+    if (e.number() != kPathAccessError) throw;
+    std::error_code error;
+    if (!std::filesystem::is_directory(drive.drives.Resolve(dos_name, false), error)) throw;
+  }
+}
+
 // A configuration value: code page 437 as UTF-8, "\\" for a backslash and
 // "\xNN" for a byte below 32.
 std::string ConfigValue(std::string_view text) {
@@ -161,11 +173,7 @@ void WriteTables(const DriveAccess& drive, const Company& c) {
     settings_file.Close();
   }
   if (!c.telematic_dir.empty()) {
-    try {
-      dos::MakeDir(drive.drives, drive.Name(c.telematic_dir));
-    } catch (const RuntimeError& e) {
-      if (e.number() != kPathAccessError) throw;  // 75: it is there already
-    }
+    MakeFolder(drive, drive.Name(c.telematic_dir));
   }
 
   WritePathFileAndLayouts(drive, c);
@@ -185,11 +193,7 @@ void WritePathFileAndLayouts(const DriveAccess& drive, const Company& c) {
   if (c.layouts.empty()) return;
 
   const std::string dir = template_path.substr(0, template_path.size() - 1);
-  try {
-    dos::MakeDir(drive.drives, dir);
-  } catch (const RuntimeError& e) {
-    if (e.number() != kPathAccessError) throw;  // 75: it is there already
-  }
+  MakeFolder(drive, dir);
   std::vector<std::filesystem::path> layouts;
   std::error_code error;
   for (const auto& item : std::filesystem::directory_iterator(c.layouts, error)) {

@@ -25,21 +25,41 @@ using testkit::ReadFile;
 using testkit::ScratchDir;
 using testkit::WriteFile;
 
+// The host's permissions are 75, which waits for a key; only what another
+// holder lets go is 70, which the box retries by itself. A lock call's
+// EACCES is such a holder.
 TEST(HostError, MapsTheHostErrorsProgramsMeet) {
   struct Case {
     int err;
     int number;
+    int from_lock;  // the number when a lock call reported it
   };
   const Case cases[] = {
-      {ENOENT, kFileNotFound},     {ENOTDIR, kPathNotFound},     {EACCES, kPermissionDenied},
-      {EAGAIN, kPermissionDenied}, {EROFS, kWriteProtected},     {ENOSPC, kDiskFull},
-      {EDQUOT, kDiskFull},         {EIO, kDeviceIoError},        {EMFILE, kTooManyFiles},
-      {ENFILE, kTooManyFiles},     {ENAMETOOLONG, kBadFileName}, {EISDIR, kPathAccessError},
-      {EPIPE, kDeviceFault},       {EHOSTDOWN, kDeviceIoError},  // unknown: a disk error
+      {ENOENT, kFileNotFound, kFileNotFound},
+      {ENOTDIR, kPathNotFound, kPathNotFound},
+      {EACCES, kPathAccessError, kPermissionDenied},
+      {EPERM, kPathAccessError, kPathAccessError},
+      {EAGAIN, kPermissionDenied, kPermissionDenied},
+      {EDEADLK, kPermissionDenied, kPermissionDenied},
+      {ENOLCK, kPermissionDenied, kPermissionDenied},
+      {EBUSY, kPermissionDenied, kPermissionDenied},
+      {ETXTBSY, kPermissionDenied, kPermissionDenied},
+      {EROFS, kWriteProtected, kWriteProtected},
+      {ENOSPC, kDiskFull, kDiskFull},
+      {EDQUOT, kDiskFull, kDiskFull},
+      {EIO, kDeviceIoError, kDeviceIoError},
+      {EMFILE, kTooManyFiles, kTooManyFiles},
+      {ENFILE, kTooManyFiles, kTooManyFiles},
+      {ENAMETOOLONG, kBadFileName, kBadFileName},
+      {EISDIR, kPathAccessError, kPathAccessError},
+      {EPIPE, kDeviceFault, kDeviceFault},
+      {EHOSTDOWN, kDeviceIoError, kDeviceIoError},  // unknown: a disk error
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorNumberFromErrno(c.err), c.number) << c.err;
     EXPECT_EQ(ErrorOf([&] { RaiseHostError(c.err, "op"); }), c.number) << c.err;
+    EXPECT_EQ(ErrorNumberFromLockErrno(c.err), c.from_lock) << c.err;
+    EXPECT_EQ(ErrorOf([&] { RaiseLockError(c.err, "op"); }), c.from_lock) << c.err;
   }
 }
 
@@ -94,7 +114,12 @@ TEST_F(InjectedFaultTest, EachFaultGivesItsNumber) {
       {"open, no handles", HostCall::kOpen, EMFILE,
        [&](FileTable& t) { t.Open(1, "DATA.DAT", random); }, kTooManyFiles},
       {"open, denied", HostCall::kOpen, EACCES, [&](FileTable& t) { t.Open(1, "OUT.TXT", output); },
-       kPermissionDenied},
+       kPathAccessError},
+      {"open, not permitted", HostCall::kOpen, EPERM,
+       [&](FileTable& t) { t.Open(1, "DATA.DAT", random); }, kPathAccessError},
+      {"share marker, held elsewhere", HostCall::kLock, EACCES,
+       [&](FileTable& t) { t.Open(1, "DATA.DAT", random); }, kPermissionDenied},
+
       {"output truncate, I/O error", HostCall::kFTruncate, EIO,
        [&](FileTable& t) { t.Open(1, "OUT.TXT", output); }, kDeviceIoError},
   };
@@ -188,7 +213,11 @@ TEST_F(InjectedFaultTest, FaultsWhileNamesAreLookedUpGiveTheirNumber) {
   };
   const std::vector<Case> cases = {
       {"lstat of a component, denied", HostCall::kLStat, EACCES,
-       [](const Drives& d, HostFiles& h) { Exists(d, "DATA.DAT", h); }, kPermissionDenied},
+       [](const Drives& d, HostFiles& h) { Exists(d, "DATA.DAT", h); }, kPathAccessError},
+      {"unlink, denied", HostCall::kUnlink, EACCES,
+       [](const Drives& d, HostFiles& h) { Kill(d, "DATA.DAT", h); }, kPathAccessError},
+      {"mkdir, denied", HostCall::kMakeDir, EACCES,
+       [](const Drives& d, HostFiles& h) { MakeDir(d, "IVA", h); }, kPathAccessError},
       {"lstat of a component, I/O error", HostCall::kLStat, EIO,
        [](const Drives& d, HostFiles& h) {
          FileTable(d, h).Open(1, "DATA.DAT", OpenOptions{.mode = OpenMode::kInput});

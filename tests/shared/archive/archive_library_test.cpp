@@ -404,6 +404,27 @@ class EnterKeys : public input::KeySource {
   std::string seen_;
 };
 
+// A data file the host will not open (here a folder in its place, as a
+// file whose permissions refuse it) ends the program the same way, and
+// its index is not built afresh over nothing.
+TEST_F(RecordFileTest, AFileTheHostRefusesEndsTheProgram) {
+  std::filesystem::create_directories(DataFile());
+  auto keys = std::make_unique<EnterKeys>(rt().console.screen);
+  const EnterKeys& seen = *keys;
+  rt().UseKeys(std::move(keys));
+  bool ended = false;
+  try {
+    Load("MOV.TRK", 2);
+  } catch (const shared::ProgramEnded& end) {
+    ended = true;
+    EXPECT_EQ(end.output, "CHAIN RIRORUZ\n");
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_NE(seen.Seen().find("Accesso Impedito al file F:MOV301.DAT"), std::string::npos)
+      << seen.Seen();
+  EXPECT_FALSE(std::filesystem::exists(DriveF() / "MOV301.IDX"));
+}
+
 TEST_F(RecordFileTest, AFileHeldByAnotherWorkstationEndsTheProgram) {
   int ready[2];
   int done[2];

@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/faulty_host.h"
+#include "common/frame_fixture.h"
 #include "common/host_files.h"
 #include "common/scratch_dir.h"
+#include "shared/error_trap.h"
 
 namespace suite::shared {
 namespace {
@@ -68,6 +73,39 @@ TEST(ExportReportTest, WritesTheFileWholeAndNothingWithoutAFolder) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+// A copy the host refuses shows the box with what the host said, and
+// leaves neither the copy nor its temporary file.
+TEST(ExportReportTest, AHostFailureShowsItsMessageAndLeavesNothing) {
+  struct Case {
+    testkit::HostCall call;
+    int err;
+    const char* message;
+  };
+  const Case cases[] = {
+      {testkit::HostCall::kOpen, EACCES, "Percorso/Archivio non Accessibile"},
+      {testkit::HostCall::kOpen, ENOENT, "Percorso non Trovato"},
+      {testkit::HostCall::kWrite, ENOSPC, "Disco Pieno"},
+      {testkit::HostCall::kRename, EACCES, "Percorso/Archivio non Accessibile"},
+  };
+  for (const Case& c : cases) {
+    testkit::ScratchDir dir("report_export");
+    testkit::FaultyHostFiles host;
+    host.Fail(c.call, c.err);
+    core::Runtime rt({}, "");
+    rt.export_folder = dir.path().string();
+    rt.export_files = &host;
+    rt.trap = MakeErrorTrap(Program::kVatClose);
+    auto keys = std::make_unique<testkit::ClockKeys>(
+        rt.console.screen, std::vector<std::string>{"\x1b"}, 36000.0, 0.05);
+    testkit::ClockKeys& seen = *keys;
+    rt.UseKeys(std::move(keys));
+    EXPECT_FALSE(ExportReport(rt, "a.csv", {{"x"}})) << c.message;
+    ASSERT_FALSE(seen.seen.empty()) << c.message;
+    EXPECT_TRUE(testkit::Shows(seen.seen[0], 11, c.message)) << c.message << " " << c.err;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.message;
+  }
 }
 
 }  // namespace
