@@ -187,15 +187,31 @@ class Checker {
                  static_cast<unsigned char>(static_cast<unsigned char>(c - 'a') < 26);
     }
     if (refused == 0) return;
-    std::size_t lower = 0, first_lower = 0, other = 0, first_other = 0;
-    for (std::size_t i = 0; i < r.size(); ++i) {
-      const auto c = static_cast<unsigned char>(r[i]);
-      if (c >= 'a' && c <= 'z') {
-        if (lower++ == 0) first_lower = i + 1;
-      } else if (!Printable(c)) {
-        if (other++ == 0) first_other = i + 1;
+    // A record that is not clean is counted in one more such pass, and
+    // searched for its first faults only where it has them.
+    // Counted a byte wide, 255 bytes at a time, so that the pass stays
+    // as wide as the first.
+    std::size_t lower = 0, other = 0;
+    for (std::size_t at = 0; at < r.size(); at += 255) {
+      unsigned char chunk_lower = 0, chunk_other = 0;
+      for (const char ch : r.substr(at, 255)) {
+        const auto c = static_cast<unsigned char>(ch);
+        const auto is_lower = static_cast<unsigned char>(static_cast<unsigned char>(c - 'a') < 26);
+        const auto refused_here =
+            static_cast<unsigned char>(static_cast<unsigned char>(c - 32) > 94);
+        chunk_lower = static_cast<unsigned char>(chunk_lower + is_lower);
+        chunk_other = static_cast<unsigned char>(chunk_other + (refused_here & (is_lower ^ 1)));
       }
+      lower += chunk_lower;
+      other += chunk_other;
     }
+    const auto first = [&](auto&& fault) {
+      return static_cast<std::size_t>(std::find_if(r.begin(), r.end(), fault) - r.begin()) + 1;
+    };
+    const std::size_t first_lower =
+        lower == 0 ? 0 : first([](char c) { return c >= 'a' && c <= 'z'; });
+    const std::size_t first_other =
+        other == 0 ? 0 : first([](char ch) { return !Printable(static_cast<unsigned char>(ch)); });
     if (lower != 0)
       Report(n, "lettere minuscole: " + std::to_string(lower) + ", la prima in posizione " +
                     std::to_string(first_lower));

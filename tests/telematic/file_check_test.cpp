@@ -67,6 +67,11 @@ TEST(CheckTelematicFile, OneLinePerProblemWithItsRecord) {
   not_ascii[99] = '\x85';  // "à" in code page 437
   not_ascii[119] = '\t';
   not_ascii[1896] = '\r';
+  // Faults either side of the counting's 255-byte steps, each counted once.
+  std::string across_steps = B();
+  for (const std::size_t at : {254, 255, 509, 510, 1895}) across_steps[at] = 'x';
+  across_steps[764] = '\x01';
+  across_steps[765] = '\x7F';
   // 1900 bytes without a line end, and more after them.
   std::string run_on = B();
   run_on.replace(1898, 2, "XX");
@@ -134,6 +139,11 @@ TEST(CheckTelematicFile, OneLinePerProblemWithItsRecord) {
        A() + not_ascii + Z("000000001"),
        {"record 2: caratteri fuori dall'ASCII stampabile: 3, il primo in posizione 100 (codice "
         "133)"}},
+      {"faults across the counting's steps",
+       A() + across_steps + Z("000000001"),
+       {"record 2: lettere minuscole: 5, la prima in posizione 255",
+        "record 2: caratteri fuori dall'ASCII stampabile: 2, il primo in posizione 765 (codice "
+        "1)"}},
       {"a record without a line end stops the check",
        A() + run_on + B() + Z("000000001"),
        {"record 2: non termina con CR LF",
