@@ -16,6 +16,7 @@
 #include "common/frame_fixture.h"
 #include "common/host_files.h"
 #include "common/program_harness.h"
+#include "common/python_csv.h"
 #include "ledger/records.h"
 #include "runtime/basic/codec.h"
 #include "runtime/dos/files.h"
@@ -534,43 +535,6 @@ class SummaryExportTest : public VatCloseTest {
   std::filesystem::path CsvPath() const { return ExportDir() / "riepilogo-iva_01_2003.csv"; }
 };
 
-std::string PythonPath() {
-  for (const char* candidate : {"/usr/bin/python3", "/usr/local/bin/python3"})
-    if (std::filesystem::exists(candidate)) return candidate;
-  return {};
-}
-
-// The file as Python's csv module reads it, a row a vector.
-std::vector<std::vector<std::string>> ReadWithPython(const std::string& python,
-                                                     const std::filesystem::path& csv,
-                                                     const std::filesystem::path& scratch) {
-  testkit::ChildCommand command;
-  command.program = python;
-  command.arguments = {"-c",
-                       "import csv, sys\n"
-                       "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-                       "    for row in csv.reader(f, strict=True):\n"
-                       "        print('\\x1f'.join(row) + '\\x1e', end='')\n",
-                       csv.string()};
-  command.environment = testkit::EnvironmentWithout({"SUITE_"});
-  command.out = scratch / "python.out";
-  command.err = scratch / "python.err";
-  const testkit::ChildResult result = testkit::RunChild(command);
-  EXPECT_EQ(result.status, 0) << result.err;
-  std::vector<std::vector<std::string>> rows;
-  std::size_t at = 0;
-  for (std::size_t end; (end = result.out.find('\x1e', at)) != std::string::npos; at = end + 1) {
-    std::vector<std::string> row;
-    const std::string text = result.out.substr(at, end - at);
-    std::size_t from = 0;
-    for (std::size_t sep; (sep = text.find('\x1f', from)) != std::string::npos; from = sep + 1)
-      row.push_back(text.substr(from, sep - from));
-    row.push_back(text.substr(from));
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 // A printed amount ("1.234,50") as the CSV writes it ("1234.5").
 std::string PlainNumber(std::string printed) {
   std::string out;
@@ -591,7 +555,7 @@ std::vector<std::string> Numbers(const std::string& line) {
 }
 
 TEST_F(SummaryExportTest, TheCsvReadsBackWithPythonAndItsTotalsAreThePrintedOnes) {
-  const std::string python = PythonPath();
+  const std::string python = testkit::PythonPath();
   if (python.empty()) GTEST_SKIP() << "python3 is not installed: the CSV is not read back";
   Write();
   FillProgressives();
@@ -602,7 +566,7 @@ TEST_F(SummaryExportTest, TheCsvReadsBackWithPythonAndItsTotalsAreThePrintedOnes
   EXPECT_EQ(raw.substr(raw.size() - 2), "\r\n");
   EXPECT_EQ(raw.find("\n"), raw.find("\r\n") + 1);  // every line end is CR LF
 
-  const auto rows = ReadWithPython(python, CsvPath(), Scratch());
+  const auto rows = testkit::ReadCsvWithPython(python, CsvPath(), Scratch());
   ASSERT_EQ(rows.size(), 13u);
   using Row = std::vector<std::string>;
   EXPECT_EQ(rows[0],

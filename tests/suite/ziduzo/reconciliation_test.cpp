@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "common/child_process.h"
 #include "common/frame_fixture.h"
 #include "common/host_files.h"
 #include "common/program_harness.h"
+#include "common/python_csv.h"
 #include "ledger/reconciliation.h"
 #include "runtime/basic/amount.h"
 #include "suite/mkcompany/company.h"
@@ -290,43 +290,14 @@ TEST_F(ReconcileTest, F4PrintsTheFindingsTheFiguresAndEachCauseWithItsAmount) {
     EXPECT_NE(text.find(lines), std::string::npos) << lines << "\n" << text;
 }
 
-// The file as Python's csv module reads it, a row a vector.
-std::vector<std::vector<std::string>> ReadWithPython(const std::filesystem::path& csv,
-                                                     const std::filesystem::path& scratch) {
-  testkit::ChildCommand command;
-  command.program = "/usr/bin/python3";
-  command.arguments = {"-c",
-                       "import csv, sys\n"
-                       "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-                       "    for row in csv.reader(f, strict=True):\n"
-                       "        print('\\x1f'.join(row) + '\\x1e', end='')\n",
-                       csv.string()};
-  command.environment = testkit::EnvironmentWithout({"SUITE_"});
-  command.out = scratch / "python.out";
-  command.err = scratch / "python.err";
-  const testkit::ChildResult result = testkit::RunChild(command);
-  EXPECT_EQ(result.status, 0) << result.err;
-  std::vector<std::vector<std::string>> rows;
-  std::size_t at = 0;
-  for (std::size_t end; (end = result.out.find('\x1e', at)) != std::string::npos; at = end + 1) {
-    std::vector<std::string> row;
-    const std::string text = result.out.substr(at, end - at);
-    std::size_t from = 0;
-    for (std::size_t sep; (sep = text.find('\x1f', from)) != std::string::npos; from = sep + 1)
-      row.push_back(text.substr(from, sep - from));
-    row.push_back(text.substr(from));
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 TEST_F(ReconcileTest, TheCsvCopyHasAColumnPerCauseAndReadsBackWithPython) {
-  if (!std::filesystem::exists("/usr/bin/python3"))
-    GTEST_SKIP() << "python3 is not installed: the CSV is not read back";
+  const std::string python = testkit::PythonPath();
+  if (python.empty()) GTEST_SKIP() << "python3 is not installed: the CSV is not read back";
   const std::filesystem::path folder = Scratch() / "export";
   std::filesystem::create_directories(folder);
   Show("<F4><Esc>", Mixed(), Printer(folder.string()));
-  const auto rows = ReadWithPython(folder / "quadratura_01_2003.csv", Scratch());
+  const auto rows =
+      testkit::ReadCsvWithPython(python, folder / "quadratura_01_2003.csv", Scratch());
   ASSERT_EQ(rows.size(), 15u);
   using Cells = std::vector<std::string>;
   EXPECT_EQ(rows[0], (Cells{"cifra", "comunicazione", "contabilità", "differenza", "arrotondamento",
