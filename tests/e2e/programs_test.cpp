@@ -135,10 +135,10 @@ TEST_F(ProgramsEndToEnd, DavuzareThenVatcommAndTheFormFromTheMenu) {
   EXPECT_EQ(record.substr(7, 16), "RSSMRA85T10A562S");
   EXPECT_EQ(record.substr(160, 2), "1 ");
 
-  // Esc: back to the menu, which says what VATCOMM did, and the end of the
-  // day.
+  // Esc: back to the menu, which says what the form did last, and the end
+  // of the day.
   t.Keys("Escape");
-  ASSERT_TRUE(t.WaitFor("VATCOMM: comunicazione n. 1 registrata")) << t.Screen();
+  ASSERT_TRUE(t.WaitFor("ZIDUZO: comunicazione n. 1 registrata")) << t.Screen();
   t.Keys("Escape");
   ASSERT_TRUE(t.WaitFor("Scelta Azienda")) << t.Screen();
   t.Keys("Escape");

@@ -243,6 +243,9 @@ class Form {
     }
     record_ = *stored;
     changed_ = false;
+    // The menu's status line says what became of the record; leaving
+    // untouched, the form keeps what the program before it said.
+    rt_.block.SetExitSummary("comunicazione n. " + std::to_string(rec_) + " registrata");
     DrawHeader();
     for (const FormField& f : kFormFields) DrawValue(f);
     Status(StatusText(findings));
@@ -258,7 +261,10 @@ class Form {
         rt_.console, {"Modifiche non Registrate", "Registrare le Modifiche (S/N) ?"}, 2, 0, 0, 0);
     const std::string upper = basic::UpperCase(answer);
     if (upper == "S") return Store();
-    return upper == "N";
+    if (upper != "N") return false;
+    rt_.block.SetExitSummary("comunicazione n. " + std::to_string(rec_) +
+                             ": modifiche non registrate");
+    return true;
   }
 
   // The form as lines of text: the header, then every field beside its

@@ -394,14 +394,17 @@ TEST_F(ZiduzoTest, EscGoesBackToTheMenuAskingAboutChangesNotStored) {
   struct Case {
     std::string keys;
     std::string mark;
+    std::string summary;  // on the menu's status line
   };
+  const std::string stored = "ZIDUZO: comunicazione n. 1 registrata";
+  const std::string dropped = "ZIDUZO: comunicazione n. 1: modifiche non registrate";
   const Case cases[] = {
-      {"<Esc>", " "},
-      {"<Enter>X<Enter><Esc><Esc>N", " "},
-      {"<Enter>X<Enter><Esc><Esc>n", " "},
-      {"<Enter>X<Enter><Esc><Esc>S", "X"},
-      {"<Enter>X<Enter><Esc><Esc><Esc><Esc>N", " "},  // another key goes back to the form
-      {"<Enter>X<Enter><Esc><F2><Esc>", "X"},         // stored: no question
+      {"<Esc>", " ", ""},
+      {"<Enter>X<Enter><Esc><Esc>N", " ", dropped},
+      {"<Enter>X<Enter><Esc><Esc>n", " ", dropped},
+      {"<Enter>X<Enter><Esc><Esc>S", "X", stored},
+      {"<Enter>X<Enter><Esc><Esc><Esc><Esc>N", " ", dropped},  // another key: the form again
+      {"<Enter>X<Enter><Esc><F2><Esc>", "X", stored},          // stored: no question
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -410,6 +413,7 @@ TEST_F(ZiduzoTest, EscGoesBackToTheMenuAskingAboutChangesNotStored) {
     EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
     EXPECT_EQ(o.block.next_program_param, "");
     EXPECT_EQ(std::string(Records()[0].Field(2)), c.mark);
+    EXPECT_EQ(o.block.exit_summary, c.summary);
   }
 }
 
