@@ -167,7 +167,8 @@ inline constexpr shared::KeyBinding<FormKey> kFormKeyRows[] = {
      "form stays"},
     {shared::FunctionKey(6), FormKey::kReconcile, "F6 Quadratura", "F6",
      "\"Quadratura\": the record's fourteen figures against the year's books (below); Esc "
-     "there comes back to the form"},
+     "there comes back to the form. Only for a communication of the working year: the "
+     "progressives hold that year's totals alone"},
     {input::key::kEsc, FormKey::kLeave, "Esc Menu", "Esc",
      "back to the menu; with changes not stored it asks \"Registrare le Modifiche (S/N) ?\" (S "
      "stores, N drops them, another key goes back to the form)"},
@@ -353,6 +354,13 @@ inline constexpr std::string_view kOneUnexplained = "1 differenza non spiegata";
 inline constexpr std::string_view kSomeUnexplained = " differenze non spiegate";
 inline constexpr std::string_view kReconcileGivenUp =
     "Quadratura non eseguita: lettura della contabilit\x85 abbandonata";
+// F6 on a communication of a year other than the working year: the
+// progressives hold the working year's totals alone, so there is nothing
+// to set the figures against. The record's year and the working year
+// follow.
+inline constexpr std::string_view kReconcileOtherYear =
+    "Quadratura non eseguita: comunicazione del ";
+inline constexpr std::string_view kReconcileWorkYear = ", anno di lavoro ";
 
 // The reconciliation's CSV copy (shared/printer/report_export.h).
 inline constexpr std::string_view kReconcileExportName = "quadratura";

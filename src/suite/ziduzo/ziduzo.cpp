@@ -303,6 +303,12 @@ class Form {
   // The record's figures against the books; the form again after Esc
   // there, its edits not yet stored kept as they were.
   void Reconcile() {
+    const std::string work_year = basic::RightText(rt_.block.work_date, 4);
+    if (record_.Year() != work_year) {
+      Status(std::string(kReconcileOtherYear) + std::string(record_.Year()) +
+             std::string(kReconcileWorkYear) + work_year);
+      return;
+    }
     const shared::Result<ledger::Reconciliation> r = ledger::Reconcile(rt_, record_, rec_);
     // The reconciliation closes the files it read but leaves the journal's,
     // the codes' and the lines' indexes on their channels; the form holds

@@ -679,6 +679,18 @@ TEST_F(ZiduzoTest, F6ShowsTheReconciliationAndEscComesBackToTheFormAsItWas) {
   EXPECT_EQ(Records()[0].Field(2), " ") << "nothing stored";
 }
 
+// The progressives hold the working year's totals alone: a communication
+// of another year has nothing to be set against.
+TEST_F(ZiduzoTest, F6OnACommunicationOfAnotherYearSaysSoAndTheFormStays) {
+  WriteRecords({Appended(2002, 1234567)});
+  const ProgramOutcome o = Run("<Snap FORM><F6><Snap AFTER><Esc>", kRecord1);
+  EXPECT_EQ(o.output, "CHAIN RIRORUZ\n");
+  EXPECT_EQ(SnapRow("AFTER", kStatusRow),
+            "Quadratura non eseguita: comunicazione del 2002, anno di lavoro 2003");
+  for (int row = 1; row < kStatusRow; ++row)
+    EXPECT_EQ(SnapRow("AFTER", row), SnapRow("FORM", row)) << row;
+}
+
 TEST_F(ZiduzoTest, AReconciliationGivenUpInTheErrorBoxIsToldAndTheFormStays) {
   WriteRecords({Appended(2003, 1)});
   std::filesystem::remove(Drive() / "TABIVA.SYS");
